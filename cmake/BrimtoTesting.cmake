@@ -1,0 +1,15 @@
+# Helpers to declare GoogleTest programs and register them with CTest.
+include(GoogleTest)
+find_package(GTest QUIET)
+
+# brimto_add_test(<name> LABEL <unit|headless|e2e> SOURCES <files...> LIBS <targets...>)
+function(brimto_add_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${T_LABEL}
+               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMTO_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRIMTO_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,56 @@
+// The about box's design.
+#include "app/about_box.h"
+
+#include "game/tables.h"
+
+namespace {
+template <class T>
+T* Place(T* control, TControl* parent, int left, int top, int width, int height) {
+  control->Parent = parent;
+  control->Left = left;
+  control->Top = top;
+  control->Width = width;
+  control->Height = height;
+  return control;
+}
+}  // namespace
+
+TAboutBox::TAboutBox() {
+  Caption = "About";
+  borderStyle_ = bsDialog;
+  ClientWidth = 298;
+  ClientHeight = 213;
+  Position = poScreenCenter;
+
+  Panel1 = Place(Add<TPanel>(), nullptr, 8, 8, 281, 129);
+  Panel1->BevelInner = bvRaised;
+  Panel1->BevelOuter = bvLowered;
+  Panel1->ParentColor = true;
+
+  ProgramIcon = Place(Add<TImage>(), Panel1, 8, 8, 65, 57);
+  ProgramIcon->Center = true;
+  ProductName = Place(Add<TLabel>(), Panel1, 88, 16, 84, 13);
+  ProductName->Caption = "Brimto!";
+  Version = Place(Add<TLabel>(), Panel1, 88, 40, 53, 13);
+  Version->Caption = "Version 1.0";
+  // The maker, web-site and credit lines are left empty.
+  Copyright = Place(Add<TLabel>(), Panel1, 8, 72, 172, 13);
+  WebSite = Place(Add<TLabel>(), Panel1, 8, 88, 146, 13);
+  Credits = Place(Add<TLabel>(), Panel1, 8, 104, 185, 13);
+  Credits->WordWrap = true;
+
+  Label1 = Place(Add<TLabel>(), nullptr, 16, 144, 268, 26);
+  Label1->WordWrap = true;
+  Label1->Caption = AnsiString(
+      CP1251(u8"ВНИМАНИЕ! Для перехода в полноэкранный режим нажмите ALT+ENTER. Для выхода нажмите ESC"));
+
+  OKButton = Place(Add<TButton>(), nullptr, 111, 180, 75, 25);
+  OKButton->Caption = "OK";
+  OKButton->Default = true;
+  OKButton->ModalResult = mrOk;
+  OKButton->TabOrder = 1;
+  OKButton->OnClick = [this] { OKButtonClick(); };
+  DefaultButton = OKButton;
+}
+
+void TAboutBox::OKButtonClick() { Close(); }

@@ -1,0 +1,117 @@
+// The main window's design, its creation handler and the handlers it binds.
+#include "app/main_form.h"
+
+#include "app/name_dialog.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "storage/record_file.h"
+
+TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
+    : State(state),
+      DXTimer(Application(), seams.clock ? *seams.clock : SystemClock()),
+      ImageList(DXDraw),
+      clock_(seams.clock ? *seams.clock : SystemClock()),
+      recordPath_(seams.recordPath) {
+  // Design.
+  Caption = "Brimto!";
+  ClientWidth = 640;
+  ClientHeight = 480;
+  borderStyle_ = bsSingle;
+  Position = poScreenCenter;
+  KeyPreview = true;
+  Color = clBlack;
+
+  Label1 = Add<TLabel>();
+  Label1->Caption = "Label1";
+  Label1->Visible = false;
+
+  DXDraw.SetOwner(this);
+  DXDraw.SetClock(&clock_);
+  SetDisplay(&DXDraw);
+  DXDraw.OnInitialize = [this] { DXDrawInitialize(); };
+  DXDraw.OnFinalize = [this] { DXDrawFinalize(); };
+  DXDraw.OnMouseMove = [this](TShiftState s, int x, int y) { DXDrawMouseMove(s, x, y); };
+  DXDraw.OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { DXDrawMouseDown(b, s, x, y); };
+
+  DXTimer.Interval = 0;
+  DXTimer.ActiveOnly = false;
+  DXTimer.OnTimer = [this](int lag) { DXTimerTimer(lag); };
+  DXTimer.OnActivate = [this] { DXTimerActivate(); };
+  DXTimer.OnDeactivate = [this] { DXTimerDeactivate(); };
+  Application().OnActivate = [this] { DXTimer.AppActivated(); };
+  Application().OnDeactivate = [this] { DXTimer.AppDeactivated(); };
+
+  OnActivate = [this] { FormActivate(); };
+  OnKeyDown = [this](std::uint16_t& key, unsigned shift) { FormKeyDown(key, shift); };
+  // The display initialises itself the first time the window is shown.
+  OnShow = [this] {
+    if (DXDraw.AutoInitialize && !DXDraw.Initialized() && !displayStarted_) {
+      displayStarted_ = true;
+      DXDraw.Initialize();
+    }
+  };
+  BindFrameOps();
+
+  // The timer runs from the moment the design is loaded; its ticks wait for the display.
+  DXTimer.SetEnabled(true);
+  // The creation handler runs inside construction; an error ends it and is shown, and start-up goes on.
+  Application().Guard([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() {
+  DXTimer.SetEnabled(false);
+  if (Application().OnActivate) Application().OnActivate = nullptr;
+  if (Application().OnDeactivate) Application().OnDeactivate = nullptr;
+}
+
+void TMainForm::BindFrameOps() {
+  ops_.CanDraw = [this] { return DXDraw.CanDraw(); };
+  ops_.PollInput = [this] { DXInput.Update(); };
+  ops_.Move = [](int) {};
+  ops_.Dead = [] {};
+  ops_.Clear = [this] { DXDraw.BackSurface()->Fill(0); };
+  ops_.Draw = [] {};
+  ops_.Settle = [] {};
+  ops_.MainFormVisible = [this] { return Visible(); };
+  ops_.Overlay = [] {};
+  ops_.HidePointer = [this] { DXDraw.Cursor = crNone; };
+  ops_.Present = [this] { DXDraw.Flip(); };
+}
+
+void TMainForm::FormCreate() {
+  // Mended: a damaged or unreadable record file is reported, but the rest of the start-up still runs,
+  // so the game starts with its money, its seed and its road.
+  try {
+    ReadOrCreateRecord(recordPath_, State.RecordName, State.RecordMoney);
+  } catch (const std::exception& e) {
+    Application().ShowException(e);
+  }
+  State.Money = 1000;
+  State.FieldBuilt = false;
+  Random.Randomize(clock_);
+}
+
+void TMainForm::FormActivate() {
+  if (State.FieldBuilt) return;
+  State.FieldBuilt = true;
+  // The hand-over: the name dialog, modal; ticks keep running behind it.
+  if (Form1) Form1->ShowModal();
+}
+
+void TMainForm::FormKeyDown(std::uint16_t& key, unsigned /*shift*/) {
+  if (key == VK_ESCAPE) Close();
+}
+
+void TMainForm::DXTimerTimer(int lagCount) { ::DXTimerTimer(State, ops_, lagCount); }
+
+void TMainForm::DXDrawInitialize() { DXTimer.SetEnabled(true); }
+
+void TMainForm::DXDrawFinalize() { DXTimer.SetEnabled(false); }
+
+void TMainForm::DXTimerActivate() { SetCaption(Application().Title); }
+
+void TMainForm::DXTimerDeactivate() { SetCaption(Application().Title + ""); }
+
+void TMainForm::DXDrawMouseMove(TShiftState, int, int) {}
+
+void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int, int) {}

@@ -1,0 +1,53 @@
+// The name dialog's design and its OK handler.
+#include "app/name_dialog.h"
+
+#include "app/main_form.h"
+#include "game/tables.h"
+
+TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
+  Caption = "Form1";
+  borderStyle_ = bsNone;
+  ClientWidth = 161;
+  ClientHeight = 70;
+  Position = poScreenCenter;
+
+  Label1 = Add<TLabel>();
+  Label1->Left = 8;
+  Label1->Top = 0;
+  Label1->Width = 53;
+  Label1->Height = 13;
+  Label1->Caption = AnsiString(CP1251(u8"Ваше имя:"));
+
+  Bevel1 = Add<TBevel>();
+  Bevel1->Left = 0;
+  Bevel1->Top = 0;
+  Bevel1->Width = 161;
+  Bevel1->Height = 70;
+  Bevel1->Align = alClient;
+
+  Edit1 = Add<TEdit>();
+  Edit1->Left = 8;
+  Edit1->Top = 16;
+  Edit1->Width = 137;
+  Edit1->Height = 21;
+  Edit1->SetText("Player!!!");
+  Edit1->MaxLength = 10;
+  Edit1->TabOrder = 0;
+
+  Button1 = Add<TButton>();
+  Button1->Left = 80;
+  Button1->Top = 40;
+  Button1->Width = 75;
+  Button1->Height = 25;
+  Button1->Caption = "OK";
+  Button1->TabOrder = 1;
+  Button1->OnClick = [this] { Button1Click(); };
+}
+
+void TForm1::Button1Click() {
+  mainForm_.Label1->Caption = Edit1->Text();
+  mainForm_.Show();
+  // Re-centred vertically with the outer height; not raised to 0 (integer division truncates toward zero).
+  mainForm_.SetTop((TScreen::Height() - mainForm_.OuterHeight()) / 2);
+  Close();
+}

@@ -1,0 +1,18 @@
+// The shared generator's recurrence and reseeding.
+#include "game/random.h"
+
+#include "platform/clock.h"
+
+void RandomGenerator::Randomize(Clock& clock) {
+  std::uint64_t counter = 0;
+  if (clock.PerformanceCounter(counter))
+    RandSeed = static_cast<std::uint32_t>(counter);
+  else
+    RandSeed = clock.Milliseconds();
+}
+
+std::int32_t RandomGenerator::Random(std::int32_t n) {
+  RandSeed = RandSeed * 134775813u + 1u;
+  const std::uint64_t product = static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(n);
+  return static_cast<std::int32_t>(product >> 32);
+}

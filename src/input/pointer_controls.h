@@ -1,0 +1,16 @@
+// The pointer handlers of the game surface: hover codes and presses on the panels.
+#pragma once
+
+#include <functional>
+
+#include "game/game_state.h"
+
+// Client size of the main window, read afresh at every test.
+struct ClientSize {
+  int Width = 640;
+  int Height = 480;
+};
+
+void DXDrawMouseMove(GameState& state, ClientSize client, int x, int y);
+// showAbout opens the about box modally and returns when it has closed.
+void DXDrawMouseDown(GameState& state, ClientSize client, int x, int y, const std::function<void()>& showAbout);

@@ -1,0 +1,241 @@
+// The message loop on SDL events, idle processing inside every modal loop, activation and the default error box.
+#include "platform/application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/clock.h"
+#include "platform/dxdraw.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+
+TApplication& Application() {
+  static TApplication app;
+  return app;
+}
+
+TApplication::TApplication() : clock_(&SystemClock()) {}
+
+TApplication::~TApplication() {
+  if (initialized_) SDL_Quit();
+}
+
+void TApplication::Initialize() {
+  if (initialized_) return;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click that brings a window forward is also a press the game should see.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Dialogs are small and mostly still: plain window surfaces, no GL context behind them.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+  SDL_StartTextInput();
+  initialized_ = true;
+}
+
+void TApplication::ResetForNextRun() {
+  terminated_ = false;
+  mainForm_ = nullptr;
+  modal_.clear();
+  idle_.clear();
+  active_ = false;
+  deactivatePending_ = false;
+  OnActivate = nullptr;
+  OnDeactivate = nullptr;
+  OnMessageBoxShown = nullptr;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+}
+
+void TApplication::CreateForm(TForm* form) {
+  if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::RegisterForm(TForm* form) {
+  if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+}
+
+void TApplication::UnregisterForm(TForm* form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+  modal_.erase(std::remove(modal_.begin(), modal_.end(), form), modal_.end());
+  if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+TForm* TApplication::FindForm(unsigned windowId) const {
+  for (TForm* f : forms_)
+    if (f->WindowId() == windowId) return f;
+  return nullptr;
+}
+
+void TApplication::PushModal(TForm* form) { modal_.push_back(form); }
+
+void TApplication::PopModal(TForm* form) {
+  auto it = std::find(modal_.rbegin(), modal_.rend(), form);
+  if (it != modal_.rend()) modal_.erase(std::next(it).base());
+}
+
+bool TApplication::IsBehindModal(const TForm* form) const {
+  if (modal_.empty() || !form) return false;
+  return std::find(modal_.begin(), modal_.end(), form) == modal_.end() || modal_.back() != form;
+}
+
+int TApplication::AddIdleHandler(std::function<void()> handler) {
+  const int id = nextIdleId_++;
+  idle_[id] = std::move(handler);
+  return id;
+}
+
+void TApplication::RemoveIdleHandler(int id) { idle_.erase(id); }
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  Guard([this] { mainForm_->Show(); });
+  // The first show activates the application and the window, with or without a window manager.
+  if (!active_) {
+    active_ = true;
+    if (OnActivate) Guard(OnActivate);
+  }
+  if (mainForm_ && mainForm_->OnActivate && !mainForm_->InActivate) {
+    mainForm_->InActivate = true;
+    Guard(mainForm_->OnActivate);
+    if (mainForm_) mainForm_->InActivate = false;
+  }
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::HandleMessage() {
+  SDL_Event event;
+  if (!SDL_PollEvent(&event)) {
+    Idle();
+    return;
+  }
+  // Drain what is queued, but stop when a modal loop has been told to end so it can see that first.
+  TForm* modal = TopModal();
+  int budget = 256;
+  do {
+    Dispatch(event);
+    if (terminated_ || (modal && modal->ModalResult != mrNone) || TopModal() != modal) break;
+  } while (--budget > 0 && SDL_PollEvent(&event));
+}
+
+void TApplication::ProcessMessages() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Dispatch(event);
+}
+
+void TApplication::Idle() {
+  for (TForm* f : forms_) f->PaintIfNeeded();
+  if (deactivatePending_) {
+    deactivatePending_ = false;
+    if (active_ && !SDL_GetKeyboardFocus()) {
+      active_ = false;
+      if (OnDeactivate) Guard(OnDeactivate);
+    }
+  }
+  if (idle_.empty()) {
+    // Nothing to animate: sleep until something happens instead of spinning.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 20)) Dispatch(event);
+    return;
+  }
+  // A handler may add or remove handlers; run over a snapshot of the ids.
+  std::vector<int> ids;
+  ids.reserve(idle_.size());
+  for (auto& [id, h] : idle_) ids.push_back(id);
+  for (int id : ids) {
+    auto it = idle_.find(id);
+    if (it == idle_.end()) continue;
+    auto handler = it->second;
+    Guard(handler);
+  }
+}
+
+void TApplication::UpdateActivation(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    deactivatePending_ = false;
+    if (!active_) {
+      active_ = true;
+      if (OnActivate) Guard(OnActivate);
+    }
+    TForm* form = FindForm(event.window.windowID);
+    if (form && !IsBehindModal(form) && form->OnActivate && !form->InActivate) {
+      form->InActivate = true;
+      Guard(form->OnActivate);
+      form->InActivate = false;
+    }
+  } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    deactivatePending_ = true;
+  }
+}
+
+void TApplication::Dispatch(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The session asks the program to end, as if the main window were closed.
+      if (mainForm_) mainForm_->Close();
+      return;
+    case SDL_WINDOWEVENT: {
+      UpdateActivation(event);
+      if (TForm* f = FindForm(event.window.windowID)) Guard([&] { f->HandleEvent(event); });
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: {
+      // While a modal window is open, keys go to it whatever window the system says has them.
+      TForm* f = TopModal();
+      if (!f) f = FindForm(event.type == SDL_TEXTINPUT ? event.text.windowID : event.key.windowID);
+      if (f) Guard([&] { f->HandleEvent(event); });
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      const unsigned id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
+      TForm* f = FindForm(id);
+      if (!f) return;
+      if (IsBehindModal(f)) {
+        // A disabled window: bring the modal window forward instead.
+        if (event.type == SDL_MOUSEBUTTONDOWN && TopModal() && TopModal()->Window())
+          SDL_RaiseWindow(TopModal()->Window());
+        return;
+      }
+      Guard([&] { f->HandleEvent(event); });
+      return;
+    }
+    default:
+      if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        for (TForm* f : forms_)
+          if (f->Display()) f->Display()->HandleLostSurfaces();
+      }
+      return;
+  }
+}
+
+AnsiString TApplication::ErrorBoxText(const AnsiString& message) {
+  // A full stop follows a message whose last character sorts after "." (letters, digits).
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+    return message + ".";
+  return message;
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  MessageBox(ErrorBoxText(e.what()), Title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowException(e);
+  }
+}
+
+int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
+  return RunMessageBox(text, caption, flags);
+}

@@ -1,0 +1,20 @@
+// The clock seam: every reading of time in the program goes through a Clock.
+#pragma once
+
+#include <cstdint>
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since an arbitrary start, 32 bits, wrapping.
+  virtual std::uint32_t Milliseconds() = 0;
+  // The high-resolution counter; false when it cannot be read.
+  virtual bool PerformanceCounter(std::uint64_t& value) = 0;
+  // Counter ticks per second (0 when there is no counter).
+  virtual std::uint64_t PerformanceFrequency() = 0;
+  // Waits; a fake clock advances itself instead.
+  virtual void SleepMilliseconds(std::uint32_t ms) = 0;
+};
+
+// The real clock of the machine.
+Clock& SystemClock();

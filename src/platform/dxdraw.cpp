@@ -1,0 +1,239 @@
+// The display on an SDL renderer: back surface, present with vsync or self-pacing, full screen, lost surfaces.
+#include "platform/dxdraw.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/forms.h"
+
+struct TDXDraw::Output {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::uint64_t lastPresent = 0;
+  ~Output() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+};
+
+namespace {
+// A GL renderer that rasterises on the CPU costs several times what SDL's own software renderer does
+// for one full-frame copy, and gives no real vertical blank either.
+bool IsSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  if (std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!glGetString) return false;
+  const unsigned char* name = glGetString(0x1F01);  // GL_RENDERER
+  if (!name) return false;
+  const std::string renderer_name(reinterpret_cast<const char*>(name));
+  return renderer_name.find("llvmpipe") != std::string::npos || renderer_name.find("softpipe") != std::string::npos ||
+         renderer_name.find("Software") != std::string::npos;
+}
+}  // namespace
+
+FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
+  FrameFit fit;
+  if (outputWidth <= 0 || outputHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return fit;
+  // The largest size with the frame's aspect that fits; 64-bit products cannot overflow.
+  const long long byWidth = static_cast<long long>(outputWidth) * frameHeight;
+  const long long byHeight = static_cast<long long>(outputHeight) * frameWidth;
+  if (byWidth <= byHeight) {
+    fit.W = outputWidth;
+    fit.H = static_cast<int>(byWidth / frameWidth);
+  } else {
+    fit.H = outputHeight;
+    fit.W = static_cast<int>(byHeight / frameHeight);
+  }
+  fit.X = (outputWidth - fit.W) / 2;
+  fit.Y = (outputHeight - fit.H) / 2;
+  return fit;
+}
+
+void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
+                   int& frameY) {
+  if (fit.W <= 0 || fit.H <= 0) {
+    frameX = outX;
+    frameY = outY;
+    return;
+  }
+  // Floor division keeps points left of or above the frame negative, so they hit nothing.
+  auto map = [](long long v, long long size, long long scaled) {
+    const long long num = v * size;
+    long long q = num / scaled;
+    if ((num % scaled != 0) && ((num < 0) != (scaled < 0))) --q;
+    return q;
+  };
+  const long long x = map(static_cast<long long>(outX) - fit.X, frameWidth, fit.W);
+  const long long y = map(static_cast<long long>(outY) - fit.Y, frameHeight, fit.H);
+  frameX = static_cast<int>(std::clamp<long long>(x, INT32_MIN, INT32_MAX));
+  frameY = static_cast<int>(std::clamp<long long>(y, INT32_MIN, INT32_MAX));
+}
+
+TDXDraw::TDXDraw() = default;
+
+TDXDraw::~TDXDraw() {
+  notify_.clear();
+  OnFinalize = nullptr;
+  Finalize();
+}
+
+int TDXDraw::RegisterNotifyEvent(std::function<void(TDXDrawNotifyType)> handler) {
+  const int id = nextNotifyId_++;
+  notify_[id] = std::move(handler);
+  return id;
+}
+
+void TDXDraw::UnregisterNotifyEvent(int id) { notify_.erase(id); }
+
+void TDXDraw::Notify(TDXDrawNotifyType type) {
+  for (auto& [id, handler] : notify_) handler(type);
+}
+
+void TDXDraw::Initialize() {
+  Finalize();
+  busy_ = true;
+  try {
+    if (InitializeFault) InitializeFault(Options.Contains(doFullScreen));
+    back_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
+    if (owner_ && owner_->Window()) {
+      SDL_Window* window = owner_->Window();
+      if (SDL_SetWindowFullscreen(window, Options.Contains(doFullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        throw std::runtime_error(std::string("Cannot set the display mode: ") + SDL_GetError());
+      // Creating a renderer can move the window back to the origin on X11: keep it where it is.
+      int keepX = 0, keepY = 0;
+      SDL_GetWindowPosition(window, &keepX, &keepY);
+      auto out = std::make_unique<Output>();
+      const Uint32 vsync = Options.Contains(doWaitVBlank) || Options.Contains(doFlip) ? SDL_RENDERER_PRESENTVSYNC : 0;
+      out->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+      if (out->renderer && IsSoftwareGl(out->renderer)) {
+        SDL_DestroyRenderer(out->renderer);
+        out->renderer = nullptr;
+      }
+      if (!out->renderer) out->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      if (!out->renderer) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+      out->texture = SDL_CreateTexture(out->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                       SurfaceWidth, SurfaceHeight - 1);
+      if (!out->texture) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
+      output_ = std::move(out);
+      if (!Options.Contains(doFullScreen)) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        if (x != keepX || y != keepY) SDL_SetWindowPosition(window, keepX, keepY);
+      }
+    }
+  } catch (...) {
+    output_.reset();
+    back_.reset();
+    busy_ = false;
+    throw;
+  }
+  busy_ = false;
+  initialized_ = true;
+  lost_ = false;
+  Notify(TDXDrawNotifyType::Initialize);
+  if (OnInitialize) OnInitialize();
+}
+
+void TDXDraw::Finalize() {
+  if (!initialized_) {
+    output_.reset();
+    back_.reset();
+    return;
+  }
+  busy_ = true;
+  Notify(TDXDrawNotifyType::Finalize);
+  output_.reset();
+  back_.reset();
+  initialized_ = false;
+  busy_ = false;
+  if (OnFinalize) OnFinalize();
+}
+
+void TDXDraw::HandleLostSurfaces() {
+  if (initialized_) lost_ = true;
+}
+
+bool TDXDraw::CanDraw() {
+  if (!initialized_ || busy_ || !back_) return false;
+  if (lost_) {
+    // Restore: a new texture on the renderer, and the components rebuild what lived on the display.
+    busy_ = true;
+    if (output_) {
+      if (output_->texture) SDL_DestroyTexture(output_->texture);
+      output_->texture = SDL_CreateTexture(output_->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                           SurfaceWidth, SurfaceHeight - 1);
+    }
+    busy_ = false;
+    lost_ = !(output_ == nullptr || output_->texture != nullptr);
+    if (!lost_) Notify(TDXDrawNotifyType::Restore);
+  }
+  return !lost_;
+}
+
+FrameFit TDXDraw::CurrentFit() const {
+  const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
+  if (!owner_ || !owner_->Window()) return FitFrame(fw, fh, fw, fh);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(owner_->Window(), &w, &h);
+  return FitFrame(w, h, fw, fh);
+}
+
+void TDXDraw::UpdateCursor() {
+  if (!owner_ || !owner_->Window()) return;
+  // The system pointer is hidden only over the game surface, and never while a dialog is in front.
+  const bool over = SDL_GetMouseFocus() == owner_->Window() && !Application().IsBehindModal(owner_);
+  const int want = (over && Cursor == crNone) ? SDL_DISABLE : SDL_ENABLE;
+  if (SDL_ShowCursor(SDL_QUERY) != want) SDL_ShowCursor(want);
+}
+
+void TDXDraw::Flip() {
+  if (!CanDraw()) return;
+  UpdateCursor();
+  if (!output_) return;
+  SDL_UpdateTexture(output_->texture, nullptr, back_->Pixels(), back_->Pitch());
+  SDL_SetRenderDrawColor(output_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(output_->renderer);
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(output_->renderer, &ow, &oh);
+  SDL_GetWindowSize(owner_->Window(), &ww, &wh);
+  // Fit in window coordinates (what pointer events use), then scale to the output's pixels.
+  const FrameFit fit = CurrentFit();
+  SDL_Rect dst{fit.X, fit.Y, fit.W, fit.H};
+  if (ww > 0 && wh > 0 && (ow != ww || oh != wh)) {
+    dst = {fit.X * ow / ww, fit.Y * oh / wh, fit.W * ow / ww, fit.H * oh / wh};
+  }
+  SDL_RenderCopy(output_->renderer, output_->texture, nullptr, &dst);
+  SDL_RenderPresent(output_->renderer);
+  Pace();
+}
+
+void TDXDraw::Pace() {
+  // Where present does not wait for the vertical blank (software renderer, virtual X servers),
+  // sleep to the next refresh period instead of spinning.
+  Clock& clock = clock_ ? *clock_ : Application().GetClock();
+  std::uint64_t now = 0;
+  const std::uint64_t freq = clock.PerformanceFrequency();
+  if (!clock.PerformanceCounter(now) || freq == 0) return;
+  int hz = 60;
+  SDL_DisplayMode mode;
+  if (owner_ && owner_->Window() && SDL_GetWindowDisplayMode(owner_->Window(), &mode) == 0 && mode.refresh_rate > 0)
+    hz = mode.refresh_rate;
+  const std::uint64_t period = freq / static_cast<std::uint64_t>(hz);
+  const std::uint64_t last = output_->lastPresent;
+  if (last != 0 && now >= last && now - last < period) {
+    const std::uint64_t waitTicks = period - (now - last);
+    const auto ms = static_cast<std::uint32_t>(waitTicks * 1000 / freq);
+    if (ms > 0) clock.SleepMilliseconds(ms);
+    clock.PerformanceCounter(now);
+  }
+  output_->lastPresent = now;
+}

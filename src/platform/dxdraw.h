@@ -1,0 +1,116 @@
+// The display: a 640x481 RGB565 back surface presented in the main window or full screen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/surface.h"
+
+class TForm;
+class Clock;
+
+enum TDXDrawOption { doFullScreen, doAllowReboot, doWaitVBlank, doCenter, doFlip };
+
+class TDXDrawOptions {
+ public:
+  TDXDrawOptions() = default;
+  TDXDrawOptions(std::initializer_list<TDXDrawOption> list) {
+    for (auto o : list) Include(o);
+  }
+  bool Contains(TDXDrawOption o) const { return (bits_ >> o) & 1u; }
+  void Include(TDXDrawOption o) { bits_ |= 1u << o; }
+  void Exclude(TDXDrawOption o) { bits_ &= ~(1u << o); }
+  bool operator==(const TDXDrawOptions&) const = default;
+
+ private:
+  unsigned bits_ = 0;
+};
+
+enum class TDXDrawNotifyType { Initialize, Finalize, Restore };
+
+// Pointer shapes the display can show over its area.
+constexpr int crDefault = 0;
+constexpr int crNone = -1;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = unsigned;
+
+// Where the frame lands inside an output area: scaled to fit, aspect kept, centred.
+struct FrameFit {
+  int X = 0, Y = 0, W = 0, H = 0;
+};
+FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
+// Maps a point of the output area back to frame pixels (points in the bars fall outside the frame).
+void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
+                   int& frameY);
+
+class TDXDraw {
+ public:
+  TDXDraw();
+  ~TDXDraw();
+  TDXDraw(const TDXDraw&) = delete;
+  TDXDraw& operator=(const TDXDraw&) = delete;
+
+  // Design settings.
+  TDXDrawOptions Options{doAllowReboot, doWaitVBlank, doCenter, doFlip};
+  int SurfaceWidth = 640;
+  int SurfaceHeight = 481;
+  bool AutoInitialize = true;
+  int Cursor = crDefault;
+
+  // Events.
+  std::function<void()> OnInitialize;
+  std::function<void()> OnFinalize;
+  std::function<void(TMouseButton, TShiftState, int, int)> OnMouseDown;
+  std::function<void(TShiftState, int, int)> OnMouseMove;
+
+  // The window the display fills; with none, the display is a surface only (tests, benchmarks).
+  void SetOwner(TForm* form) { owner_ = form; }
+  TForm* Owner() const { return owner_; }
+  void SetClock(Clock* clock) { clock_ = clock; }
+
+  // Brings the display up in the mode Options ask for; throws on failure (the display stays down).
+  void Initialize();
+  void Finalize();
+  bool Initialized() const { return initialized_; }
+  // True only when the display is up, not busy and its surfaces are usable.
+  bool CanDraw();
+  Surface* BackSurface() { return back_.get(); }
+  TRect SurfaceRect() const { return {0, 0, SurfaceWidth, SurfaceHeight}; }
+  // Shows the top 640x480 of the back surface, paced to the display's refresh.
+  void Flip();
+
+  // Components that follow the display's life (image list, sprite engine) register here.
+  int RegisterNotifyEvent(std::function<void(TDXDrawNotifyType)> handler);
+  void UnregisterNotifyEvent(int id);
+
+  // The 256-entry colour table the display keeps (blue, green, red, 0 per entry).
+  std::uint8_t ColorTable[256][4] = {};
+  std::uint8_t DefColorTable[256][4] = {};
+  void UpdatePalette() {}  // the 16-bit display has no palette to apply
+
+  // Test seam: called at the start of Initialize with the requested mode; throwing makes it fail.
+  std::function<void(bool fullScreen)> InitializeFault;
+
+  // Platform side: called by the owner window.
+  void HandleLostSurfaces();
+  FrameFit CurrentFit() const;
+  struct Output;  // renderer state, platform-private
+
+ private:
+  void Notify(TDXDrawNotifyType type);
+  void UpdateCursor();
+  void Pace();
+  TForm* owner_ = nullptr;
+  Clock* clock_ = nullptr;
+  std::unique_ptr<Surface> back_;
+  std::unique_ptr<Output> output_;
+  bool initialized_ = false;
+  bool busy_ = false;
+  bool lost_ = false;
+  std::map<int, std::function<void(TDXDrawNotifyType)>> notify_;
+  int nextNotifyId_ = 1;
+};

@@ -1,0 +1,94 @@
+// Drawing surfaces on SDL surfaces.
+#include "platform/surface.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+Uint32 SdlFormat(PixelFormat f) {
+  return f == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_XRGB8888;
+}
+}  // namespace
+
+Surface::Surface(int width, int height, PixelFormat format) : format_(format) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, format == PixelFormat::RGB565 ? 16 : 32,
+                                            SdlFormat(format));
+  if (!surface_) throw std::runtime_error(std::string("Cannot create a surface: ") + SDL_GetError());
+}
+
+Surface::Surface(SDL_Surface* adopt) : surface_(adopt) {
+  if (!surface_) throw std::runtime_error("Cannot adopt an empty surface");
+  format_ = surface_->format->format == SDL_PIXELFORMAT_RGB565 ? PixelFormat::RGB565 : PixelFormat::XRGB8888;
+}
+
+Surface::~Surface() { SDL_FreeSurface(surface_); }
+
+Surface::Surface(Surface&& other) noexcept
+    : surface_(std::exchange(other.surface_, nullptr)), format_(other.format_) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  if (this != &other) {
+    SDL_FreeSurface(surface_);
+    surface_ = std::exchange(other.surface_, nullptr);
+    format_ = other.format_;
+  }
+  return *this;
+}
+
+int Surface::Width() const { return surface_->w; }
+int Surface::Height() const { return surface_->h; }
+
+std::uint32_t Surface::MapColor(TColor c) const {
+  return SDL_MapRGB(surface_->format, static_cast<Uint8>(ColorRed(c)), static_cast<Uint8>(ColorGreen(c)),
+                    static_cast<Uint8>(ColorBlue(c)));
+}
+
+TColor Surface::PixelColor(std::uint32_t pixel) const {
+  Uint8 r, g, b;
+  SDL_GetRGB(pixel, surface_->format, &r, &g, &b);
+  return RGBColor(r, g, b);
+}
+
+void Surface::Fill(std::uint32_t pixel) { SDL_FillRect(surface_, nullptr, pixel); }
+
+void Surface::FillRect(const TRect& r, std::uint32_t pixel) {
+  SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
+  SDL_FillRect(surface_, &rect, pixel);
+}
+
+std::uint32_t Surface::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+  if (format_ == PixelFormat::RGB565) return reinterpret_cast<const Uint16*>(row)[x];
+  return reinterpret_cast<const Uint32*>(row)[x];
+}
+
+void Surface::SetPixel(int x, int y, std::uint32_t pixel) {
+  if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return;
+  auto* row = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch;
+  if (format_ == PixelFormat::RGB565)
+    reinterpret_cast<Uint16*>(row)[x] = static_cast<Uint16>(pixel);
+  else
+    reinterpret_cast<Uint32*>(row)[x] = pixel;
+}
+
+void Surface::Draw(const Surface& src, int x, int y) {
+  SDL_SetColorKey(src.surface_, SDL_FALSE, 0);
+  SDL_SetSurfaceBlendMode(src.surface_, SDL_BLENDMODE_NONE);
+  SDL_Rect dst{x, y, 0, 0};  // SDL writes the clipped rectangle back: keep it local
+  SDL_BlitSurface(src.surface_, nullptr, surface_, &dst);
+}
+
+void Surface::DrawKeyed(const Surface& src, int x, int y, std::uint32_t key) {
+  SDL_SetColorKey(src.surface_, SDL_TRUE, key);
+  SDL_SetSurfaceBlendMode(src.surface_, SDL_BLENDMODE_NONE);
+  SDL_Rect dst{x, y, 0, 0};
+  SDL_BlitSurface(src.surface_, nullptr, surface_, &dst);
+}
+
+void* Surface::Pixels() { return surface_->pixels; }
+const void* Surface::Pixels() const { return surface_->pixels; }
+int Surface::Pitch() const { return surface_->pitch; }

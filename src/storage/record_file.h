@@ -1,0 +1,39 @@
+// The record file: where it lives, its start-up read or creation, and its rewrite.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "platform/cp1251.h"
+
+class TextFile;
+
+// Looks up an environment variable; null when it is not set.
+using EnvLookup = std::function<const char*(const char*)>;
+// Tells the user's home folder from the account database; empty when unknown.
+using HomeLookup = std::function<std::filesystem::path()>;
+
+const char* ProcessEnv(const char* name);
+
+// $XDG_DATA_HOME/qumofiles/rec.jpg, with $HOME/.local/share in place of $XDG_DATA_HOME when that
+// is unset, empty or not absolute; then the account's home folder in place of $HOME; failing
+// all, qumofiles/rec.jpg in the working folder.
+std::filesystem::path RecordFilePath(const EnvLookup& env = ProcessEnv,
+                                     const HomeLookup& accountHome = nullptr);
+
+// The two lines of an opened record file: line 1 into `name`, the number on the next line into
+// `money`, then the close. Each value is stored as soon as it is read; a failed check raises
+// EInOutError.
+void ReadRecord(TextFile& file, AnsiString& name, std::int32_t& money);
+
+// Start-up: reads the record when the file exists; otherwise creates the missing folders and the
+// file with "Player" and "1000", leaving `name` and `money` untouched. The file is closed also
+// when reading it fails. Raises EInOutError.
+void ReadOrCreateRecord(const std::filesystem::path& file, AnsiString& name, std::int32_t& money);
+
+// Replaces the file with the two lines `name` and `money`, CR LF after each. The new contents
+// are written to a temporary file beside it and renamed over it, so a write that fails keeps the
+// old file as it was and leaves no temporary file. The folder is not created. Raises EInOutError
+// with the code the plain rewrite would report at the same step.
+void WriteRecord(const std::filesystem::path& file, const AnsiString& name, std::int32_t money);

@@ -1,0 +1,100 @@
+// Shared helpers of the control tests: SDL start-up, text literals, and scripts run inside modal loops.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/cp1251.h"
+#include "platform/forms.h"
+
+// Texts are written here in UTF-8 and held by the controls in Windows-1251.
+inline AnsiString Cp(const std::string& utf8) { return Utf8ToCp1251(utf8); }
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Application().Initialize(); }
+};
+
+// Runs one step per idle pass of whatever modal loop is running, so the events a step pushes have all
+// been handled before the next step looks. After the last step a watchdog ends the loop that is still
+// running with a result no button gives, so a window that failed to close fails the test instead of hanging.
+class IdleScript {
+ public:
+  static constexpr int kStuck = 99;
+
+  explicit IdleScript(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
+    id_ = Application().AddIdleHandler([this] { Step(); });
+  }
+  ~IdleScript() { Application().RemoveIdleHandler(id_); }
+  IdleScript(const IdleScript&) = delete;
+  IdleScript& operator=(const IdleScript&) = delete;
+
+  bool Finished() const { return next_ >= steps_.size(); }
+
+ private:
+  void Step() {
+    if (next_ < steps_.size()) {
+      steps_[next_++]();
+      return;
+    }
+    if (++idleAfterEnd_ > 200)
+      if (TForm* f = Application().TopModal()) f->ModalResult = kStuck;
+  }
+  std::vector<std::function<void()>> steps_;
+  std::size_t next_ = 0;
+  int idleAfterEnd_ = 0;
+  int id_ = 0;
+};
+
+// Events as the window system delivers them to a window.
+inline void PushKey(const TForm& form, SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool release = true) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = form.WindowId();
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+  if (!release) return;
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+inline void PushText(const TForm& form, const std::string& utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = form.WindowId();
+  SDL_strlcpy(e.text.text, utf8.c_str(), sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
+inline void PushClick(const TForm& form, int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = form.WindowId();
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+inline void PushCloseRequest(const TForm& form) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = form.WindowId();
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+}

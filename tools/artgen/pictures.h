@@ -1,0 +1,47 @@
+// The painters of the game's pictures and the program icon, one function per kind of picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster.h"
+
+namespace artgen {
+
+// A palette picture: one index per pixel, top row first.
+struct IndexedImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> indices;
+  std::vector<Rgb> palette;
+  Rgb colourAt(int x, int y) const { return palette[indices[static_cast<std::size_t>(y) * width + x]]; }
+};
+
+// Road texture, 341 x 231, 256-entry palette; its top-left pixel is 90, 68, 90.
+IndexedImage paintAsphalt();
+// Skyline over the road texture, 341 x 150.
+Image paintBackground(const IndexedImage& asphalt);
+// Finish marker, 22 x 82.
+Image paintFinish();
+// Pointer arrow, 35 x 33.
+Image paintPointer();
+// Racer `racer` (1 red, 2 blue, 3 green, 4 purple) in running frame `frame` (1..4), 78 x 41.
+Image paintRacer(int racer, int frame);
+// Yellow panels, 200 x 100: 0 plain, 1 money, 2 record, 3 stake and choice.
+Image paintPanel(int variant);
+// Panel bars, 200 x 50: yellow (normal) or red (highlighted).
+Image paintBar(bool red);
+// Tiles, 50 x 50.
+enum class TileKind { UpNormal, UpHot, DownNormal, DownHot, Question };
+Image paintTile(TileKind kind);
+// Program icon, 32 x 32 in the 16 standard colours.
+IndexedImage paintIcon();
+
+// Colours the picture keys are made of.
+inline constexpr Rgb kSkyKey = rgb(219, 155, 222);
+inline constexpr Rgb kAsphaltKey = rgb(90, 68, 90);
+inline constexpr Rgb kPanelKey = rgb(253, 249, 135);
+inline constexpr Rgb kBarKey = rgb(251, 245, 72);
+inline constexpr Rgb kRedBarKey = rgb(255, 72, 72);
+inline constexpr Rgb kTileKey = rgb(253, 250, 161);
+
+}  // namespace artgen
