@@ -7,7 +7,6 @@ TEST_PKGS  := $(BUILD_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x1
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-FUZZ_RUNS ?= 20000
 
 .PHONY: all build run test bench deps-build deps-test deps-bench clean
 
@@ -38,7 +37,7 @@ test: deps-test
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE e2e
-	@tools/run-fuzz.sh $(FUZZ_RUNS)
+	@tools/run-fuzz.sh
 
 bench: deps-bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTO_BENCH=ON -DBRIMTO_TESTS=OFF

@@ -15,8 +15,28 @@ namespace {
 TextRenderer& Fonts() { return TextRenderer::Shared(); }
 int TextWidth(const AnsiString& text) { return Fonts().Extent(kDialogFontName, kDialogFontPoints, text).Width; }
 int LineHeight() { return Fonts().CellHeight(kDialogFontName, kDialogFontPoints); }
+// Draws a text limited to the surface's clip rectangle, which the renderer itself does not look at:
+// a text that crosses the clip is drawn on a copy of the clipped area, and only that is copied back.
 void DrawText(Surface& s, int x, int y, TColor color, const AnsiString& text) {
-  if (!text.empty()) Fonts().Draw(s, x, y, kDialogFontName, kDialogFontPoints, color, text);
+  if (text.empty()) return;
+  SDL_Rect clip;
+  SDL_GetClipRect(s.Native(), &clip);
+  const TextSize size = Fonts().Extent(kDialogFontName, kDialogFontPoints, text);
+  constexpr int kOverhang = 3;  // glyphs may ink a little outside their cell
+  const SDL_Rect ink{x - kOverhang, y - kOverhang, size.Width + 2 * kOverhang, size.Height + 2 * kOverhang};
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&ink, &clip, &area)) return;
+  if (area.x == ink.x && area.y == ink.y && area.w == ink.w && area.h == ink.h) {
+    Fonts().Draw(s, x, y, kDialogFontName, kDialogFontPoints, color, text);
+    return;
+  }
+  Surface scratch(area.w, area.h, s.Format());
+  SDL_SetSurfaceBlendMode(s.Native(), SDL_BLENDMODE_NONE);
+  SDL_Rect from = area;
+  SDL_BlitSurface(s.Native(), &from, scratch.Native(), nullptr);
+  Fonts().Draw(scratch, x - area.x, y - area.y, kDialogFontName, kDialogFontPoints, color, text);
+  SDL_Rect to = area;
+  SDL_BlitSurface(scratch.Native(), nullptr, s.Native(), &to);
 }
 
 TRect Intersect(const TRect& a, const TRect& b) {

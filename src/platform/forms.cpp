@@ -21,7 +21,10 @@ void TControl::Invalidate() {
 // ---- TScreen ----
 
 namespace {
+SDL_Rect screenOverride{0, 0, 0, 0};
+
 SDL_Rect PrimaryBounds() {
+  if (screenOverride.w > 0 && screenOverride.h > 0) return screenOverride;
   SDL_Rect r{0, 0, 640, 480};
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayBounds(0, &r) != 0) r = {0, 0, 640, 480};
   return r;
@@ -46,6 +49,7 @@ bool EffectivelyVisible(const TControl* c) {
 
 int TScreen::Width() { return PrimaryBounds().w; }
 int TScreen::Height() { return PrimaryBounds().h; }
+void TScreen::OverrideSize(int width, int height) { screenOverride = {0, 0, width, height}; }
 
 // ---- TForm ----
 

@@ -63,6 +63,8 @@ class TControl {
 struct TScreen {
   static int Width();
   static int Height();
+  // Tests stand in a screen of another size; 0 x 0 goes back to the real one.
+  static void OverrideSize(int width, int height);
 };
 
 class TForm {

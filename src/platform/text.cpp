@@ -14,8 +14,20 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIMTO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIMTO_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef BRIMTO_LEAK_CHECKED
+// fontconfig 2.14 loses a few bytes while parsing its configuration; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 int PointsToPixels(int points) {
-  // Round half away from zero, as MulDiv does.
+  // Rounded to nearest, halves away from zero.
   const long scaled = static_cast<long>(points) * kScreenPixelsPerInch;
   return static_cast<int>(scaled >= 0 ? (scaled + 36) / 72 : (scaled - 36) / 72);
 }
@@ -229,8 +241,67 @@ namespace {
 // Blends one coverage value of colour (r, g, b) over a pixel, rounding to nearest.
 inline int Mix(int fg, int bg, int a) { return (fg * a + bg * (255 - a) + 127) / 255; }
 
+enum class Layout { Rgb565, Rgb32, Other };
+
+Layout LayoutOf(const SDL_PixelFormat* f) {
+  if (f->format == SDL_PIXELFORMAT_RGB565) return Layout::Rgb565;
+  if (f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu)
+    return Layout::Rgb32;
+  return Layout::Other;
+}
+
+// Blends colour (fr, fg, fb) at coverage a over one pixel; the bits outside red, green and blue stay.
+template <Layout L>
+inline void BlendPixel(Uint8* at, const SDL_PixelFormat* f, int fr, int fg, int fb, int a, std::uint32_t solid) {
+  if constexpr (L == Layout::Rgb565) {
+    Uint16 p;
+    std::memcpy(&p, at, 2);
+    if (a == 255) {
+      p = static_cast<Uint16>(solid);
+    } else {
+      const int r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+      const int br = (r5 << 3) | (r5 >> 2), bgc = (g6 << 2) | (g6 >> 4), bb = (b5 << 3) | (b5 >> 2);
+      p = static_cast<Uint16>(((Mix(fr, br, a) >> 3) << 11) | ((Mix(fg, bgc, a) >> 2) << 5) | (Mix(fb, bb, a) >> 3));
+    }
+    std::memcpy(at, &p, 2);
+  } else if constexpr (L == Layout::Rgb32) {
+    Uint32 p;
+    std::memcpy(&p, at, 4);
+    if (a == 255) {
+      p = (p & 0xFF000000u) | (solid & 0x00FFFFFFu);
+    } else {
+      const int br = static_cast<int>((p >> 16) & 0xFF), bgc = static_cast<int>((p >> 8) & 0xFF),
+                bb = static_cast<int>(p & 0xFF);
+      p = (p & 0xFF000000u) | (static_cast<Uint32>(Mix(fr, br, a)) << 16) |
+          (static_cast<Uint32>(Mix(fg, bgc, a)) << 8) | static_cast<Uint32>(Mix(fb, bb, a));
+    }
+    std::memcpy(at, &p, 4);
+  } else {
+    Uint32 p = 0;
+    std::memcpy(&p, at, f->BytesPerPixel);  // little-endian hosts
+    Uint8 br, bgc, bb;
+    SDL_GetRGB(p, f, &br, &bgc, &bb);
+    p = SDL_MapRGB(f, static_cast<Uint8>(Mix(fr, br, a)), static_cast<Uint8>(Mix(fg, bgc, a)),
+                   static_cast<Uint8>(Mix(fb, bb, a)));
+    std::memcpy(at, &p, f->BytesPerPixel);
+  }
+}
+
+template <Layout L>
+void CompositeRows(SDL_Surface* s, int x, int y, const Rendered& r, int cx0, int cy0, int cx1, int cy1,
+                   std::uint32_t solid) {
+  const int fr = ColorRed(r.color), fg = ColorGreen(r.color), fb = ColorBlue(r.color);
+  const int bpp = s->format->BytesPerPixel;
+  for (int j = cy0; j < cy1; ++j) {
+    const std::uint8_t* cov = r.coverage.data() + static_cast<std::size_t>(j) * r.width;
+    Uint8* row = static_cast<Uint8*>(s->pixels) + (y + j) * s->pitch + x * bpp;
+    for (int i = cx0; i < cx1; ++i)
+      if (cov[i]) BlendPixel<L>(row + i * bpp, s->format, fr, fg, fb, cov[i], solid);
+  }
+}
+
 // Composites the coverage onto dst with its top-left at (x, y), clipped. Pixels the text does not
-// cover are left alone; reduction to the surface's bits matches Surface::MapColor.
+// cover are left alone; full coverage gives exactly Surface::MapColor's pixel.
 void Composite(Surface& dst, int x, int y, const Rendered& r) {
   const int cx0 = std::max(0, -x), cy0 = std::max(0, -y);
   const int cx1 = std::min(r.width, dst.Width() - x), cy1 = std::min(r.height, dst.Height() - y);
@@ -238,36 +309,11 @@ void Composite(Surface& dst, int x, int y, const Rendered& r) {
   SDL_Surface* s = dst.Native();
   const bool lock = SDL_MUSTLOCK(s);
   if (lock && SDL_LockSurface(s) != 0) return;
-  const int fr = ColorRed(r.color), fg = ColorGreen(r.color), fb = ColorBlue(r.color);
   const std::uint32_t solid = dst.MapColor(r.color);
-  auto* base = static_cast<Uint8*>(s->pixels);
-  for (int j = cy0; j < cy1; ++j) {
-    const std::uint8_t* cov = r.coverage.data() + static_cast<std::size_t>(j) * r.width;
-    Uint8* row = base + (y + j) * s->pitch;
-    for (int i = cx0; i < cx1; ++i) {
-      const int a = cov[i];
-      if (a == 0) continue;
-      if (dst.Format() == PixelFormat::RGB565) {
-        Uint16& p = reinterpret_cast<Uint16*>(row)[x + i];
-        if (a == 255) {
-          p = static_cast<Uint16>(solid);
-          continue;
-        }
-        const int r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
-        const int br = (r5 << 3) | (r5 >> 2), bgc = (g6 << 2) | (g6 >> 4), bb = (b5 << 3) | (b5 >> 2);
-        p = static_cast<Uint16>(((Mix(fr, br, a) >> 3) << 11) | ((Mix(fg, bgc, a) >> 2) << 5) | (Mix(fb, bb, a) >> 3));
-      } else {
-        Uint32& p = reinterpret_cast<Uint32*>(row)[x + i];
-        if (a == 255) {
-          p = (p & 0xFF000000u) | solid;
-          continue;
-        }
-        const int br = static_cast<int>((p >> 16) & 0xFF), bgc = static_cast<int>((p >> 8) & 0xFF),
-                  bb = static_cast<int>(p & 0xFF);
-        p = (p & 0xFF000000u) | (static_cast<Uint32>(Mix(fr, br, a)) << 16) |
-            (static_cast<Uint32>(Mix(fg, bgc, a)) << 8) | static_cast<Uint32>(Mix(fb, bb, a));
-      }
-    }
+  switch (LayoutOf(s->format)) {
+    case Layout::Rgb565: CompositeRows<Layout::Rgb565>(s, x, y, r, cx0, cy0, cx1, cy1, solid); break;
+    case Layout::Rgb32: CompositeRows<Layout::Rgb32>(s, x, y, r, cx0, cy0, cx1, cy1, solid); break;
+    case Layout::Other: CompositeRows<Layout::Other>(s, x, y, r, cx0, cy0, cx1, cy1, solid); break;
   }
   if (lock) SDL_UnlockSurface(s);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ const std::vector<PressCase>& PressCases() {
   return cases;
 }
 
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
 class ButtonPressTest : public ControlsTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(ButtonPressTest, CountsClicks) {
@@ -115,13 +118,7 @@ TEST_P(ButtonPressTest, CountsClicks) {
   EXPECT_EQ(form.ModalResult, clicks ? mrOk : mrNone);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ButtonPressTest, ::testing::ValuesIn(PressCases()),
-                         [](const ::testing::TestParamInfo<PressCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, ButtonPressTest, ::testing::ValuesIn(PressCases()), CaseName());
 
 TEST_F(ControlsTest, AboutInstructionWrapsOntoTwoLinesIn268Pixels) {
   const std::string sentence =

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -98,3 +99,13 @@ inline void PushCloseRequest(const TForm& form) {
   e.window.event = SDL_WINDOWEVENT_CLOSE;
   SDL_PushEvent(&e);
 }
+
+// Test names from the cases' descriptions ("Esc, Tab" becomes "Esc__Tab").
+struct CaseName {
+  template <class P>
+  std::string operator()(const ::testing::TestParamInfo<P>& c) const {
+    std::string name;
+    for (const char* p = c.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+  }
+};

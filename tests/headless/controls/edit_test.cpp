@@ -1,6 +1,7 @@
 // The edit box: key scripts over the name box's settings, the clipboard, and the mouse caret.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ const std::vector<EditCase>& EditCases() {
   return cases;
 }
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditScriptTest : public ControlsTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(EditScriptTest, EndsWithTextSelectionAndClipboard) {
@@ -108,13 +111,7 @@ TEST_P(EditScriptTest, EndsWithTextSelectionAndClipboard) {
   SDL_free(clip);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, EditScriptTest, ::testing::ValuesIn(EditCases()),
-                         [](const ::testing::TestParamInfo<EditCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, EditScriptTest, ::testing::ValuesIn(EditCases()), CaseName());
 
 TEST_F(ControlsTest, EditLeavesEnterEscTabAndAltChordsToTheForm) {
   TForm form;

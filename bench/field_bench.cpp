@@ -1,0 +1,93 @@
+// The race field's move and draw passes, with the draw pass reported against a raw-memory baseline of the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "display/image_catalogue.h"
+#include "game/field.h"
+#include "game/game_state.h"
+#include "platform/dxdraw.h"
+#include "platform/dximagelist.h"
+#include "platform/sprites.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 481;
+
+struct World {
+  TDXDraw draw;
+  TDXImageList images{draw};
+  TDXSpriteEngine engine{draw};
+  GameState state;
+  World() {
+    LoadImageCatalogue(images);
+    CreateRoad(engine.Engine(), images);
+    BuildField(state, engine.Engine(), images);
+    draw.Initialize();
+  }
+};
+
+World& Shared() {
+  static World world;
+  return world;
+}
+
+// What a frame costs at the least in plain memory: clear one 640 x 481 16-bit surface and copy one onto it.
+struct Baseline {
+  std::vector<std::uint16_t> target = std::vector<std::uint16_t>(kWidth * kHeight);
+  std::vector<std::uint16_t> source = std::vector<std::uint16_t>(kWidth * kHeight, 0x1234);
+  void Run() {
+    std::memset(target.data(), 0, target.size() * sizeof(std::uint16_t));
+    std::memcpy(target.data(), source.data(), source.size() * sizeof(std::uint16_t));
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+};
+
+void BM_RawBaseline(benchmark::State& state) {
+  Baseline baseline;
+  for (auto _ : state) baseline.Run();
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 2 * 2);
+}
+BENCHMARK(BM_RawBaseline);
+
+void BM_FieldMovePass(benchmark::State& state) {
+  World& world = Shared();
+  for (auto _ : state) {
+    world.engine.Move(16);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FieldMovePass);
+
+// The draw pass at a view offset; each iteration also times the baseline, so the ratio comes from one run.
+void BM_FieldDrawPass(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  World& world = Shared();
+  world.engine.Engine().X = static_cast<double>(state.range(0));
+  Baseline baseline;
+  double drawSeconds = 0, baselineSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    baseline.Run();
+    const auto t1 = Clock::now();
+    world.engine.Draw();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    const double draw = std::chrono::duration<double>(t2 - t1).count();
+    baselineSeconds += std::chrono::duration<double>(t1 - t0).count();
+    drawSeconds += draw;
+    state.SetIterationTime(draw);
+  }
+  state.counters["ratio_to_baseline"] = baselineSeconds > 0 ? drawSeconds / baselineSeconds : 0;
+  state.counters["sprites_drawn"] = world.engine.Engine().DrawCount();
+  world.engine.Engine().X = 0;
+}
+BENCHMARK(BM_FieldDrawPass)->Arg(0)->Arg(-4800)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

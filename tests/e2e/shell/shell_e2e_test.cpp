@@ -1,0 +1,50 @@
+// The real program under Xvfb: the windows, a name typed with real X key events, OK, the main window's place.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ShellEndToEnd, TypedCyrillicNameAndOkLeaveTheMainWindowCentredAndTitled) {
+  e2e::XServer x(1024, 768);
+  const auto home = e2e::FreshDataHome("shell");
+  e2e::GameProcess game(x, home);
+
+  const auto dialog = x.WaitForWindow("Form1");
+  ASSERT_TRUE(dialog) << "the name dialog did not appear";
+  const auto mainWindow = x.WaitForWindow("Brimto! v. 1,0");
+  ASSERT_TRUE(mainWindow) << "the main window did not appear with the application's title";
+
+  const e2e::Geometry d = x.WindowGeometry(*dialog);
+  EXPECT_EQ(d.width, 161);
+  EXPECT_EQ(d.height, 70);
+  EXPECT_EQ(d.x, (1024 - 161) / 2);
+  EXPECT_EQ(d.y, (768 - 70) / 2);
+  const e2e::Geometry m = x.WindowGeometry(*mainWindow);
+  EXPECT_EQ(m.width, 640);
+  EXPECT_EQ(m.height, 480);
+  EXPECT_EQ(m.x, (1024 - 640) / 2);
+
+  // The whole default name is selected: typing replaces it.
+  x.Type("Аня");
+  std::this_thread::sleep_for(200ms);
+  x.Click(d.x + 80 + 37, d.y + 40 + 12);  // OK
+  for (int i = 0; i < 100 && x.WindowExists("Form1"); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(x.WindowExists("Form1")) << "OK did not close the name dialog";
+
+  const e2e::Geometry after = x.WindowGeometry(*mainWindow);
+  EXPECT_EQ(after.y, (768 - 480) / 2);
+  EXPECT_EQ(after.x, m.x);
+  EXPECT_EQ(x.WindowName(*mainWindow), "Brimto! v. 1,0");
+  EXPECT_TRUE(game.Running());
+
+  // The record file was created with its default contents.
+  EXPECT_EQ(e2e::ReadFileBytes(home / "qumofiles" / "rec.jpg"), "Player\r\n1000\r\n");
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
