@@ -60,8 +60,8 @@ void BM_OverlayTextsWarmCache(benchmark::State& state) {
     DrawFrame(canvas, texts);
     benchmark::DoNotOptimize(back.Pixels());
   }
-  state.counters["renders_per_frame"] = benchmark::Counter(
-      static_cast<double>(renderer.GlyphRenders() - rendersBefore), benchmark::Counter::kAvgIterations);
+  state.counters["renders_per_frame"] = benchmark::Counter(static_cast<double>(renderer.GlyphRenders() - rendersBefore),
+                                                           benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 BENCHMARK(BM_OverlayTextsWarmCache);
@@ -78,8 +78,8 @@ void BM_OverlayTextsColdCache(benchmark::State& state) {
     DrawFrame(canvas, texts);
     benchmark::DoNotOptimize(back.Pixels());
   }
-  state.counters["renders_per_frame"] = benchmark::Counter(
-      static_cast<double>(renderer.GlyphRenders() - rendersBefore), benchmark::Counter::kAvgIterations);
+  state.counters["renders_per_frame"] = benchmark::Counter(static_cast<double>(renderer.GlyphRenders() - rendersBefore),
+                                                           benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 BENCHMARK(BM_OverlayTextsColdCache);

@@ -4,12 +4,7 @@
 #include <functional>
 
 #include "game/game_state.h"
-
-// Client size of the main window, read afresh at every test.
-struct ClientSize {
-  int Width = 640;
-  int Height = 480;
-};
+#include "game/layout.h"
 
 // A hit area: the point must lie strictly inside on both axes.
 struct HitArea {

@@ -139,6 +139,7 @@ void TDXDraw::Initialize() {
   busy_ = false;
   initialized_ = true;
   lost_ = false;
+  canvas_.SetSurface(back_.get());
   Notify(TDXDrawNotifyType::Initialize);
   if (OnInitialize) OnInitialize();
 }
@@ -150,6 +151,7 @@ void TDXDraw::Finalize() {
     return;
   }
   busy_ = true;
+  canvas_.SetSurface(nullptr);
   Notify(TDXDrawNotifyType::Finalize);
   output_.reset();
   back_.reset();

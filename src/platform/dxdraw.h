@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/surface.h"
+#include "platform/text.h"
 
 class TForm;
 class Clock;
@@ -79,6 +80,8 @@ class TDXDraw {
   // True only when the display is up, not busy and its surfaces are usable.
   bool CanDraw();
   Surface* BackSurface() { return back_.get(); }
+  // The back surface's one text canvas, kept between frames.
+  TCanvas& Canvas() { return canvas_; }
   TRect SurfaceRect() const { return {0, 0, SurfaceWidth, SurfaceHeight}; }
   // Shows the top 640x480 of the back surface, paced to the display's refresh.
   void Flip();
@@ -107,6 +110,7 @@ class TDXDraw {
   TForm* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;
+  TCanvas canvas_;
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   bool busy_ = false;

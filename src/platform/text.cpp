@@ -142,8 +142,7 @@ struct TextRenderer::Impl {
     const FontFace& face = faceIt->second;
 
     if (!ttfStarted) {
-      if (TTF_Init() < 0)
-        throw std::runtime_error("Cannot open the font \"" + family + "\": " + TTF_GetError());
+      if (TTF_Init() < 0) throw std::runtime_error("Cannot open the font \"" + family + "\": " + TTF_GetError());
       ttfStarted = true;
     }
     // A point is a pixel at 72 dpi: opening at the rounded pixel size makes the em exactly the
@@ -229,7 +228,8 @@ struct TextRenderer::Impl {
       r.height = y1 - y0;
       r.coverage.resize(static_cast<std::size_t>(r.width) * r.height);
       for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) r.coverage[static_cast<std::size_t>(y) * r.width + x] = alphaAt(x0 + x, y0 + y);
+        for (int x = 0; x < r.width; ++x)
+          r.coverage[static_cast<std::size_t>(y) * r.width + x] = alphaAt(x0 + x, y0 + y);
     }
     SDL_FreeSurface(bitmap);
     return r;
@@ -311,9 +311,15 @@ void Composite(Surface& dst, int x, int y, const Rendered& r) {
   if (lock && SDL_LockSurface(s) != 0) return;
   const std::uint32_t solid = dst.MapColor(r.color);
   switch (LayoutOf(s->format)) {
-    case Layout::Rgb565: CompositeRows<Layout::Rgb565>(s, x, y, r, cx0, cy0, cx1, cy1, solid); break;
-    case Layout::Rgb32: CompositeRows<Layout::Rgb32>(s, x, y, r, cx0, cy0, cx1, cy1, solid); break;
-    case Layout::Other: CompositeRows<Layout::Other>(s, x, y, r, cx0, cy0, cx1, cy1, solid); break;
+    case Layout::Rgb565:
+      CompositeRows<Layout::Rgb565>(s, x, y, r, cx0, cy0, cx1, cy1, solid);
+      break;
+    case Layout::Rgb32:
+      CompositeRows<Layout::Rgb32>(s, x, y, r, cx0, cy0, cx1, cy1, solid);
+      break;
+    case Layout::Other:
+      CompositeRows<Layout::Other>(s, x, y, r, cx0, cy0, cx1, cy1, solid);
+      break;
   }
   if (lock) SDL_UnlockSurface(s);
 }

@@ -49,8 +49,7 @@ class TextRenderer {
   static TextRenderer& Shared();
 
   // Blends the text onto dst with its cell's top-left corner at (x, y), clipped; nothing behind it.
-  void Draw(Surface& dst, int x, int y, const std::string& family, int points, TColor color,
-            const AnsiString& text);
+  void Draw(Surface& dst, int x, int y, const std::string& family, int points, TColor color, const AnsiString& text);
   // Width of the text and height of its cell (the font's line height), as Draw lays it out.
   TextSize Extent(const std::string& family, int points, const AnsiString& text);
   // Height of a text cell, and the baseline's distance from the cell's top.

@@ -24,40 +24,36 @@ Rgb bodyColour(int racer) {
 
 constexpr double kGround = 39.6;
 
-// Knee of a two-part leg from hip to foot, bent upward (an insect's leg stands above its foot).
-Pt knee(Pt hip, Pt foot, double thigh, double shin) {
-  const double dx = foot.x - hip.x, dy = foot.y - hip.y;
-  double d = std::sqrt(dx * dx + dy * dy);
-  d = std::min(d, thigh + shin - 0.01);
-  const double a = (thigh * thigh - shin * shin + d * d) / (2 * d);
-  const double h = std::sqrt(std::max(0.0, thigh * thigh - a * a));
-  const double ux = dx / d, uy = dy / d;
-  const Pt p1{hip.x + a * ux - h * uy, hip.y + a * uy + h * ux};
-  const Pt p2{hip.x + a * ux + h * uy, hip.y + a * uy - h * ux};
-  return p1.y < p2.y ? p1 : p2;
+// Knee of a leg: just below the body, a third of the way to the foot and pushed outward (+1 ahead,
+// -1 behind), so front legs bend forward and hind legs backward; a lifted foot raises the knee too.
+Pt knee(Pt hip, Pt foot, double out, double lift) {
+  return {hip.x + (foot.x - hip.x) * 0.3 + out * 3.4, 30.6 - lift * 0.6 - (kGround - foot.y - lift) * 0.5};
 }
 
-// Legs for one frame. Two tripods alternate: each foot pushes back on the ground, then swings forward
-// lifted; the four frames sample that cycle a quarter apart.
+// Legs for one frame. Two tripods alternate: each foot reaches forward, pushes back along the ground,
+// then swings forward lifted; the four frames sample that cycle a quarter apart. The far legs stand a
+// little higher, as seen from the side.
 std::vector<std::vector<Pt>> legs(int frame) {
   struct Leg {
-    double hipX, hipY, reach;  // reach: where the foot rests relative to the hip at mid-stride
+    double hipX, hipY, reach, out, ground;
     bool tripodB;
   };
   static const Leg kLegs[] = {
-      {45.0, 25.5, 8.0, false}, {33.5, 27.0, 1.0, true}, {21.0, 26.0, -8.0, false},  // near side
-      {47.5, 25.0, 10.5, true}, {36.5, 26.5, 3.5, false}, {24.5, 25.5, -5.5, true},  // far side
+      {46.0, 25.0, 7.0, 1, kGround, false},        {34.0, 27.0, 0.0, 1, kGround, true},
+      {21.0, 26.0, -7.5, -1, kGround, false},      {50.0, 24.0, 8.5, 1, kGround - 3, true},
+      {38.5, 26.0, 2.5, 1, kGround - 3, false},    {26.0, 25.0, -5.0, -1, kGround - 3, true},
   };
+  // Foot offset along the stride and height above the ground, per quarter of the cycle.
+  static const double kStride[4] = {6.0, 0.0, -6.0, 0.0};
+  static const double kLift[4] = {0.0, 0.0, 0.0, 4.5};
   std::vector<std::vector<Pt>> out;
   for (const Leg& leg : kLegs) {
-    const double phase = 45.0 + 90.0 * (frame - 1) + (leg.tripodB ? 180.0 : 0.0);
-    const double along = cosDeg(phase);                     // +1 forward .. -1 back
-    const double lift = sinDeg(phase) > 0 ? 0.0 : 4.2 * -sinDeg(phase);  // airborne half of the cycle
+    const int quarter = (frame - 1 + (leg.tripodB ? 2 : 0)) % 4;
     const Pt hip{leg.hipX, leg.hipY};
-    const Pt foot{leg.hipX + leg.reach + 6.0 * along, kGround - lift};
-    const Pt k = knee(hip, foot, 8.5, 9.5);
-    // A short foot hooks forward, as a running insect's does.
-    out.push_back({hip, k, foot, {foot.x + 1.6, foot.y + 0.2}});
+    const Pt foot{leg.hipX + leg.reach + kStride[quarter], leg.ground - kLift[quarter]};
+    const Pt k = knee(hip, foot, leg.out, kLift[quarter]);
+    // A short foot trails behind, pressed to the ground or hanging from a lifted leg.
+    out.push_back({hip, k, foot, {foot.x - 2.0, foot.y + (kLift[quarter] > 0 ? 0.8 : 0.0)}});
   }
   return out;
 }
@@ -70,15 +66,13 @@ Image paintRacer(int racer, int frame) {
   Image img(78, 41, kWhite);
 
   // Legs first: the body covers their roots, so the body is the same in every frame.
-  fillHard(img, strokes(legs(frame), 0.62), kBlack);
+  for (const auto& leg : legs(frame)) polyline1px(img, leg, kBlack);
 
   const Shape body = ellipse(31.5, 17.5, 22.5, 10.4);
   const Shape head = ellipse(58.5, 15.0, 8.4, 8.4);
   // Antennae reach forward from the head: thin lines ahead of the racer.
-  fillHard(img, strokes({{{62.0, 8.5}, {66.0, 4.4}, {71.0, 1.9}, {77.4, 1.0}},
-                         {{64.5, 10.0}, {69.0, 7.6}, {73.5, 6.7}, {77.4, 6.9}}},
-                        0.58),
-           kBlack);
+  polyline1px(img, {{62.5, 8.5}, {66.0, 4.6}, {71.0, 2.2}, {77.5, 1.5}}, kBlack);
+  polyline1px(img, {{65.0, 10.5}, {69.0, 7.8}, {73.5, 6.9}, {77.5, 7.2}}, kBlack);
   fillHard(img, ellipse(31.5, 17.5, 23.6, 11.5), kBlack);  // outlines
   fillHard(img, ellipse(58.5, 15.0, 9.5, 9.5), kBlack);
   fillHard(img, body, colour);

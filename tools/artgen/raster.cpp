@@ -167,6 +167,21 @@ void fillHard(Image& img, const Shape& s, Rgb colour) {
   }
 }
 
+void line1px(Image& img, Pt a, Pt b, Rgb colour) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const int steps = static_cast<int>(std::lround(std::max(std::fabs(dx), std::fabs(dy))));
+  for (int i = 0; i <= steps; ++i) {
+    const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+    const int x = static_cast<int>(std::floor(a.x + dx * t));
+    const int y = static_cast<int>(std::floor(a.y + dy * t));
+    if (img.inside(x, y)) img.at(x, y) = colour;
+  }
+}
+
+void polyline1px(Image& img, const std::vector<Pt>& points, Rgb colour) {
+  for (std::size_t i = 1; i < points.size(); ++i) line1px(img, points[i - 1], points[i], colour);
+}
+
 double sinDeg(double deg) {
   // Reduce to [-180, 180), then to [-90, 90] by symmetry, then a Taylor series (error below 1e-15).
   double d = deg - 360.0 * std::floor((deg + 180.0) / 360.0);

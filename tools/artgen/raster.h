@@ -69,6 +69,11 @@ void fill(Image& img, const Shape& s, const Paint& paint, double opacity = 1.0);
 // Hard fill for pictures with a fixed colour count: a pixel is set when its centre is inside.
 void fillHard(Image& img, const Shape& s, Rgb colour);
 
+// A one-pixel line through pixel centres (one pixel per step along the longer axis), for crisp
+// strokes in pictures with a fixed colour count.
+void line1px(Image& img, Pt a, Pt b, Rgb colour);
+void polyline1px(Image& img, const std::vector<Pt>& points, Rgb colour);
+
 // Points along an elliptic arc, angles in degrees (0 = right, 90 = down, screen coordinates).
 std::vector<Pt> arc(double cx, double cy, double rx, double ry, double fromDeg, double toDeg);
 std::vector<Pt> join(std::vector<Pt> a, const std::vector<Pt>& b);

@@ -172,6 +172,40 @@ TEST_F(ControlsTest, EditMousePlacesAndExtendsTheCaret) {
   EXPECT_EQ(edit->CaretPos(), 9);
 }
 
+// Whether the caret (a full-height column inverted to black over the white box) is visible inside the box.
+bool CaretVisible(TEdit& edit) {
+  Surface s(edit.Width, edit.Height, PixelFormat::XRGB8888);
+  s.Fill(s.MapColor(clBtnFace));
+  edit.Paint(s);
+  const int h = TextRenderer::Shared().CellHeight(kDialogFontName, kDialogFontPoints);
+  const int top = (edit.Height - h) / 2;
+  for (int x = 2; x < edit.Width - 2; ++x) {
+    bool column = true;
+    for (int y = top; y < top + h && column; ++y) column = s.PixelColor(s.GetPixel(x, y)) == clBlack;
+    if (column) return true;
+  }
+  return false;
+}
+
+TEST_F(ControlsTest, EditScrollsToKeepTheCaretInView) {
+  TForm form;
+  auto* edit = form.Add<TEdit>();
+  edit->Width = 40;
+  edit->Height = 21;
+  // Spaces leave the caret the only ink in the box.
+  edit->SetText(std::string(40, ' '));
+  form.SetFocus(edit);
+  edit->KeyDown(VK_END, 0);
+  EXPECT_TRUE(CaretVisible(*edit)) << "at the end of a text three times the box's width";
+  edit->KeyDown(VK_HOME, 0);
+  EXPECT_TRUE(CaretVisible(*edit)) << "back at the start";
+  // After scrolling, a click still finds the character under the pointer.
+  edit->KeyDown(VK_END, 0);
+  CaretVisible(*edit);
+  edit->MouseDown(edit->Width - 4, 10, false);
+  EXPECT_GE(edit->CaretPos(), 38);
+}
+
 TEST_F(ControlsTest, EditSelectionSettersClampToTheText) {
   TForm form;
   auto* edit = form.Add<TEdit>();

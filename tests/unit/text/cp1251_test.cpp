@@ -1,9 +1,9 @@
 // Windows-1251 <-> UTF-8 conversion.
+#include "platform/cp1251.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/cp1251.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ TEST_P(Cp1251RoundTrip, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Cp1251RoundTrip,
-    testing::Values(RoundTrip{"Empty", "", ""},
-                    RoundTrip{"Ascii", "Player!!! 1000000", "Player!!! 1000000"},
-                    RoundTrip{"Cyrillic", "\xD0\xA1\xD1\x82\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0:", "\xD1\xF2\xE0\xE2\xEA\xE0:"},
+    testing::Values(RoundTrip{"Empty", "", ""}, RoundTrip{"Ascii", "Player!!! 1000000", "Player!!! 1000000"},
+                    RoundTrip{"Cyrillic",
+                              "\xD0\xA1\xD1\x82\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0:", "\xD1\xF2\xE0\xE2\xEA\xE0:"},
                     RoundTrip{"IoBothCases", "\xD0\x81\xD1\x91", "\xA8\xB8"},
                     RoundTrip{"NumeroSign", "\xE2\x84\x96 1", "\xB9 1"},
                     RoundTrip{"EmbeddedNul", std::string("a\0\xD0\x96", 4), std::string("a\0\xC6", 3)}),
@@ -41,18 +41,32 @@ class Utf8Dropped : public testing::TestWithParam<Dropped> {};
 
 TEST_P(Utf8Dropped, KeepsOnlyWhatWindows1251Holds) { EXPECT_EQ(Utf8ToCp1251(GetParam().utf8), GetParam().cp1251); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, Utf8Dropped,
-    testing::Values(Dropped{"Emoji", "a\xF0\x9F\x98\x80" "b", "ab"},
-                    Dropped{"Cjk", "\xE5\x90\x8D\xD0\xAF", "\xDF"},
-                    Dropped{"InvalidByte", "a\xFF" "b", "ab"},
-                    Dropped{"StrayContinuation", "\x80z", "z"},
-                    Dropped{"TruncatedAtEnd", "a\xD0", "a"},
-                    Dropped{"TruncatedBeforeValid", "\xD0\xD0\x96", "\xC6"},
-                    Dropped{"Overlong", "\xC0\xAF" "x", "x"},
-                    Dropped{"Surrogate", "\xED\xA0\x80" "x", "x"},
-                    Dropped{"AboveUnicode", "\xF4\x90\x80\x80" "x", "x"}),
-    [](const testing::TestParamInfo<Dropped>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, Utf8Dropped,
+                         testing::Values(Dropped{"Emoji",
+                                                 "a\xF0\x9F\x98\x80"
+                                                 "b",
+                                                 "ab"},
+                                         Dropped{"Cjk", "\xE5\x90\x8D\xD0\xAF", "\xDF"},
+                                         Dropped{"InvalidByte",
+                                                 "a\xFF"
+                                                 "b",
+                                                 "ab"},
+                                         Dropped{"StrayContinuation", "\x80z", "z"},
+                                         Dropped{"TruncatedAtEnd", "a\xD0", "a"},
+                                         Dropped{"TruncatedBeforeValid", "\xD0\xD0\x96", "\xC6"},
+                                         Dropped{"Overlong",
+                                                 "\xC0\xAF"
+                                                 "x",
+                                                 "x"},
+                                         Dropped{"Surrogate",
+                                                 "\xED\xA0\x80"
+                                                 "x",
+                                                 "x"},
+                                         Dropped{"AboveUnicode",
+                                                 "\xF4\x90\x80\x80"
+                                                 "x",
+                                                 "x"}),
+                         [](const testing::TestParamInfo<Dropped>& p) { return std::string(p.param.name); });
 
 TEST(Cp1251, EveryAssignedByteSurvivesTheRoundTrip) {
   for (int b = 1; b < 256; ++b) {

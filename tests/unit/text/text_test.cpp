@@ -1,4 +1,6 @@
 // Fonts by family name, text drawing onto surfaces, the render cache, word wrap and the canvas.
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "platform/cp1251.h"
 #include "platform/surface.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ TEST(FontResolution, AFontThatCannotBeOpenedIsAnErrorNamingTheFamily) {
     return FontFace{"/nonexistent/brimto-no-such-font.ttf", 0, family};
   });
   Surface s(40, 20, PixelFormat::XRGB8888);
-  for (auto call : {+[](TextRenderer& r, Surface& dst) { r.Draw(dst, 0, 0, "Brimto Missing Face", 14, clBlack, "x"); },
-                    +[](TextRenderer& r, Surface&) { r.Extent("Brimto Missing Face", 14, "x"); }}) {
+  for (auto call : {+[](TextRenderer&r, Surface&dst) { r.Draw(dst, 0, 0, "Brimto Missing Face", 14, clBlack, "x"); },
+                    +[](TextRenderer&r, Surface&) { r.Extent("Brimto Missing Face", 14, "x"); }}) {
     try {
       call(renderer, s);
       ADD_FAILURE() << "no error";
@@ -198,6 +199,24 @@ TEST(TextDrawing, AccentedCapitalsKeepTheBaseline) {
   }
 }
 
+TEST(TextDrawing, AGlyphStartingLeftOfThePenKeepsItsPlace) {
+  // "j" and "ж" reach left of their pen; alone at the start of a text they still start at its pen.
+  TextRenderer renderer;
+  const int space = renderer.Extent(kTimes, 14, " ").Width;
+  ASSERT_GT(space, 0);
+  for (const AnsiString& glyph : {AnsiString("j"), A("ж")}) {
+    int left[2];
+    for (int k = 0; k < 2; ++k) {
+      Surface s(60, 40);
+      s.Fill(s.MapColor(clWhite));
+      const auto before = Pixels(s);
+      renderer.Draw(s, 10, 5, kTimes, 14, clBlack, k == 0 ? glyph : " " + glyph);
+      left[k] = ChangedBox(s, before).Left;
+    }
+    EXPECT_EQ(left[1] - left[0], space) << Cp1251ToUtf8(glyph);
+  }
+}
+
 TEST(TextCache, AnUnchangedTextRendersOnceAndEveryKeyPartCounts) {
   TextRenderer renderer;
   Surface back(200, 60), other(100, 40, PixelFormat::XRGB8888);
@@ -282,12 +301,12 @@ TEST(WordWrap, BreaksAtSpacesAndKeepsLineBreaks) {
     int width;
     std::vector<AnsiString> lines;
   };
-  for (const Case& c : {Case{"empty", "", 100, {}},
-                        Case{"fits", "word word", 1000, {"word word"}},
-                        Case{"one word per line", "word word word", oneWord + 2, {"word", "word", "word"}},
-                        Case{"a long word stands alone", "a wordwordwordword b", oneWord, {"a", "wordwordwordword", "b"}},
-                        Case{"line breaks", "one\r\ntwo\nthree\rfour", 1000, {"one", "two", "three", "four"}},
-                        Case{"empty line kept", "one\n\ntwo", 1000, {"one", "", "two"}}}) {
+  for (const Case& c :
+       {Case{"empty", "", 100, {}}, Case{"fits", "word word", 1000, {"word word"}},
+        Case{"one word per line", "word word word", oneWord + 2, {"word", "word", "word"}},
+        Case{"a long word stands alone", "a wordwordwordword b", oneWord, {"a", "wordwordwordword", "b"}},
+        Case{"line breaks", "one\r\ntwo\nthree\rfour", 1000, {"one", "two", "three", "four"}},
+        Case{"empty line kept", "one\n\ntwo", 1000, {"one", "", "two"}}}) {
     EXPECT_EQ(renderer.WrapText(kSans, 8, c.text, c.width), c.lines) << c.name;
   }
 }
