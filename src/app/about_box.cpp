@@ -1,6 +1,7 @@
 // The about box's design.
 #include "app/about_box.h"
 
+#include "display/embedded_assets.h"
 #include "game/tables.h"
 
 namespace {
@@ -29,6 +30,8 @@ TAboutBox::TAboutBox() {
 
   ProgramIcon = Place(Add<TImage>(), Panel1, 8, 8, 65, 57);
   ProgramIcon->Center = true;
+  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon"))
+    ProgramIcon->SetPicture(Surface::FromBmp(icon->Data, icon->Size));
   ProductName = Place(Add<TLabel>(), Panel1, 88, 16, 84, 13);
   ProductName->Caption = "Brimto!";
   Version = Place(Add<TLabel>(), Panel1, 88, 40, 53, 13);

@@ -1,7 +1,14 @@
 // The main window's design, its creation handler and the handlers it binds.
 #include "app/main_form.h"
 
+#include "app/about_box.h"
 #include "app/name_dialog.h"
+#include "display/embedded_assets.h"
+#include "display/image_catalogue.h"
+#include "display/overlay.h"
+#include "game/field.h"
+#include "game/settlement.h"
+#include "input/pointer_controls.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "storage/record_file.h"
@@ -9,6 +16,7 @@
 TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
     : State(state),
       DXTimer(Application(), seams.clock ? *seams.clock : SystemClock()),
+      DXSpriteEngine(DXDraw),
       ImageList(DXDraw),
       clock_(seams.clock ? *seams.clock : SystemClock()),
       recordPath_(seams.recordPath) {
@@ -50,6 +58,9 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       DXDraw.Initialize();
     }
   };
+  // The pictures are part of the design.
+  LoadImageCatalogue(ImageList);
+  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
   BindFrameOps();
 
   // The timer runs from the moment the design is loaded; its ticks wait for the display.
@@ -67,13 +78,23 @@ TMainForm::~TMainForm() {
 void TMainForm::BindFrameOps() {
   ops_.CanDraw = [this] { return DXDraw.CanDraw(); };
   ops_.PollInput = [this] { DXInput.Update(); };
-  ops_.Move = [](int) {};
-  ops_.Dead = [] {};
+  ops_.Move = [this](int lag) { DXSpriteEngine.Move(lag); };
+  ops_.Dead = [this] { DXSpriteEngine.Dead(); };
   ops_.Clear = [this] { DXDraw.BackSurface()->Fill(0); };
-  ops_.Draw = [] {};
-  ops_.Settle = [] {};
+  ops_.Draw = [this] { DXSpriteEngine.Draw(); };
+  ops_.Settle = [this] {
+    SettlementActions actions;
+    actions.ShowMessage = [](const AnsiString& text) { Application().ShowMessage(text); };
+    actions.CloseMainWindow = [this] { Close(); };
+    actions.PlayerName = [this] { return Label1->Caption; };
+    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(recordPath_, name, money); };
+    SettleRace(State, actions);
+  };
   ops_.MainFormVisible = [this] { return Visible(); };
-  ops_.Overlay = [] {};
+  ops_.Overlay = [this] {
+    SurfaceOverlaySink sink(ImageList, *DXDraw.BackSurface(), DXDraw.Canvas());
+    DrawOverlay(State, Client(), sink);
+  };
   ops_.HidePointer = [this] { DXDraw.Cursor = crNone; };
   ops_.Present = [this] { DXDraw.Flip(); };
 }
@@ -89,11 +110,12 @@ void TMainForm::FormCreate() {
   State.Money = 1000;
   State.FieldBuilt = false;
   Random.Randomize(clock_);
+  AdoptColorTable(ImageList, DXDraw);
+  CreateRoad(DXSpriteEngine.Engine(), ImageList);
 }
 
 void TMainForm::FormActivate() {
-  if (State.FieldBuilt) return;
-  State.FieldBuilt = true;
+  if (!BuildField(State, DXSpriteEngine.Engine(), ImageList)) return;
   // The hand-over: the name dialog, modal; ticks keep running behind it.
   if (Form1) Form1->ShowModal();
 }
@@ -112,6 +134,13 @@ void TMainForm::DXTimerActivate() { SetCaption(Application().Title); }
 
 void TMainForm::DXTimerDeactivate() { SetCaption(Application().Title + ""); }
 
-void TMainForm::DXDrawMouseMove(TShiftState, int, int) {}
+ClientSize TMainForm::Client() const { return {ClientWidth, ClientHeight}; }
 
-void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int, int) {}
+void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) { ::DXDrawMouseMove(State, Client(), x, y); }
+
+void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int x, int y) {
+  // Every button acts as the left one.
+  ::DXDrawMouseDown(State, Client(), x, y, [this] {
+    if (AboutBox) AboutBox->ShowModal();
+  });
+}

@@ -8,12 +8,14 @@
 
 #include "display/frame_loop.h"
 #include "game/game_state.h"
+#include "game/layout.h"
 #include "game/random.h"
 #include "platform/controls.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
 #include "platform/dxtimer.h"
 #include "platform/forms.h"
+#include "platform/sprites.h"
 
 class Clock;
 class TForm1;
@@ -37,6 +39,7 @@ class TMainForm : public TDXForm {
   TLabel* Label1 = nullptr;
   TDXDraw DXDraw;
   TDXTimer DXTimer;
+  TDXSpriteEngine DXSpriteEngine;
   TDXInput DXInput;
   TDXImageList ImageList;
 
@@ -56,6 +59,8 @@ class TMainForm : public TDXForm {
   void DXDrawMouseDown(TMouseButton button, TShiftState shift, int x, int y);
 
   const FrameOps& Ops() const { return ops_; }
+  // The client size the game computes its layout with: the frame's own, whatever the window's size.
+  ClientSize Client() const;
   Clock& GetClock() const { return clock_; }
 
  protected:

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dxdraw.h"
+#include "platform/shift_state.h"
 #include "platform/text.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/shift_state.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -35,9 +36,6 @@ enum class TDXDrawNotifyType { Initialize, Finalize, Restore };
 constexpr int crDefault = 0;
 constexpr int crNone = -1;
 
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-using TShiftState = unsigned;
 
 // Where the frame lands inside an output area: scaled to fit, aspect kept, centred.
 struct FrameFit {

@@ -65,6 +65,12 @@ void TForm::SetCaption(const AnsiString& caption) {
   if (window_) SDL_SetWindowTitle(window_, Cp1251ToUtf8(Caption).c_str());
 }
 
+void TForm::SetIcon(const Surface& icon) {
+  icon_ = std::make_unique<Surface>(icon.Width(), icon.Height(), PixelFormat::XRGB8888);
+  icon_->Draw(icon, 0, 0);
+  if (window_) SDL_SetWindowIcon(window_, icon_->Native());
+}
+
 void TForm::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
   if (!window_) return;
@@ -79,6 +85,7 @@ void TForm::CreateWindowIfNeeded() {
   if (borderStyle_ == bsSizeable) flags |= SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow(Cp1251ToUtf8(Caption).c_str(), left_, top_, ClientWidth, ClientHeight, flags);
   if (!window_) throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
+  if (icon_) SDL_SetWindowIcon(window_, icon_->Native());
   // Making the window's surface later would move the window back to the origin on X11: make it now.
   if (PaintsControls()) SDL_GetWindowSurface(window_);
   Application().RegisterForm(this);
@@ -344,6 +351,8 @@ void TForm::DispatchMouse(const SDL_Event& event) {
     }
     return;
   }
+  // Dialog controls answer the left button only.
+  if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) return;
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     TControl* c = HitControl(controls_, event.button.x, event.button.y);
     if (!c) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/shift_state.h"
 #include "platform/surface.h"
 
 struct SDL_Window;
@@ -93,6 +94,8 @@ class TForm {
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
   void SetCaption(const AnsiString& caption);
+  // The picture the window system shows for the window (title bar, task bar).
+  void SetIcon(const Surface& icon);
 
   // Outer position and size as the window system reports them (frame included).
   int Left() const;
@@ -168,6 +171,7 @@ class TForm {
   std::vector<std::unique_ptr<TControl>> controls_;
   int left_ = 0, top_ = 0;  // outer origin while there is no window
   std::unique_ptr<Surface> client_;
+  std::unique_ptr<Surface> icon_;
   TDXDraw* display_ = nullptr;
 };
 

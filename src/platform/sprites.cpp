@@ -217,8 +217,8 @@ void TBackgroundSprite::DoDraw() {
   const TRect view = Engine()->SurfaceRect();
   const int dW = (view.Width() + cw) / cw + 1;
   const int dH = (view.Height() + ch) / ch + 1;
-  const int ofsX = x0 % cw;  // remainders keep the sign of the position
-  const int ofsY = y0 % ch;
+  const int ofsX = OfsX();  // remainders keep the sign of the position
+  const int ofsY = OfsY();
   // Screen column cx shows map column cx - x0 / cw (wrapped into the map).
   const int baseCol = x0 / cw;
   const int baseRow = y0 / ch;

@@ -24,6 +24,16 @@ Surface::Surface(SDL_Surface* adopt) : surface_(adopt) {
   format_ = surface_->format->format == SDL_PIXELFORMAT_RGB565 ? PixelFormat::RGB565 : PixelFormat::XRGB8888;
 }
 
+Surface Surface::FromBmp(const void* data, std::size_t size, PixelFormat format) {
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_Surface* decoded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+  if (!decoded) throw std::runtime_error(std::string("Cannot decode a picture: ") + SDL_GetError());
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SdlFormat(format), 0);
+  SDL_FreeSurface(decoded);
+  if (!converted) throw std::runtime_error(std::string("Cannot convert a picture: ") + SDL_GetError());
+  return Surface(converted);
+}
+
 Surface::~Surface() { SDL_FreeSurface(surface_); }
 
 Surface::Surface(Surface&& other) noexcept

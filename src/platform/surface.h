@@ -1,6 +1,7 @@
 // Drawing surfaces: the display's 16-bit back surface, catalogue pictures and dialog canvases.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct SDL_Surface;
@@ -45,6 +46,8 @@ class Surface {
  public:
   Surface(int width, int height, PixelFormat format = PixelFormat::RGB565);
   explicit Surface(SDL_Surface* adopt);  // takes ownership
+  // Decodes a BMP file held in memory into a surface of the given format; throws when it is no BMP.
+  static Surface FromBmp(const void* data, std::size_t size, PixelFormat format = PixelFormat::XRGB8888);
   ~Surface();
   Surface(Surface&& other) noexcept;
   Surface& operator=(Surface&& other) noexcept;

@@ -1,6 +1,4 @@
 // The four racers in their four running frames: three colours each, white ground, black legs and lines.
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "pictures.h"

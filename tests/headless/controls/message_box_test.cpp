@@ -18,7 +18,7 @@ class MessageBoxTest : public ControlsTest {
  protected:
   void TearDown() override { Application().OnMessageBoxShown = nullptr; }
 
-  // Runs a box; once it is up, `whenShown` gets it (to inspect it and push events at its window).
+  // Runs a box; once it is up, `whenShown` gets it (to look at it and push events at its window).
   int Run(const std::string& text, unsigned flags, std::function<void(TMessageForm&)> whenShown) {
     Application().OnMessageBoxShown = [this, whenShown](const AnsiString& shownText) {
       shown_.push_back(shownText);
