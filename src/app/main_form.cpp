@@ -8,6 +8,7 @@
 #include "display/overlay.h"
 #include "game/field.h"
 #include "game/settlement.h"
+#include "input/keyboard.h"
 #include "input/pointer_controls.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -120,8 +121,29 @@ void TMainForm::FormActivate() {
   if (Form1) Form1->ShowModal();
 }
 
-void TMainForm::FormKeyDown(std::uint16_t& key, unsigned /*shift*/) {
-  if (key == VK_ESCAPE) Close();
+void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
+  KeyCommands commands;
+  commands.CloseMainWindow = [this] { Close(); };
+  commands.SwitchDisplayMode = [this] { SwitchDisplayMode(ModeTarget()); };
+  ::FormKeyDown(key, shift, commands);
+}
+
+DisplayModeTarget TMainForm::ModeTarget() {
+  DisplayModeTarget t;
+  t.FinalizeDisplay = [this] { DXDraw.Finalize(); };
+  t.FullScreenOption = [this] { return DXDraw.Options.Contains(doFullScreen); };
+  t.StorePlacement = [this] { StoreWindowPlacement(); };
+  t.RestorePlacement = [this] { RestoreWindowPlacement(); };
+  t.SetCursor = [this](int cursor) { DXDraw.Cursor = cursor; };
+  t.SetBorderStyle = [this](TBorderStyle style) { SetBorderStyle(style); };
+  t.SetFullScreenOption = [this](bool on) {
+    if (on)
+      DXDraw.Options.Include(doFullScreen);
+    else
+      DXDraw.Options.Exclude(doFullScreen);
+  };
+  t.InitializeDisplay = [this] { DXDraw.Initialize(); };
+  return t;
 }
 
 void TMainForm::DXTimerTimer(int lagCount) { ::DXTimerTimer(State, ops_, lagCount); }

@@ -59,6 +59,8 @@ class TMainForm : public TDXForm {
   void DXDrawMouseDown(TMouseButton button, TShiftState shift, int x, int y);
 
   const FrameOps& Ops() const { return ops_; }
+  // The display-mode switch bound to this window and its display.
+  struct DisplayModeTarget ModeTarget();
   // The client size the game computes its layout with: the frame's own, whatever the window's size.
   ClientSize Client() const;
   Clock& GetClock() const { return clock_; }

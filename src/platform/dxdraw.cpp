@@ -154,6 +154,9 @@ void TDXDraw::Finalize() {
   canvas_.SetSurface(nullptr);
   Notify(TDXDrawNotifyType::Finalize);
   output_.reset();
+  // Finalising also gives up the hold on the screen.
+  if (owner_ && owner_->Window() && (SDL_GetWindowFlags(owner_->Window()) & SDL_WINDOW_FULLSCREEN))
+    SDL_SetWindowFullscreen(owner_->Window(), 0);
   back_.reset();
   initialized_ = false;
   busy_ = false;

@@ -187,6 +187,8 @@ struct Scene {
   bool racersAtFinish;  // racers moved over their finish markers
 };
 
+void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
+
 class FieldFrames : public Field, public testing::WithParamInterface<Scene> {};
 
 TEST_P(FieldFrames, MatchTheirGoldenPictures) {

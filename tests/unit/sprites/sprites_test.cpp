@@ -94,6 +94,8 @@ struct DepthCase {
   const char* drawOrder;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.what << ": " << c.ops; }
+
 class DepthInsertion : public testing::TestWithParam<DepthCase> {};
 
 TEST_P(DepthInsertion, EntersBeforeTheFirstEntryWhoseDepthIsNotLess) {
@@ -170,6 +172,8 @@ struct MoveCase {
   const char* stopped;  // the sprite whose moving flag is clear, or ""
   const char* moved;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << "stopped '" << c.stopped << "'"; }
 
 class MovePass : public testing::TestWithParam<MoveCase> {};
 
@@ -260,6 +264,10 @@ struct RectCase {
   bool drawn;
 };
 
+void PrintTo(const RectCase& c, std::ostream* os) {
+  *os << "root X " << c.rootX << ", sprite at (" << c.x << ", " << c.y << ")";
+}
+
 class Culling : public testing::TestWithParam<RectCase> {};
 
 TEST_P(Culling, RectangleStartsAtTheTruncatedWorldPositionAndOverlapsStrictly) {
@@ -305,6 +313,8 @@ struct WrapCase {
   int left, top;
   bool drawn;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << "world (" << c.worldX << ", " << c.worldY << ")"; }
 
 class TileWrap : public testing::TestWithParam<WrapCase> {};
 
@@ -362,6 +372,8 @@ struct CentreCase {
   int boxW, boxH;
   int dx, dy;  // expected shift of a 4 x 3 image inside its box
 };
+
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << "box " << c.boxW << " x " << c.boxH; }
 
 class ImageCentring : public testing::TestWithParam<CentreCase> {};
 
@@ -447,6 +459,8 @@ int Mod(int v, int n) { return ((v % n) + n) % n; }
 struct GridCase {
   double viewX, viewY;
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << "view (" << c.viewX << ", " << c.viewY << ")"; }
 
 class RoadGrid : public testing::TestWithParam<GridCase> {};
 

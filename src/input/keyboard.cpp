@@ -1,0 +1,25 @@
+// The key handler and the display-mode switch, in their order.
+#include "input/keyboard.h"
+
+#include "platform/dxdraw.h"
+
+void FormKeyDown(std::uint16_t key, unsigned shift, const KeyCommands& commands) {
+  if (key == VK_ESCAPE) commands.CloseMainWindow();
+  if ((shift & ssAlt) && key == VK_RETURN) commands.SwitchDisplayMode();
+}
+
+void SwitchDisplayMode(const DisplayModeTarget& t) {
+  t.FinalizeDisplay();
+  if (t.FullScreenOption()) {
+    t.RestorePlacement();
+    t.SetCursor(crDefault);
+    t.SetBorderStyle(bsSizeable);
+    t.SetFullScreenOption(false);
+  } else {
+    t.StorePlacement();
+    t.SetCursor(crNone);
+    t.SetBorderStyle(bsNone);
+    t.SetFullScreenOption(true);
+  }
+  t.InitializeDisplay();
+}
