@@ -9,6 +9,7 @@
 #include "display/image_catalogue.h"
 #include "game/field.h"
 #include "game/game_state.h"
+#include "platform/clock.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
 #include "platform/sprites.h"
@@ -22,10 +23,11 @@ struct World {
   TDXImageList images{draw};
   TDXSpriteEngine engine{draw};
   GameState state;
+  RandomGenerator random;
   World() {
     LoadImageCatalogue(images);
     CreateRoad(engine.Engine(), images);
-    BuildField(state, engine.Engine(), images);
+    BuildField(state, engine.Engine(), images, random, SystemClock());
     draw.Initialize();
   }
 };

@@ -116,7 +116,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormActivate() {
-  if (!BuildField(State, DXSpriteEngine.Engine(), ImageList)) return;
+  if (!BuildField(State, DXSpriteEngine.Engine(), ImageList, Random, clock_)) return;
   // The hand-over: the name dialog, modal; ticks keep running behind it.
   if (Form1) Form1->ShowModal();
 }

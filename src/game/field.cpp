@@ -15,11 +15,12 @@ TBackgroundSprite& CreateRoad(TSpriteEngine& root, TDXImageList& imageList) {
   return *road;
 }
 
-bool BuildField(GameState& state, TSpriteEngine& root, TDXImageList& imageList) {
+bool BuildField(GameState& state, TSpriteEngine& root, TDXImageList& imageList, RandomGenerator& random,
+                Clock& seedClock) {
   if (state.FieldBuilt) return false;
 
   for (int n = 1; n <= RacerCount; ++n) {
-    auto* racer = new TMonoSprite(&root, state, imageList);
+    auto* racer = new TMonoSprite(&root, state, imageList, random, seedClock);
     racer->StepCount = 0;
     racer->PaceSpan = 0;
     racer->Pace = 0;

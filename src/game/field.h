@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "game/random.h"
 #include "platform/dximagelist.h"
 #include "platform/sprites.h"
 
@@ -11,4 +12,6 @@ TBackgroundSprite& CreateRoad(TSpriteEngine& root, TDXImageList& imageList);
 // FormActivate's building steps: racers 1..4, finish markers 1..4, skyline layers 1..3, then FieldBuilt.
 // Returns false and builds nothing when the field is already built; the caller opens the name dialog
 // only after a build. A missing image raises the catalogue's lookup error.
-bool BuildField(GameState& state, TSpriteEngine& root, TDXImageList& imageList);
+class Clock;
+bool BuildField(GameState& state, TSpriteEngine& root, TDXImageList& imageList, RandomGenerator& random,
+                Clock& seedClock);

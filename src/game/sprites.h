@@ -4,14 +4,18 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/random.h"
 #include "platform/dximagelist.h"
 #include "platform/sprites.h"
 
-// A racer. It keeps the game state and the catalogue at hand for its own step.
+class Clock;
+
+// A racer. It keeps the game state, the catalogue, the shared generator and the clock that reseeds it
+// at hand for its own step.
 class TMonoSprite : public TImageSprite {
  public:
-  TMonoSprite(TSprite* parent, GameState& state, TDXImageList& imageList)
-      : TImageSprite(parent), State(state), ImageList(imageList) {}
+  TMonoSprite(TSprite* parent, GameState& state, TDXImageList& imageList, RandomGenerator& random, Clock& seedClock)
+      : TImageSprite(parent), State(state), ImageList(imageList), Random(random), SeedClock(seedClock) {}
 
   std::int32_t Number = 0;
   std::int32_t Pace = 0;
@@ -26,6 +30,8 @@ class TMonoSprite : public TImageSprite {
 
   GameState& State;
   TDXImageList& ImageList;
+  RandomGenerator& Random;
+  Clock& SeedClock;
 };
 
 // A finish marker: its step is the image sprite's base step.

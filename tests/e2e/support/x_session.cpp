@@ -186,8 +186,15 @@ GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("SDL_VIDEODRIVER");
+    // The game's own output goes beside its record file, where a failing test can point to it.
+    const std::string log = (dataHome / "game.log").string();
+    if (FILE* f = std::fopen(log.c_str(), "w")) {
+      dup2(fileno(f), 1);
+      dup2(fileno(f), 2);
+    }
     const std::string bin = GameBinary().string();
     execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    std::perror(bin.c_str());
     _exit(127);
   }
 }

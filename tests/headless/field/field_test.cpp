@@ -13,6 +13,7 @@
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
 #include "platform/sprites.h"
+#include "support/fake_clock.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class Field : public testing::Test {
   void SetUp() override {
     LoadImageCatalogue(images);
     road = &CreateRoad(Root(), images);
-    ASSERT_TRUE(BuildField(state, Root(), images));
+    ASSERT_TRUE(BuildField(state, Root(), images, random, clock));
     draw.Initialize();
   }
   TSpriteEngine& Root() { return engine.Engine(); }
@@ -35,6 +36,8 @@ class Field : public testing::Test {
   TDXImageList images{draw};
   TDXSpriteEngine engine{draw};
   GameState state;
+  RandomGenerator random;
+  FakeClock clock;
   TBackgroundSprite* road = nullptr;
 };
 
@@ -110,7 +113,7 @@ TEST_F(Field, BuildsTheTwelveSpritesInCreationOrderWithTheirSettings) {
 
 TEST_F(Field, LaterActivationsBuildNothing) {
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(BuildField(state, Root(), images));
+    EXPECT_FALSE(BuildField(state, Root(), images, random, clock));
     EXPECT_EQ(Root().Count(), 12);
     EXPECT_TRUE(state.FieldBuilt);
   }
