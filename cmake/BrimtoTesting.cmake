@@ -17,8 +17,11 @@ function(brimto_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  # One environment entry only: a list here would be split into separate properties. Tests that need the
+  # source or build folder get them compiled in.
+  target_compile_definitions(${name} PRIVATE BRIMTO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             BRIMTO_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMTO_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRIMTO_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)
 endfunction()

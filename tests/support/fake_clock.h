@@ -11,20 +11,28 @@ class FakeClock final : public Clock {
   std::uint64_t counter = 0;
   bool hasCounter = true;
   std::uint64_t sleptMs = 0;
+  // A real counter moves on between two reads, by amounts that jitter. With this set, each read advances it
+  // by 1 to counterJitter nanoseconds, from a fixed pseudo-random sequence.
+  std::uint64_t counterJitter = 0;
 
   std::uint32_t Milliseconds() override { return ms; }
   bool PerformanceCounter(std::uint64_t& value) override {
     value = counter;
+    if (counterJitter) {
+      jitterState_ = jitterState_ * 6364136223846793005ull + 1442695040888963407ull;
+      counter += 1 + (jitterState_ >> 33) % counterJitter;
+    }
     return hasCounter;
   }
-  std::uint64_t PerformanceFrequency() override { return hasCounter ? 1000 : 0; }
+  // The counter counts nanoseconds.
+  std::uint64_t PerformanceFrequency() override { return hasCounter ? 1000000000u : 0; }
   void SleepMilliseconds(std::uint32_t d) override {
-    ms += d;
-    counter += d;
+    Advance(d);
     sleptMs += d;
   }
+  std::uint64_t jitterState_ = 0;
   void Advance(std::uint32_t d) {
     ms += d;
-    counter += d;
+    counter += std::uint64_t{d} * 1000000u;
   }
 };
