@@ -2,10 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdint>
-#include <cstring>
-#include <vector>
 
+#include "baseline.h"
 #include "display/image_catalogue.h"
 #include "game/field.h"
 #include "game/game_state.h"
@@ -16,7 +14,7 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 481;
+constexpr int kWidth = Baseline::kWidth, kHeight = Baseline::kHeight;
 
 struct World {
   TDXDraw draw;
@@ -36,18 +34,6 @@ World& Shared() {
   static World world;
   return world;
 }
-
-// What a frame costs at the least in plain memory: clear one 640 x 481 16-bit surface and copy one onto it.
-struct Baseline {
-  std::vector<std::uint16_t> target = std::vector<std::uint16_t>(kWidth * kHeight);
-  std::vector<std::uint16_t> source = std::vector<std::uint16_t>(kWidth * kHeight, 0x1234);
-  void Run() {
-    std::memset(target.data(), 0, target.size() * sizeof(std::uint16_t));
-    std::memcpy(target.data(), source.data(), source.size() * sizeof(std::uint16_t));
-    benchmark::DoNotOptimize(target.data());
-    benchmark::ClobberMemory();
-  }
-};
 
 void BM_RawBaseline(benchmark::State& state) {
   Baseline baseline;

@@ -37,6 +37,9 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   return renderer_name.find("llvmpipe") != std::string::npos || renderer_name.find("softpipe") != std::string::npos ||
          renderer_name.find("Software") != std::string::npos;
 }
+SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height) {
+  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+}
 }  // namespace
 
 FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
@@ -120,8 +123,7 @@ void TDXDraw::Initialize() {
       if (!out->renderer) out->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!out->renderer) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
       SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-      out->texture = SDL_CreateTexture(out->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                       SurfaceWidth, SurfaceHeight - 1);
+      out->texture = CreateFrameTexture(out->renderer, SurfaceWidth, SurfaceHeight - 1);
       if (!out->texture) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
       output_ = std::move(out);
       if (!Options.Contains(doFullScreen)) {
@@ -174,8 +176,7 @@ bool TDXDraw::CanDraw() {
     busy_ = true;
     if (output_) {
       if (output_->texture) SDL_DestroyTexture(output_->texture);
-      output_->texture = SDL_CreateTexture(output_->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                           SurfaceWidth, SurfaceHeight - 1);
+      output_->texture = CreateFrameTexture(output_->renderer, SurfaceWidth, SurfaceHeight - 1);
     }
     busy_ = false;
     lost_ = !(output_ == nullptr || output_->texture != nullptr);
@@ -204,7 +205,15 @@ void TDXDraw::Flip() {
   if (!CanDraw()) return;
   UpdateCursor();
   if (!output_) return;
-  SDL_UpdateTexture(output_->texture, nullptr, back_->Pixels(), back_->Pitch());
+  // Only the top 480 rows are shown; they go up converted to the window's own 32-bit format, which
+  // the software renderer can stretch on its fast path.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(output_->texture, nullptr, &pixels, &pitch) == 0) {
+    SDL_ConvertPixels(SurfaceWidth, SurfaceHeight - 1, SDL_PIXELFORMAT_RGB565, back_->Pixels(), back_->Pitch(),
+                      SDL_PIXELFORMAT_RGB888, pixels, pitch);
+    SDL_UnlockTexture(output_->texture);
+  }
   SDL_SetRenderDrawColor(output_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(output_->renderer);
   int ow = 0, oh = 0, ww = 0, wh = 0;

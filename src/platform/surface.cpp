@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -62,7 +64,18 @@ TColor Surface::PixelColor(std::uint32_t pixel) const {
   return RGBColor(r, g, b);
 }
 
-void Surface::Fill(std::uint32_t pixel) { SDL_FillRect(surface_, nullptr, pixel); }
+void Surface::Fill(std::uint32_t pixel) {
+  // A plain store loop: SDL's fill uses streaming stores, which push the surface out of the cache just
+  // before the frame's blits read and write it again.
+  auto* base = static_cast<Uint8*>(surface_->pixels);
+  for (int y = 0; y < surface_->h; ++y) {
+    Uint8* row = base + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    if (format_ == PixelFormat::RGB565)
+      std::fill_n(reinterpret_cast<Uint16*>(row), surface_->w, static_cast<Uint16>(pixel));
+    else
+      std::fill_n(reinterpret_cast<Uint32*>(row), surface_->w, pixel);
+  }
+}
 
 void Surface::FillRect(const TRect& r, std::uint32_t pixel) {
   SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};

@@ -9,7 +9,7 @@
 #include "game/field.h"
 #include "game/game_state.h"
 #include "game/sprites.h"
-#include "golden.h"
+#include "support/golden.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
 #include "platform/sprites.h"
@@ -200,7 +200,7 @@ TEST_P(FieldFrames, MatchTheirGoldenPictures) {
   if (scene.racersAtFinish)
     for (int n = 1; n <= 4; ++n) Root().Items(n)->X = 4950 - 10 * n;
   DrawFrame();
-  EXPECT_EQ(CompareWithGolden(Back(), scene.name), "");
+  EXPECT_EQ(CompareWithGolden(Back(), "headless/field", scene.name), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, FieldFrames,

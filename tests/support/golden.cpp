@@ -71,15 +71,17 @@ std::optional<Surface> LoadRgb565Bmp(const std::string& path) {
   return s;
 }
 
-std::string CompareWithGolden(const Surface& actual, const std::string& name) {
-  const std::string golden = EnvOr("BRIMTO_SOURCE_DIR", BRIMTO_FALLBACK_SOURCE_DIR) +
-                             "/tests/headless/field/golden/" + name + ".bmp";
+std::string CompareWithGolden(const Surface& actual, const std::string& group, const std::string& name) {
+  const std::string golden = EnvOr("BRIMTO_SOURCE_DIR", BRIMTO_TEST_SOURCE_DIR) + "/tests/" + group + "/golden/" + name + ".bmp";
   if (EnvOr("BRIMTO_UPDATE_GOLDEN", "") == "1") {
     SaveRgb565Bmp(actual, golden);
     return "";
   }
   const std::optional<Surface> expected = LoadRgb565Bmp(golden);
-  const std::string actualPath = EnvOr("BRIMTO_BINARY_DIR", ".") + "/field_golden_" + name + "_actual.bmp";
+  std::string prefix = group;
+  for (char& c : prefix)
+    if (c == '/') c = '_';
+  const std::string actualPath = "./" + prefix + "_golden_" + name + "_actual.bmp";
   if (!expected) {
     SaveRgb565Bmp(actual, actualPath);
     return "no reference picture " + golden + " (run with BRIMTO_UPDATE_GOLDEN=1 to make it); actual frame: " +

@@ -1,0 +1,153 @@
+// Whole frames on the real main window (SDL's dummy driver, software renderer): an idle frame, the
+// empty field's tick, the event pump, and a frame scaled to 1920 x 1080 against the same frame unscaled.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/main_form.h"
+#include "app/program.h"
+#include "baseline.h"
+#include "display/frame_loop.h"
+#include "platform/application.h"
+#include "platform/text.h"
+#include "support/fake_clock.h"
+#include "support/scripted_program.h"
+
+namespace {
+
+constexpr int kLag = 16;
+
+// The program's main window, shown, with its display up and the field built; the clock is a fake one,
+// so the present's pacing advances it instead of sleeping and every frame runs at full speed.
+struct Program {
+  FakeClock clock;
+  GameState state;
+  std::filesystem::path dataHome =
+      std::filesystem::temp_directory_path() / ("brimto-frame-bench-" + std::to_string(::getpid()));
+  std::unique_ptr<TMainForm> main;
+
+  Program() {
+    std::filesystem::create_directories(dataHome);
+    clock.counter = 1;
+    TApplication& app = Application();
+    app.Initialize();
+    app.Title = ApplicationTitle;
+    ProgramSeams seams;
+    seams.clock = &clock;
+    seams.recordPath = dataHome / "qumofiles" / "rec.jpg";
+    main = std::make_unique<TMainForm>(state, seams);
+    app.CreateForm(main.get());
+    main->Show();         // initialises the display
+    main->FormActivate();  // builds the field; no name dialog is attached
+    // The frames are run by hand below, not from the idle passes.
+    main->DXTimer.SetEnabled(false);
+    state.PointerX = 300;
+    state.PointerY = 200;
+  }
+  ~Program() {
+    main.reset();
+    std::filesystem::remove_all(dataHome);
+  }
+  void Resize(int width, int height) {
+    SDL_SetWindowSize(main->Window(), width, height);
+    Application().ProcessMessages();
+    Frame();  // the renderer takes its new output surface on the first frame after a resize
+  }
+  void Frame() { main->DXTimerTimer(kLag); }
+  std::string RendererName() const {
+    SDL_RendererInfo info{};
+    SDL_Renderer* renderer = SDL_GetRenderer(main->Window());
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "none";
+  }
+};
+
+Program& Shared() {
+  static Program program;
+  return program;
+}
+
+void CountRenders(benchmark::State& state, std::uint64_t before) {
+  state.counters["renders_per_frame"] =
+      benchmark::Counter(static_cast<double>(TextRenderer::Shared().GlyphRenders() - before),
+                         benchmark::Counter::kAvgIterations);
+}
+
+// A whole tick between races: move, clear, field, slide, overlay, present (upload, copy, present).
+void BM_IdleFrame(benchmark::State& state) {
+  Program& p = Shared();
+  p.Resize(640, 480);
+  const auto before = TextRenderer::Shared().GlyphRenders();
+  TimeAgainstBaseline(state, [&p] { p.Frame(); });
+  CountRenders(state, before);
+  state.SetLabel(p.RendererName());
+}
+BENCHMARK(BM_IdleFrame)->UseManualTime();
+
+// The tick's own cost with an empty field: can-draw test, clear, slide and present, nothing drawn.
+void BM_EmptyFieldTick(benchmark::State& state) {
+  Program& p = Shared();
+  p.Resize(640, 480);
+  FrameOps empty = p.main->Ops();
+  empty.Move = [](int) {};
+  empty.Draw = [] {};
+  empty.Overlay = [] {};
+  TimeAgainstBaseline(state, [&p, &empty] { DXTimerTimer(p.state, empty, kLag); });
+  state.SetLabel(p.RendererName());
+}
+BENCHMARK(BM_EmptyFieldTick)->UseManualTime();
+
+// One pass of the message loop. Arg: pointer moves queued before the pass (0: the queue is empty and
+// the pass idles). The only idle handler is an empty one, so the pass costs the pump itself, not a tick.
+void BM_EventPumpPass(benchmark::State& state) {
+  Program& p = Shared();
+  TApplication& app = Application();
+  const int idle = app.AddIdleHandler([] {});
+  const int queued = static_cast<int>(state.range(0));
+  TimeAgainstBaseline(state, [&] {
+    for (int i = 0; i < queued; ++i) ScriptedProgram::PushMove(*p.main, 100 + i, 200);
+    app.HandleMessage();
+  });
+  app.RemoveIdleHandler(idle);
+  state.counters["events_per_pass"] = queued;
+}
+BENCHMARK(BM_EventPumpPass)->Arg(0)->Arg(4)->UseManualTime();
+
+// The idle frame in a 1920 x 1080 window (the frame scaled to 1440 x 1080, letterboxed) against the same
+// frame in the 640 x 480 window, in alternating batches of one run.
+void BM_IdleFrameScaledTo1920x1080(benchmark::State& state) {
+  using Steady = std::chrono::steady_clock;
+  constexpr int kBatch = 8;
+  Program& p = Shared();
+  double scaledSeconds = 0, unscaledSeconds = 0;
+  auto batch = [&p](int width, int height) {
+    p.Resize(width, height);
+    const auto t0 = Steady::now();
+    for (int i = 0; i < kBatch; ++i) p.Frame();
+    return std::chrono::duration<double>(Steady::now() - t0).count() / kBatch;
+  };
+  for (auto _ : state) {
+    const double scaled = batch(1920, 1080);
+    unscaledSeconds += batch(640, 480);
+    scaledSeconds += scaled;
+    state.SetIterationTime(scaled);
+  }
+  state.counters["ratio_to_unscaled"] = unscaledSeconds > 0 ? scaledSeconds / unscaledSeconds : 0;
+  const FrameFit fit = [&p] {
+    p.Resize(1920, 1080);
+    const FrameFit f = p.main->DXDraw.CurrentFit();
+    p.Resize(640, 480);
+    return f;
+  }();
+  state.SetLabel(p.RendererName() + ", frame at " + std::to_string(fit.X) + "," + std::to_string(fit.Y) + " " +
+                 std::to_string(fit.W) + "x" + std::to_string(fit.H));
+}
+BENCHMARK(BM_IdleFrameScaledTo1920x1080)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

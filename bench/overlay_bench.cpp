@@ -1,0 +1,83 @@
+// The overlay of one frame on the real catalogue and canvas with a warm text cache, against the raw baseline.
+#include <benchmark/benchmark.h>
+
+#include "baseline.h"
+#include "display/image_catalogue.h"
+#include "display/overlay.h"
+#include "game/field.h"
+#include "game/game_state.h"
+#include "platform/clock.h"
+#include "platform/dxdraw.h"
+#include "platform/dximagelist.h"
+#include "platform/sprites.h"
+#include "platform/text.h"
+
+namespace {
+
+// The main window's components without the window: the display is a back surface only.
+struct World {
+  TDXDraw draw;
+  TDXImageList images{draw};
+  TDXSpriteEngine engine{draw};
+  GameState state;
+  RandomGenerator random;
+  World() {
+    LoadImageCatalogue(images);
+    AdoptColorTable(images, draw);
+    CreateRoad(engine.Engine(), images);
+    BuildField(state, engine.Engine(), images, random, SystemClock());
+    draw.Initialize();
+    state.Money = 1000;
+    state.RecordName = "Player";
+    state.RecordMoney = 1000;
+    state.PointerX = 300;
+    state.PointerY = 200;
+  }
+  void Overlay() {
+    SurfaceOverlaySink sink(images, *draw.BackSurface(), draw.Canvas());
+    DrawOverlay(state, ClientSize{640, 480}, sink);
+  }
+};
+
+World& Shared() {
+  static World world;
+  return world;
+}
+
+// Arg: PanelShift. At 0 every betting panel and text is on the surface; at 200 only the standings list
+// is (the rest is clipped away), during a race with a ranking that changes nothing from frame to frame.
+void BM_OverlayWarmTextCache(benchmark::State& state) {
+  World& w = Shared();
+  w.state.PanelShift = static_cast<int>(state.range(0));
+  w.state.Racing = state.range(0) == 200;
+  TextRenderer& text = w.draw.Canvas().Renderer();
+  w.Overlay();  // warms the cache: this frame's texts are rendered once here
+  const auto rendersBefore = text.GlyphRenders();
+  TimeAgainstBaseline(state, [&w] { w.Overlay(); });
+  // Texts rendered per steady frame: 0 when the cache holds every text of the frame.
+  state.counters["renders_per_frame"] = benchmark::Counter(static_cast<double>(text.GlyphRenders() - rendersBefore),
+                                                           benchmark::Counter::kAvgIterations);
+  w.state.PanelShift = 0;
+  w.state.Racing = false;
+}
+BENCHMARK(BM_OverlayWarmTextCache)->Arg(0)->Arg(200)->UseManualTime();
+
+// The field's draw pass and the overlay on it: the back surface's part of a frame, without the present.
+void BM_FieldAndOverlay(benchmark::State& state) {
+  World& w = Shared();
+  TextRenderer& text = w.draw.Canvas().Renderer();
+  w.Overlay();
+  const auto rendersBefore = text.GlyphRenders();
+  TimeAgainstBaseline(state, [&w] {
+    w.draw.BackSurface()->Fill(0);
+    w.engine.Draw();
+    w.Overlay();
+  });
+  state.counters["renders_per_frame"] = benchmark::Counter(static_cast<double>(text.GlyphRenders() - rendersBefore),
+                                                           benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FieldAndOverlay)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,375 @@
+// Alt+Enter played headless on the real main window: the switch's order, the timer across it, a race
+// paused by it, the stored placement, and a switch that fails and the one that recovers from it.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/scripted_program.h"
+
+namespace {
+
+bool DialogOpen(ScriptedProgram& p) { return p.form1 && p.form1->InModal(); }
+
+// Closes the name dialog with its OK button and waits until the main window has it back.
+ScriptedProgram& PastTheNameDialog(ScriptedProgram& p) {
+  return p.Wait("dialog open", [&p] { return DialogOpen(p); })
+      .Do("OK", [&p] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("dialog closed", [&p] { return !DialogOpen(p); })
+      .Idle(5);
+}
+
+void AltEnter(ScriptedProgram& p) { ScriptedProgram::PressKey(*p.main, SDLK_RETURN, KMOD_LALT); }
+
+bool WindowFullScreen(TMainForm& m) {
+  return (SDL_GetWindowFlags(m.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// What the real objects say at one moment of a switch.
+struct Snapshot {
+  std::string at;  // "finalized", "initializing" (the display's own start, before it builds anything), "initialized"
+  bool option = false;
+  TBorderStyle border = bsSingle;
+  bool placementStored = false;
+  bool timerEnabled = false;
+  bool displayUp = false;
+  bool windowFullScreen = false;
+  int cursor = crDefault;
+  int ticks = 0;
+  std::uint32_t ms = 0;
+};
+
+// Records every finalise and initialise of the display, and every tick with its LagCount.
+struct SwitchRecorder {
+  std::vector<Snapshot> events;
+  struct Tick {
+    int lag;
+    std::uint32_t ms;
+    int eventsBefore;  // how many switch events had happened when the tick ran
+  };
+  std::vector<Tick> ticks;
+  std::uint32_t pauseMs = 0;  // clock time that passes while the display is down, in each switch
+
+  void Attach(ScriptedProgram& p) {
+    TMainForm& m = *p.main;
+    auto snap = [&p, &m, this](const char* at) {
+      events.push_back({at, m.DXDraw.Options.Contains(doFullScreen), m.BorderStyle(), m.PlacementStored(),
+                        m.DXTimer.Enabled(), m.DXDraw.Initialized(), WindowFullScreen(m), m.DXDraw.Cursor,
+                        p.ticks, p.clock.ms});
+    };
+    auto finalize = m.DXDraw.OnFinalize;
+    m.DXDraw.OnFinalize = [finalize, snap, &p, this] {
+      finalize();
+      snap("finalized");
+      p.clock.Advance(pauseMs);
+    };
+    auto fault = m.DXDraw.InitializeFault;
+    m.DXDraw.InitializeFault = [fault, snap](bool fullScreen) {
+      snap("initializing");
+      if (fault) fault(fullScreen);
+    };
+    auto initialize = m.DXDraw.OnInitialize;
+    m.DXDraw.OnInitialize = [initialize, snap] {
+      initialize();
+      snap("initialized");
+    };
+    auto tick = m.DXTimer.OnTimer;
+    m.DXTimer.OnTimer = [tick, &p, this](int lag) {
+      ticks.push_back({lag, p.clock.ms, static_cast<int>(events.size())});
+      tick(lag);
+    };
+  }
+  // The first tick after events[n], and the last one before it.
+  const Tick* FirstTickAfter(std::size_t n) const {
+    for (const Tick& t : ticks)
+      if (t.eventsBefore > static_cast<int>(n)) return &t;
+    return nullptr;
+  }
+  const Tick* LastTickBefore(std::size_t n) const {
+    const Tick* last = nullptr;
+    for (const Tick& t : ticks)
+      if (t.eventsBefore <= static_cast<int>(n)) last = &t;
+    return last;
+  }
+};
+
+TEST(DisplayModeSwitch, FinalisesThenSwapsOptionPlacementAndBorderThenInitialisesAndTheTimerCountsFromTheRestart) {
+  ScriptedProgram p("order");
+  SwitchRecorder rec;
+  rec.pauseMs = 700;
+  int leftBefore = 0, topBefore = 0, leftAfter = 0, topAfter = 0;
+  PastTheNameDialog(p)
+      .Do("place the window", [&] {
+        p.main->SetLeft(37);
+        p.main->SetTop(55);
+        leftBefore = p.main->Left();
+        topBefore = p.main->Top();
+      })
+      .Idle(5)
+      .Do("Alt+Enter", [&] { AltEnter(p); })
+      .Wait("full screen", [&] { return rec.events.size() == 5 && rec.FirstTickAfter(4); })
+      .Idle(10)
+      .Do("Alt+Enter again", [&] { AltEnter(p); })
+      .Wait("window", [&] { return rec.events.size() == 8 && rec.FirstTickAfter(7); })
+      .Do("read", [&] {
+        leftAfter = p.main->Left();
+        topAfter = p.main->Top();
+      });
+  p.Run([&] { rec.Attach(p); });
+  ASSERT_EQ(p.failure, "");
+  ASSERT_EQ(rec.events.size(), 8u);
+
+  // The start-up initialisation, then two switches.
+  struct Expected {
+    const char* at;
+    bool option;
+    TBorderStyle border;
+    bool placementStored, timerEnabled, displayUp, windowFullScreen;
+    int cursor;
+  };
+  const Expected expected[] = {
+      {"initializing", false, bsSingle, false, true, false, false, crDefault},
+      {"initialized", false, bsSingle, false, true, true, false, crDefault},
+      // To full screen: nothing is changed before the display is down and the timer off.
+      {"finalized", false, bsSingle, false, false, false, false, crNone},
+      {"initializing", true, bsNone, true, false, false, false, crNone},
+      {"initialized", true, bsNone, true, true, true, true, crNone},
+      // Back to the window: the placement is consumed, the border becomes resizable.
+      {"finalized", true, bsNone, true, false, false, false, crNone},
+      {"initializing", false, bsSizeable, false, false, false, false, crDefault},
+      {"initialized", false, bsSizeable, false, true, true, false, crDefault},
+  };
+  for (std::size_t i = 0; i < rec.events.size(); ++i) {
+    const Snapshot& s = rec.events[i];
+    const Expected& e = expected[i];
+    SCOPED_TRACE("event " + std::to_string(i) + " " + s.at);
+    EXPECT_EQ(s.at, e.at);
+    EXPECT_EQ(s.option, e.option);
+    EXPECT_EQ(s.border, e.border);
+    EXPECT_EQ(s.placementStored, e.placementStored);
+    EXPECT_EQ(s.timerEnabled, e.timerEnabled);
+    EXPECT_EQ(s.displayUp, e.displayUp);
+    EXPECT_EQ(s.windowFullScreen, e.windowFullScreen);
+    EXPECT_EQ(s.cursor, e.cursor);
+  }
+
+  for (std::size_t finalized : {2u, 5u}) {
+    SCOPED_TRACE("switch at event " + std::to_string(finalized));
+    // No tick runs while the display is down.
+    EXPECT_EQ(rec.events[finalized].ticks, rec.events[finalized + 2].ticks);
+    const SwitchRecorder::Tick* before = rec.LastTickBefore(finalized);
+    const SwitchRecorder::Tick* after = rec.FirstTickAfter(finalized + 2);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    // The pause lies between the two ticks, but the first tick after counts from the restart only.
+    EXPECT_GE(after->ms - before->ms, rec.pauseMs);
+    EXPECT_EQ(static_cast<std::uint32_t>(after->lag), after->ms - rec.events[finalized + 2].ms);
+    EXPECT_LT(static_cast<std::uint32_t>(after->lag), rec.pauseMs);
+  }
+  // Back at the place the framed window had when the first switch stored it.
+  EXPECT_EQ(leftAfter, leftBefore);
+  EXPECT_EQ(topAfter, topBefore);
+}
+
+TEST(DisplayModeSwitch, ASecondRestoreWithoutAStoreLeavesTheWindowWhereItIs) {
+  ScriptedProgram p("placement");
+  int left = 0, top = 0, leftAfterRestore = 0, topAfterRestore = 0;
+  bool storedAfterRoundTrip = true;
+  PastTheNameDialog(p)
+      .Do("Alt+Enter", [&] { AltEnter(p); })
+      .Wait("full screen", [&] { return p.main->DXDraw.Initialized() && p.main->BorderStyle() == bsNone; })
+      .Do("Alt+Enter again", [&] { AltEnter(p); })
+      .Wait("window", [&] { return p.main->DXDraw.Initialized() && p.main->BorderStyle() == bsSizeable; })
+      .Do("move, then restore once more", [&] {
+        storedAfterRoundTrip = p.main->PlacementStored();
+        p.main->SetLeft(101);
+        p.main->SetTop(77);
+        left = p.main->Left();
+        top = p.main->Top();
+        p.main->RestoreWindowPlacement();
+        leftAfterRestore = p.main->Left();
+        topAfterRestore = p.main->Top();
+      });
+  p.Run();
+  ASSERT_EQ(p.failure, "");
+  EXPECT_FALSE(storedAfterRoundTrip);
+  EXPECT_EQ(left, 101);
+  EXPECT_EQ(top, 77);
+  EXPECT_EQ(leftAfterRestore, left);
+  EXPECT_EQ(topAfterRestore, top);
+}
+
+TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
+  ScriptedProgram p("race");
+  SwitchRecorder rec;
+  rec.pauseMs = 2000;
+  struct Frame {
+    int lag, panelShift, holdTicks;
+    double racerX[5];
+  };
+  std::vector<Frame> frames;  // after each racing tick
+  struct Held {
+    GameState state;
+    double racerX[5];
+    double view;
+    int sprites;
+  } atFinalize{}, atInitialize{};
+  std::size_t framesAtSwitch = 0;
+  auto racer = [&p](int n) { return p.main->DXSpriteEngine.Engine().Items(n); };
+  auto hold = [&](Held& h) {
+    h.state = p.state;
+    for (int n = 1; n <= 4; ++n) h.racerX[n] = racer(n)->X;
+    h.view = p.main->DXSpriteEngine.Engine().X;
+    h.sprites = p.main->DXSpriteEngine.Engine().Count();
+  };
+  PastTheNameDialog(p)
+      .Do("choose racer 2", [&] { ScriptedProgram::Click(*p.main, 500, 165); })
+      .Idle(3)
+      .Do("start", [&] { ScriptedProgram::Click(*p.main, 320, 455); })
+      // Past the start hold, with the panels still sliding out.
+      .Wait("25 racing ticks", [&] { return frames.size() >= 25; })
+      .Do("Alt+Enter", [&] { AltEnter(p); })
+      .Wait("ticks after the switch", [&] { return framesAtSwitch > 0 && frames.size() >= framesAtSwitch + 5; });
+  p.Run([&] {
+    rec.Attach(p);
+    TMainForm& m = *p.main;
+    auto tick = m.DXTimer.OnTimer;
+    m.DXTimer.OnTimer = [&, tick](int lag) {
+      const bool racing = p.state.Racing;
+      tick(lag);
+      if (!racing || !m.DXDraw.Initialized()) return;
+      Frame f{lag, p.state.PanelShift, p.state.HoldTicks, {}};
+      for (int n = 1; n <= 4; ++n) f.racerX[n] = racer(n)->X;
+      frames.push_back(f);
+    };
+    auto finalize = m.DXDraw.OnFinalize;
+    m.DXDraw.OnFinalize = [&, finalize] {
+      finalize();  // the recorder's: it lets the pause pass on the clock after this
+      framesAtSwitch = frames.size();
+      hold(atFinalize);
+    };
+    auto initialize = m.DXDraw.OnInitialize;
+    m.DXDraw.OnInitialize = [&, initialize] {
+      if (framesAtSwitch > 0) hold(atInitialize);
+      initialize();
+    };
+  });
+  ASSERT_EQ(p.failure, "");
+  ASSERT_TRUE(p.state.Racing) << "the race must still run for this test to show anything";
+  ASSERT_GE(framesAtSwitch, 25u);
+  ASSERT_GE(frames.size(), framesAtSwitch + 5);
+
+  // Nothing moved or changed while the display was down.
+  EXPECT_EQ(atInitialize.sprites, 12);
+  EXPECT_EQ(atInitialize.sprites, atFinalize.sprites);
+  EXPECT_EQ(atInitialize.view, atFinalize.view);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(atInitialize.racerX[n], atFinalize.racerX[n]) << "racer " << n;
+  const GameState& a = atFinalize.state;
+  const GameState& b = atInitialize.state;
+  EXPECT_TRUE(b.Racing);
+  EXPECT_FALSE(b.StartHold);
+  EXPECT_EQ(b.PanelShift, a.PanelShift);
+  EXPECT_EQ(b.HoldTicks, a.HoldTicks);
+  EXPECT_EQ(b.Money, 950);
+  EXPECT_EQ(b.Money, a.Money);
+  EXPECT_EQ(b.ChosenRacer, 2);
+  EXPECT_EQ(b.StandingKeys, a.StandingKeys);
+
+  // The tick-based slide and hold count go on by one tick, and the first tick's time step is short.
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    SCOPED_TRACE("racing tick " + std::to_string(k + 1));
+    EXPECT_EQ(frames[k].panelShift, std::min(200, 5 * static_cast<int>(k + 1)));
+    EXPECT_EQ(frames[k].holdTicks, static_cast<int>(k + 1) % 20);
+    EXPECT_LT(frames[k].lag, 100) << "no tick carries the time the switch took";
+  }
+  const Frame& last = frames[framesAtSwitch - 1];
+  const Frame& next = frames[framesAtSwitch];
+  const SwitchRecorder::Tick* first = rec.FirstTickAfter(rec.events.size() - 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->lag, next.lag);
+  // The racers were running before the switch (the start hold ended at the 20th racing tick) ...
+  for (int n = 1; n <= 4; ++n) EXPECT_GT(last.racerX[n], frames[19].racerX[n]) << "racer " << n;
+  // ... and a racer covers at most 0.5 pixels per millisecond (pace 100), so the first step after the
+  // switch moves it no further than the time since the restart allows.
+  const std::uint32_t sinceRestart = first->ms - rec.events.back().ms;
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_GE(next.racerX[n], last.racerX[n]) << "racer " << n;
+    EXPECT_LE(next.racerX[n] - last.racerX[n], 0.5 * sinceRestart) << "racer " << n;
+  }
+}
+
+// A switch to full screen that fails: the error box, a still game that Esc still ends, and the next
+// Alt+Enter that brings the game back in a window.
+TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBringsItBackInAWindow) {
+  enum class Then { Esc, AltEnter };
+  for (Then then : {Then::Esc, Then::AltEnter}) {
+    SCOPED_TRACE(then == Then::Esc ? "then Esc" : "then Alt+Enter");
+    ScriptedProgram p("fault");
+    int ticksAtFailure = -1, ticksInBox = -1, ticksAfterBox = -1, ticksAfterRecovery = -1;
+    bool upAfterBox = true, timerAfterBox = true, optionAfterBox = false;
+    TBorderStyle borderAfterBox = bsSingle;
+    bool upAfterRecovery = false, optionAfterRecovery = true, fullScreenAfterRecovery = true;
+    TBorderStyle borderAfterRecovery = bsNone;
+    bool reachedTheEnd = false;
+    PastTheNameDialog(p)
+        .Do("Alt+Enter", [&] { AltEnter(p); })
+        .Wait("error box", [&] { return !p.messages.empty() && Application().TopModal(); })
+        .Do("note", [&] { ticksAtFailure = p.ticks; })
+        .Idle(30)
+        .Do("close the box", [&] {
+          ticksInBox = p.ticks - ticksAtFailure;
+          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+        })
+        .Wait("box closed", [&] { return !Application().TopModal(); })
+        .Idle(30)
+        .Do("look", [&] {
+          ticksAfterBox = p.ticks - ticksAtFailure;
+          upAfterBox = p.main->DXDraw.Initialized();
+          timerAfterBox = p.main->DXTimer.Enabled();
+          optionAfterBox = p.main->DXDraw.Options.Contains(doFullScreen);
+          borderAfterBox = p.main->BorderStyle();
+        });
+    if (then == Then::Esc) {
+      p.Do("Esc", [&] { ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE); })
+          .Wait("the program ends first", [] { return false; });
+    } else {
+      p.Do("Alt+Enter", [&] {
+         ticksAfterRecovery = p.ticks;
+         AltEnter(p);
+       })
+          .Wait("ticks again", [&] { return p.ticks >= ticksAfterRecovery + 10; })
+          .Do("look", [&] {
+            upAfterRecovery = p.main->DXDraw.Initialized();
+            optionAfterRecovery = p.main->DXDraw.Options.Contains(doFullScreen);
+            fullScreenAfterRecovery = WindowFullScreen(*p.main);
+            borderAfterRecovery = p.main->BorderStyle();
+            reachedTheEnd = true;
+          });
+    }
+    p.Run([&] {
+      p.main->DXDraw.InitializeFault = [](bool fullScreen) {
+        if (fullScreen) throw std::runtime_error("Cannot set the display mode 640x480x16");
+      };
+    });
+    ASSERT_EQ(p.failure, "");
+    EXPECT_EQ(p.messages, std::vector<std::string>{"Cannot set the display mode 640x480x16."});
+    EXPECT_EQ(ticksInBox, 0);
+    EXPECT_EQ(ticksAfterBox, 0);
+    EXPECT_FALSE(upAfterBox);
+    EXPECT_FALSE(timerAfterBox);
+    EXPECT_TRUE(optionAfterBox) << "the option records the mode asked for";
+    EXPECT_EQ(borderAfterBox, bsNone);
+    if (then == Then::Esc) {
+      EXPECT_FALSE(p.Finished()) << "Esc ended the program before the script did";
+    } else {
+      EXPECT_TRUE(reachedTheEnd);
+      EXPECT_TRUE(upAfterRecovery);
+      EXPECT_FALSE(optionAfterRecovery);
+      EXPECT_FALSE(fullScreenAfterRecovery);
+      EXPECT_EQ(borderAfterRecovery, bsSizeable);
+    }
+  }
+}
+
+}  // namespace

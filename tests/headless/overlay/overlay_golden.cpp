@@ -1,0 +1,16 @@
+// The font behind the overlay's golden pictures, named in their failure messages.
+#include "overlay_golden.h"
+
+#include <exception>
+
+#include "display/overlay.h"
+#include "platform/text.h"
+
+std::string DescribeOverlayFont() {
+  try {
+    const FontFace face = ResolveFontFamily(OverlayFontName);
+    return face.Family + " (" + face.File + ", face " + std::to_string(face.Index) + ")";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
