@@ -417,16 +417,24 @@ void TDXForm::StoreWindowPlacement() {
   SDL_GetWindowSize(window_, &w, &h);
   const Borders b = BordersOf(window_);
   placement_ = {x - b.left, y - b.top, w + b.left + b.right, h + b.top + b.bottom};
+  storedBorders_[0] = b.top;
+  storedBorders_[1] = b.left;
+  storedBorders_[2] = b.bottom;
+  storedBorders_[3] = b.right;
   placementStored_ = true;
 }
 
 void TDXForm::RestoreWindowPlacement() {
   if (!placementStored_ || !window_) return;
   placementStored_ = false;
-  const Borders b = BordersOf(window_);
-  SDL_SetWindowSize(window_, std::max(1, placement_.Width - b.left - b.right),
-                    std::max(1, placement_.Height - b.top - b.bottom));
-  SDL_SetWindowPosition(window_, placement_.Left + b.left, placement_.Top + b.top);
+  // The frame is not back yet (the border follows the restore). The client size is what the stored
+  // frame leaves of the stored outer size; the position goes to the window as it is now, so the window
+  // system puts the returning frame's corner there.
+  const Borders stored{storedBorders_[0], storedBorders_[1], storedBorders_[2], storedBorders_[3]};
+  SDL_SetWindowSize(window_, std::max(1, placement_.Width - stored.left - stored.right),
+                    std::max(1, placement_.Height - stored.top - stored.bottom));
+  const Borders now = BordersOf(window_);
+  SDL_SetWindowPosition(window_, placement_.Left + now.left, placement_.Top + now.top);
 }
 
 // ---- keys ----

@@ -189,6 +189,7 @@ class TDXForm : public TForm {
 
  private:
   Placement placement_;
+  int storedBorders_[4] = {};  // top, left, bottom, right of the framed window whose placement was stored
   bool placementStored_ = false;
 };
 

@@ -14,18 +14,6 @@
 #include <unordered_map>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIMTO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIMTO_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef BRIMTO_LEAK_CHECKED
-// fontconfig 2.14 loses a few bytes while parsing its configuration; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 int PointsToPixels(int points) {
   // Rounded to nearest, halves away from zero.
   const long scaled = static_cast<long>(points) * kScreenPixelsPerInch;

@@ -3,13 +3,16 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <X11/Xlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -53,7 +56,121 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
+Image ParsePpm(const std::string& ppm) {
+  Image img;
+  std::istringstream in(ppm);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> img.width >> img.height >> maxval;
+  in.get();
+  if (magic != "P6" || maxval != 255) throw std::runtime_error("unexpected picture format");
+  img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+  in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
+  if (in.gcount() != static_cast<std::streamsize>(img.rgb.size())) throw std::runtime_error("short picture");
+  return img;
+}
+
+std::string ReadCommand(const std::string& command, int* status) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run " + command);
+  std::string out;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+  const int rc = pclose(pipe);
+  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+// The value after "key:" on the line of xwininfo's report that holds it.
+int XwininfoField(const std::string& report, const std::string& key) {
+  const auto at = report.find(key);
+  if (at == std::string::npos) return 0;
+  return std::atoi(report.c_str() + at + key.size());
+}
+
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+                std::chrono::milliseconds period) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(period);
+  }
+}
+
+Image Image::Crop(const Geometry& part) const {
+  Image out;
+  out.width = std::max(0, part.width);
+  out.height = std::max(0, part.height);
+  out.rgb.assign(static_cast<std::size_t>(out.width) * out.height * 3, 0);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const std::uint32_t c = At(part.x + x, part.y + y);
+      const std::size_t i = (static_cast<std::size_t>(y) * out.width + x) * 3;
+      out.rgb[i] = static_cast<std::uint8_t>(c >> 16);
+      out.rgb[i + 1] = static_cast<std::uint8_t>(c >> 8);
+      out.rgb[i + 2] = static_cast<std::uint8_t>(c);
+    }
+  return out;
+}
+
+double MeanDifference(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 255.0;
+  double sum = 0;
+  for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+  return sum / static_cast<double>(a.rgb.size());
+}
+
+Image LoadPicture(const std::filesystem::path& path) {
+  int status = 1;
+  const std::string ppm = ReadCommand("convert " + Quote(path.string()) + " -depth 8 ppm:- 2>/dev/null", &status);
+  if (status != 0) throw std::runtime_error("cannot read picture " + path.string());
+  return ParsePpm(ppm);
+}
+
+FrameView FrameView::Of(const Geometry& client) {
+  // The largest rectangle of the frame's aspect that fits, centred; the same integer rule the game uses.
+  FrameView v;
+  const long long byWidth = static_cast<long long>(client.width) * kFrameHeight;
+  const long long byHeight = static_cast<long long>(client.height) * kFrameWidth;
+  if (byWidth <= byHeight) {
+    v.width = client.width;
+    v.height = static_cast<int>(byWidth / kFrameWidth);
+  } else {
+    v.height = client.height;
+    v.width = static_cast<int>(byHeight / kFrameHeight);
+  }
+  v.x = client.x + (client.width - v.width) / 2;
+  v.y = client.y + (client.height - v.height) / 2;
+  return v;
+}
+
+int FrameView::ScreenX(int fx) const { return x + static_cast<int>((2LL * fx + 1) * width / (2 * kFrameWidth)); }
+
+int FrameView::ScreenY(int fy) const { return y + static_cast<int>((2LL * fy + 1) * height / (2 * kFrameHeight)); }
+
+Image FrameView::Sample(const Image& screen, const Geometry& framePart) const {
+  Image out;
+  out.width = framePart.width;
+  out.height = framePart.height;
+  out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+  for (int row = 0; row < out.height; ++row)
+    for (int col = 0; col < out.width; ++col) {
+      const std::uint32_t c = screen.At(ScreenX(framePart.x + col), ScreenY(framePart.y + row));
+      const std::size_t i = (static_cast<std::size_t>(row) * out.width + col) * 3;
+      out.rgb[i] = static_cast<std::uint8_t>(c >> 16);
+      out.rgb[i + 1] = static_cast<std::uint8_t>(c >> 8);
+      out.rgb[i + 2] = static_cast<std::uint8_t>(c);
+    }
+  return out;
+}
 
 std::uint32_t Image::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -99,16 +216,7 @@ XServer::~XServer() {
 }
 
 std::string XServer::Run(const std::string& command, int* status) const {
-  const std::string full = "DISPLAY=" + display_ + " " + command;
-  FILE* pipe = popen(full.c_str(), "r");
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string out;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  const int rc = pclose(pipe);
-  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
+  return ReadCommand("DISPLAY=" + display_ + " " + command, status);
 }
 
 std::optional<std::string> XServer::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) const {
@@ -122,25 +230,65 @@ std::optional<std::string> XServer::WaitForWindow(const std::string& title, std:
   return std::nullopt;
 }
 
-bool XServer::WindowExists(const std::string& title) const {
-  return !Run("xdotool search --onlyvisible --name " + Quote("^" + title + "$") + " 2>/dev/null").empty();
+bool XServer::WindowExists(const std::string& title) const { return !Windows(title).empty(); }
+
+std::vector<std::string> XServer::Windows(const std::string& title) const {
+  std::istringstream in(Run("xdotool search --onlyvisible --name " + Quote("^" + title + "$") + " 2>/dev/null"));
+  std::vector<std::string> ids;
+  for (std::string id; in >> id;) ids.push_back(id);
+  return ids;
+}
+
+std::optional<std::string> XServer::WaitForOtherWindow(const std::string& title, const std::string& except,
+                                                       std::chrono::milliseconds timeout) const {
+  std::optional<std::string> found;
+  Eventually(
+      [&] {
+        for (const auto& id : Windows(title))
+          if (id != except) found = id;
+        return found.has_value();
+      },
+      timeout);
+  return found;
+}
+
+bool XServer::WaitForNoWindow(const std::string& title, std::chrono::milliseconds timeout) const {
+  return Eventually([&] { return !WindowExists(title); }, timeout);
+}
+
+bool XServer::WaitForFocus(const std::string& id, std::chrono::milliseconds timeout) const {
+  return Eventually(
+      [&] {
+        std::string focus = Run("xdotool getwindowfocus 2>/dev/null");
+        while (!focus.empty() && (focus.back() == '\n' || focus.back() == '\r')) focus.pop_back();
+        return focus == id;
+      },
+      timeout);
 }
 
 Geometry XServer::WindowGeometry(const std::string& id) const {
+  // xwininfo's absolute corner is the client's; xdotool adds a reparenting manager's frame offset once more.
+  const std::string report = Run("xwininfo -id " + id + " 2>/dev/null");
   Geometry g;
-  std::istringstream in(Run("xdotool getwindowgeometry --shell " + id));
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    const int value = std::atoi(line.c_str() + eq + 1);
-    if (key == "X") g.x = value;
-    if (key == "Y") g.y = value;
-    if (key == "WIDTH") g.width = value;
-    if (key == "HEIGHT") g.height = value;
-  }
+  g.x = XwininfoField(report, "Absolute upper-left X:");
+  g.y = XwininfoField(report, "Absolute upper-left Y:");
+  g.width = XwininfoField(report, "Width:");
+  g.height = XwininfoField(report, "Height:");
   return g;
+}
+
+int XServer::FrameTop(const std::string& id) const {
+  // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
+  const std::string line = Run("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+  const auto eq = line.find('=');
+  if (eq == std::string::npos) return 0;
+  int left = 0, right = 0, top = 0;
+  if (std::sscanf(line.c_str() + eq + 1, " %d , %d , %d", &left, &right, &top) != 3) return 0;
+  return top;
+}
+
+void XServer::MoveWindow(const std::string& id, int x, int y) const {
+  Run("xdotool windowmove " + id + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 std::string XServer::WindowName(const std::string& id) const {
@@ -159,22 +307,68 @@ void XServer::Click(int x, int y, int button) const {
   Run("xdotool click " + std::to_string(button));
 }
 
+void XServer::Drag(int fromX, int fromY, int toX, int toY) const {
+  MoveMouse(fromX, fromY);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Run("xdotool mousedown 1");
+  constexpr int kSteps = 5;
+  for (int i = 1; i <= kSteps; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    MoveMouse(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Run("xdotool mouseup 1");
+}
+
 void XServer::Key(const std::string& keys) const { Run("xdotool key --delay 40 " + keys); }
 
-void XServer::Type(const std::string& utf8) const { Run("xdotool type --delay 60 " + Quote(utf8)); }
+void XServer::Type(const std::string& utf8) const {
+  MapCharacters(utf8);
+  Run("xdotool type --delay 60 " + Quote(utf8));
+}
+
+void XServer::MapCharacters(const std::string& utf8) const {
+  std::vector<KeySym> wanted;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    unsigned long cp = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    if (cp >= 0x80) wanted.push_back(static_cast<KeySym>(0x1000000 + cp));  // X's keysym for a Unicode character
+  }
+  if (wanted.empty()) return;
+  ::Display* d = XOpenDisplay(display_.c_str());
+  if (!d) throw std::runtime_error("cannot open display " + display_);
+  int minCode = 0, maxCode = 0, perCode = 0;
+  XDisplayKeycodes(d, &minCode, &maxCode);
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  const auto symAt = [&](int code, int index) -> KeySym& {
+    return map[static_cast<std::size_t>((code - minCode) * perCode + index)];
+  };
+  for (const KeySym sym : wanted) {
+    bool present = false;
+    for (int code = minCode; code <= maxCode && !present; ++code)
+      for (int index = 0; index < perCode && !present; ++index) present = symAt(code, index) == sym;
+    if (present) continue;
+    for (int code = maxCode; code >= minCode; --code) {  // spare codes sit at the top of the range
+      bool empty = true;
+      for (int index = 0; index < perCode; ++index) empty = empty && symAt(code, index) == NoSymbol;
+      if (!empty) continue;
+      symAt(code, 0) = sym;
+      symAt(code, 1) = sym;
+      XChangeKeyboardMapping(d, code, perCode, &symAt(code, 0), 1);
+      break;
+    }
+  }
+  XSync(d, False);
+  XFree(map);
+  XCloseDisplay(d);
+}
 
 Image XServer::Screenshot() const {
-  const std::string ppm = Run("import -window root ppm:- 2>/dev/null");
-  Image img;
-  std::istringstream in(ppm);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> img.width >> img.height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255) throw std::runtime_error("unexpected screenshot format");
-  img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
-  in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
-  return img;
+  return ParsePpm(Run("import -window root -depth 8 ppm:- 2>/dev/null"));
 }
 
 GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome) {
@@ -222,9 +416,30 @@ std::optional<int> GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
 
 bool GameProcess::Running() { return !WaitForExit(std::chrono::milliseconds(0)); }
 
+std::optional<std::string> AnswerNameDialog(const XServer& x, const std::string& typedName) {
+  const auto dialog = x.WaitForWindow("Form1");
+  if (!dialog) return std::nullopt;
+  const auto mainWindow = x.WaitForWindow("Brimto! v. 1,0");
+  if (!mainWindow) return std::nullopt;
+  // Keys sent before the dialog has the focus would go elsewhere; if it never gets it, OK stays unpressed
+  // and the caller learns so.
+  x.WaitForFocus(*dialog);
+  if (!typedName.empty()) x.Type(typedName);
+  x.Key("Tab Return");
+  if (!x.WaitForNoWindow("Form1", std::chrono::seconds(5))) return std::nullopt;
+  x.WaitForFocus(*mainWindow);
+  return mainWindow;
+}
+
+// The build passes its folders in the test environment; the compiled-in ones serve when it does not.
 std::filesystem::path GameBinary() {
   const char* dir = std::getenv("BRIMTO_BINARY_DIR");
-  return std::filesystem::path(dir ? dir : "build") / "brimto";
+  return std::filesystem::path(dir && *dir ? dir : BRIMTO_E2E_BINARY_DIR) / "brimto";
+}
+
+std::filesystem::path SourceDir() {
+  const char* dir = std::getenv("BRIMTO_SOURCE_DIR");
+  return std::filesystem::path(dir && *dir ? dir : BRIMTO_E2E_SOURCE_DIR);
 }
 
 std::filesystem::path FreshDataHome(const std::string& name) {

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,13 +17,40 @@ namespace e2e {
 
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Geometry& other) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const Geometry& g);
 
 struct Image {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom
   std::uint32_t At(int x, int y) const;  // 0xRRGGBB
+  Image Crop(const Geometry& part) const;  // parts outside the image read as black
+  bool operator==(const Image& other) const = default;
 };
+
+// Mean absolute difference per colour channel (0..255) of two images of one size; 255 when the sizes differ.
+double MeanDifference(const Image& a, const Image& b);
+// A picture file read through ImageMagick, e.g. one of the game's BMP assets.
+Image LoadPicture(const std::filesystem::path& path);
+
+// Where the game's 640x480 frame shows on the screen inside a window's client area: scaled to fit with its
+// aspect kept and centred, as the game presents it in a window and in full screen.
+struct FrameView {
+  static constexpr int kFrameWidth = 640, kFrameHeight = 480;
+  int x = 0, y = 0, width = kFrameWidth, height = kFrameHeight;  // the frame's rectangle on the screen
+
+  static FrameView Of(const Geometry& client);
+  // The screen pixel that shows frame pixel (fx, fy), taken at the pixel's centre.
+  int ScreenX(int fx) const;
+  int ScreenY(int fy) const;
+  // A part of the frame as the screenshot shows it, one sample per frame pixel.
+  Image Sample(const Image& screen, const Geometry& framePart) const;
+};
+
+// Polls until the condition holds; false when the timeout passes first.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+                std::chrono::milliseconds period = std::chrono::milliseconds(50));
 
 class XServer {
  public:
@@ -38,13 +67,33 @@ class XServer {
   std::optional<std::string> WaitForWindow(const std::string& title,
                                            std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   bool WindowExists(const std::string& title) const;
+  // Every visible window with that exact title (the message boxes share the main window's title).
+  std::vector<std::string> Windows(const std::string& title) const;
+  // A visible window with that title other than `except`; nullopt when none appears in time.
+  std::optional<std::string> WaitForOtherWindow(const std::string& title, const std::string& except,
+                                                std::chrono::milliseconds timeout) const;
+  // True once no visible window has that title.
+  bool WaitForNoWindow(const std::string& title, std::chrono::milliseconds timeout) const;
+  // True once the window has the keyboard focus, so keys typed now reach it.
+  bool WaitForFocus(const std::string& id, std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
+  // The client area on the screen (absolute position, also under a window manager's frame).
   Geometry WindowGeometry(const std::string& id) const;
+  void MoveWindow(const std::string& id, int x, int y) const;
+  // Height of the title bar and top border a window manager put above the client (0 without one).
+  int FrameTop(const std::string& id) const;
   std::string WindowName(const std::string& id) const;
 
   void MoveMouse(int x, int y) const;
   void Click(int x, int y, int button = 1) const;
+  // Press the left button at one point, move in a few steps, release at the other.
+  void Drag(int fromX, int fromY, int toX, int toY) const;
   void Key(const std::string& keys) const;  // xdotool key names, e.g. "Return", "alt+Return"
+  // Types text with real key events. Characters beyond ASCII get keys of their own first (see MapCharacters).
   void Type(const std::string& utf8) const;
+  // Gives every character of the text that has no key yet a spare key code of its own, for good. xdotool would
+  // otherwise bind a scratch key code for each such character and take it back at once, and a client that
+  // reads the key event after that has lost the character.
+  void MapCharacters(const std::string& utf8) const;
   Image Screenshot() const;
 
  private:
@@ -55,6 +104,7 @@ class XServer {
 
 class GameProcess {
  public:
+  // The game's standard output and error go to game.log in dataHome.
   GameProcess(const XServer& x, const std::filesystem::path& dataHome);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
@@ -70,7 +120,13 @@ class GameProcess {
   std::optional<int> status_;
 };
 
+// Answers the name dialog: types the name when one is given (the default is selected, so it is replaced), then
+// Tab and Return press OK. Returns the main window's id once the dialog has gone and the focus is back on it
+// (or a few seconds have passed).
+std::optional<std::string> AnswerNameDialog(const XServer& x, const std::string& typedName = {});
+
 std::filesystem::path GameBinary();
+std::filesystem::path SourceDir();
 std::filesystem::path FreshDataHome(const std::string& name);
 std::string ReadFileBytes(const std::filesystem::path& path);
 

@@ -1,0 +1,112 @@
+// The real program under Xvfb and openbox with real keys: Alt+Enter to full screen and back, Enter, Esc.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/game_screen.h"
+#include "support/x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::PanelLook;
+using e2e::RacerPanelLooks;
+namespace layout = e2e::layout;
+
+constexpr PanelLook P = PanelLook::Plain;
+constexpr PanelLook H = PanelLook::Highlighted;
+
+// A wide screen, so the 640x480 frame is scaled by 1.5 and letterboxed left and right in full screen.
+constexpr int kScreenWidth = 1280, kScreenHeight = 720;
+const e2e::Geometry kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
+
+class ModeEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    x_ = std::make_unique<e2e::XServer>(kScreenWidth, kScreenHeight, true);
+    home_ = e2e::FreshDataHome("mode");
+    game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
+    const auto id = e2e::AnswerNameDialog(*x_);
+    ASSERT_TRUE(id) << "the name dialog did not appear or did not close; see " << home_ / "game.log";
+    main_ = *id;
+  }
+  void TearDown() override {
+    game_.reset();
+    x_.reset();
+    if (!HasFailure()) std::filesystem::remove_all(home_);
+  }
+
+  bool PanelsBecome(const e2e::FrameView& view, const RacerPanelLooks& want, RacerPanelLooks& seen) const {
+    return e2e::Eventually(
+        [&] {
+          seen = screen_.RacerPanels(x_->Screenshot(), view);
+          return seen == want;
+        },
+        3s);
+  }
+  e2e::Geometry Main() const { return x_->WindowGeometry(main_); }
+  std::filesystem::path RecordFile() const { return home_ / "qumofiles" / "rec.jpg"; }
+
+  std::unique_ptr<e2e::XServer> x_;
+  std::filesystem::path home_;
+  std::unique_ptr<e2e::GameProcess> game_;
+  std::string main_;
+  e2e::GameScreen screen_;
+};
+
+TEST_F(ModeEndToEnd, AltEnterFillsTheScreenWithTheScaledFrameAndAgainBringsBackTheWindowInPlace) {
+  const e2e::Geometry windowed = Main();
+  ASSERT_EQ(windowed.width, 640);
+  ASSERT_EQ(windowed.height, 480);
+
+  // Enter without Alt does nothing.
+  x_->Key("Return");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(Main(), windowed) << "Enter alone changed the window";
+  EXPECT_TRUE(game_->Running());
+
+  x_->Key("alt+Return");
+  ASSERT_TRUE(e2e::Eventually([&] { return Main() == kWholeScreen; }, 5s))
+      << "Alt+Enter did not make the window cover the screen; it is " << Main();
+
+  // The frame is 960x720 between bars 160 wide; a click on a racer panel as drawn there chooses that racer.
+  const e2e::FrameView full = e2e::FrameView::Of(kWholeScreen);
+  ASSERT_EQ(full.x, 160);
+  ASSERT_EQ(full.width, 960);
+  RacerPanelLooks seen{};
+  e2e::MoveTo(*x_, full, layout::kField);
+  ASSERT_TRUE(PanelsBecome(full, {P, P, P, P}, seen)) << "the scaled frame: " << e2e::ToString(seen);
+  e2e::ClickAt(*x_, full, layout::RacerPanel(3));
+  e2e::MoveTo(*x_, full, layout::kField);
+  EXPECT_TRUE(PanelsBecome(full, {P, P, H, P}, seen)) << "after a click on scaled panel 3: " << e2e::ToString(seen);
+
+  // Back with the keypad's Enter, which counts as Enter.
+  x_->Key("alt+KP_Enter");
+  ASSERT_TRUE(e2e::Eventually([&] { return Main() != kWholeScreen; }, 5s))
+      << "Alt+Enter on the keypad did not leave full screen";
+  EXPECT_TRUE(e2e::Eventually([&] { return Main() == windowed; }, 2s))
+      << "the window came back at " << Main() << " instead of its stored place " << windowed;
+  const e2e::FrameView back = e2e::FrameView::Of(Main());
+  EXPECT_TRUE(PanelsBecome(back, {P, P, H, P}, seen)) << "back in the window: " << e2e::ToString(seen);
+  EXPECT_TRUE(game_->Running());
+}
+
+TEST_F(ModeEndToEnd, EscDuringARaceEndsTheProgramAtOnceAndLeavesTheRecordFile) {
+  const std::string recordBefore = e2e::ReadFileBytes(RecordFile());
+  ASSERT_EQ(recordBefore, "Player\r\n1000\r\n");
+
+  const e2e::FrameView view = e2e::FrameView::Of(Main());
+  e2e::ClickAt(*x_, view, layout::RacerPanel(2));
+  e2e::ClickAt(*x_, view, layout::kStart);
+  // The race runs once the start panel has slid out of its place.
+  ASSERT_TRUE(e2e::Eventually([&] { return screen_.StartPanel(x_->Screenshot(), view) == PanelLook::Neither; }, 3s))
+      << "the race did not start";
+
+  x_->Key("Escape");
+  const auto status = game_->WaitForExit(1s);
+  ASSERT_TRUE(status) << "the program still runs a second after Esc";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(e2e::ReadFileBytes(RecordFile()), recordBefore);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Reading the panels' pictures off a screenshot of the game.
+#include "support/game_screen.h"
+
+namespace e2e {
+namespace {
+
+// The strip of a panel above its caption: the caption starts 16 rows down, and the pointer image, which the
+// tests keep at least 14 rows below a panel's top, does not reach it.
+constexpr Geometry kPlateStrip{2, 2, 196, 12};
+// Mean channel difference below which a sample counts as showing a picture; the 16-bit frame alone stays under 4.
+constexpr double kMatch = 12.0;
+
+}  // namespace
+
+void MoveTo(const XServer& x, const FrameView& view, Point framePoint) {
+  x.MoveMouse(view.ScreenX(framePoint.x), view.ScreenY(framePoint.y));
+}
+
+void ClickAt(const XServer& x, const FrameView& view, Point framePoint) {
+  x.Click(view.ScreenX(framePoint.x), view.ScreenY(framePoint.y));
+}
+
+const char* ToString(PanelLook look) {
+  switch (look) {
+    case PanelLook::Plain: return "plain (c1)";
+    case PanelLook::Highlighted: return "highlighted (c0)";
+    case PanelLook::Neither: return "neither picture";
+  }
+  return "?";
+}
+
+std::string ToString(const RacerPanelLooks& looks) {
+  std::string out;
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    out += (i ? ", " : "") + std::string("racer ") + std::to_string(i + 1) + " " + ToString(looks[i]);
+  return out;
+}
+
+GameScreen::GameScreen()
+    : plain_(LoadPicture(SourceDir() / "assets" / "c1.bmp")),
+      highlighted_(LoadPicture(SourceDir() / "assets" / "c0.bmp")) {}
+
+PanelLook GameScreen::PanelAt(const Image& shot, const FrameView& view, Point framePlace) const {
+  const Image sample = view.Sample(shot, {framePlace.x + kPlateStrip.x, framePlace.y + kPlateStrip.y,
+                                          kPlateStrip.width, kPlateStrip.height});
+  const double toPlain = MeanDifference(sample, plain_.Crop(kPlateStrip));
+  const double toHighlighted = MeanDifference(sample, highlighted_.Crop(kPlateStrip));
+  if (toPlain < kMatch && toPlain < toHighlighted) return PanelLook::Plain;
+  if (toHighlighted < kMatch && toHighlighted < toPlain) return PanelLook::Highlighted;
+  return PanelLook::Neither;
+}
+
+PanelLook GameScreen::RacerPanel(const Image& shot, const FrameView& view, int racer) const {
+  return PanelAt(shot, view, {440, 70 * racer});
+}
+
+RacerPanelLooks GameScreen::RacerPanels(const Image& shot, const FrameView& view) const {
+  RacerPanelLooks looks{};
+  for (int racer = 1; racer <= 4; ++racer) looks[static_cast<std::size_t>(racer - 1)] = RacerPanel(shot, view, racer);
+  return looks;
+}
+
+PanelLook GameScreen::StartPanel(const Image& shot, const FrameView& view) const {
+  return PanelAt(shot, view, {220, 430});
+}
+
+}  // namespace e2e

@@ -1,0 +1,52 @@
+// The game's screen as the end-to-end tests read it: where the panels rest in the frame and which picture shows.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "support/x_session.h"
+
+namespace e2e {
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+// Frame points well inside the hit areas of the 640x480 layout between races, clear of the overlaps.
+namespace layout {
+inline Point RacerPanel(int racer) { return {540, 70 * racer + 25}; }
+inline constexpr Point kStart{320, 455};
+inline constexpr Point kStakeUp{230, 30};    // the stake-up arrow only
+inline constexpr Point kStakeDown{280, 80};  // the stake-down arrow only
+inline constexpr Point kAbout{615, 25};
+inline constexpr Point kField{100, 300};  // over the road, where no panel is
+// The stake's number in the stake panel (drawn at 40,20 in 30 points).
+inline constexpr Geometry kStakeText{35, 18, 160, 48};
+// The about box's OK button, in its client area.
+inline constexpr Point kAboutOk{111 + 37, 180 + 12};
+}  // namespace layout
+
+// Pointer actions at frame points, through the frame's place on the screen.
+void MoveTo(const XServer& x, const FrameView& view, Point framePoint);
+void ClickAt(const XServer& x, const FrameView& view, Point framePoint);
+
+enum class PanelLook { Plain, Highlighted, Neither };
+using RacerPanelLooks = std::array<PanelLook, 4>;  // racers 1..4
+const char* ToString(PanelLook look);
+std::string ToString(const RacerPanelLooks& looks);
+
+class GameScreen {
+ public:
+  GameScreen();  // reads the game's panel pictures "c1" and "c0" from the assets
+
+  // A 200x50 panel at its resting frame place: "c1" (plain), "c0" (highlighted) or neither (slid away, covered).
+  PanelLook PanelAt(const Image& shot, const FrameView& view, Point framePlace) const;
+  PanelLook RacerPanel(const Image& shot, const FrameView& view, int racer) const;
+  RacerPanelLooks RacerPanels(const Image& shot, const FrameView& view) const;
+  PanelLook StartPanel(const Image& shot, const FrameView& view) const;
+
+ private:
+  Image plain_, highlighted_;
+};
+
+}  // namespace e2e
