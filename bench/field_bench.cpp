@@ -4,9 +4,11 @@
 #include <chrono>
 
 #include "baseline.h"
+#include "support/game_world.h"
 #include "display/image_catalogue.h"
 #include "game/field.h"
 #include "game/game_state.h"
+#include "game/sprites.h"
 #include "platform/clock.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
@@ -16,19 +18,7 @@ namespace {
 
 constexpr int kWidth = Baseline::kWidth, kHeight = Baseline::kHeight;
 
-struct World {
-  TDXDraw draw;
-  TDXImageList images{draw};
-  TDXSpriteEngine engine{draw};
-  GameState state;
-  RandomGenerator random;
-  World() {
-    LoadImageCatalogue(images);
-    CreateRoad(engine.Engine(), images);
-    BuildField(state, engine.Engine(), images, random, SystemClock());
-    draw.Initialize();
-  }
-};
+using World = GameWorld;
 
 World& Shared() {
   static World world;
@@ -77,5 +67,23 @@ void BM_FieldDrawPass(benchmark::State& state) {
 BENCHMARK(BM_FieldDrawPass)->Arg(0)->Arg(-4800)->UseManualTime();
 
 }  // namespace
+
+// One racer's step in a running race, late in a game: a reseed and a pace draw on every step.
+void BM_RacerStep(benchmark::State& state) {
+  World& world = Shared();
+  TSprite& racer = *world.Root().Items(1);
+  static_cast<TMonoSprite&>(racer).StepCount = 1000;
+  world.state.Racing = true;
+  world.state.ChosenRacer = 1;
+  for (auto _ : state) {
+    racer.Move(16);
+    if (racer.X > 4000) racer.X = 0;
+    benchmark::ClobberMemory();
+  }
+  world.state.Racing = false;
+  racer.X = 0;
+  world.Root().X = 0;
+}
+BENCHMARK(BM_RacerStep);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "baseline.h"
 #include "display/frame_loop.h"
+#include "game/sprites.h"
 #include "platform/application.h"
 #include "platform/text.h"
 #include "support/fake_clock.h"
@@ -116,6 +117,33 @@ void BM_EventPumpPass(benchmark::State& state) {
   state.counters["events_per_pass"] = queued;
 }
 BENCHMARK(BM_EventPumpPass)->Arg(0)->Arg(4)->UseManualTime();
+
+// A whole tick of a running race: racers step (with a pace draw on every step, as late in a game), the
+// view follows racer 1, field, standings overlay, present. Racers go back to their marks before any finishes.
+void BM_RaceTick(benchmark::State& state) {
+  Program& p = Shared();
+  p.Resize(640, 480);
+  GameState& s = p.state;
+  s.Racing = true;
+  s.StartHold = false;
+  s.ChosenRacer = 1;
+  s.PanelShift = 200;
+  TSpriteEngine& root = p.main->DXSpriteEngine.Engine();
+  auto rewind = [&root] {
+    for (int i = 1; i <= 4; ++i) root.Items(i)->X = 10 - 10 * i;
+  };
+  rewind();
+  for (int i = 1; i <= 4; ++i) static_cast<TMonoSprite*>(root.Items(i))->StepCount = 1000;
+  TimeAgainstBaseline(state, [&] {
+    if (root.Items(1)->X > 4000 || root.Items(4)->X > 4000) rewind();
+    p.Frame();
+  });
+  s.Racing = false;
+  s.PanelShift = 0;
+  rewind();
+  state.SetLabel(p.RendererName());
+}
+BENCHMARK(BM_RaceTick)->UseManualTime();
 
 // The idle frame in a 1920 x 1080 window (the frame scaled to 1440 x 1080, letterboxed) against the same
 // frame in the 640 x 480 window, in alternating batches of one run.

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "baseline.h"
+#include "support/game_world.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
 #include "game/field.h"
@@ -14,29 +15,16 @@
 
 namespace {
 
-// The main window's components without the window: the display is a back surface only.
-struct World {
-  TDXDraw draw;
-  TDXImageList images{draw};
-  TDXSpriteEngine engine{draw};
-  GameState state;
-  RandomGenerator random;
+// The field and overlay as a first run shows them.
+struct World : GameWorld {
   World() {
-    LoadImageCatalogue(images);
-    AdoptColorTable(images, draw);
-    CreateRoad(engine.Engine(), images);
-    BuildField(state, engine.Engine(), images, random, SystemClock());
-    draw.Initialize();
     state.Money = 1000;
     state.RecordName = "Player";
     state.RecordMoney = 1000;
     state.PointerX = 300;
     state.PointerY = 200;
   }
-  void Overlay() {
-    SurfaceOverlaySink sink(images, *draw.BackSurface(), draw.Canvas());
-    DrawOverlay(state, ClientSize{640, 480}, sink);
-  }
+  void Overlay() { DrawOverlay(); }
 };
 
 World& Shared() {

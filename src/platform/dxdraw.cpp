@@ -37,6 +37,21 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   return renderer_name.find("llvmpipe") != std::string::npos || renderer_name.find("softpipe") != std::string::npos ||
          renderer_name.find("Software") != std::string::npos;
 }
+// RGB565 to XRGB8888, each channel widened by repeating its top bits, as SDL's own conversion does; a plain
+// loop is cheaper than SDL's general conversion.
+void ExpandRgb565(const Surface& src, int rows, void* dst, int dstPitch) {
+  const int w = src.Width();
+  for (int y = 0; y < rows; ++y) {
+    const auto* in = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(src.Pixels()) + y * src.Pitch());
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) + y * dstPitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = in[x];
+      const Uint32 r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+      out[x] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+    }
+  }
+}
+
 SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height) {
   return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
 }
@@ -210,18 +225,21 @@ void TDXDraw::Flip() {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(output_->texture, nullptr, &pixels, &pitch) == 0) {
-    SDL_ConvertPixels(SurfaceWidth, SurfaceHeight - 1, SDL_PIXELFORMAT_RGB565, back_->Pixels(), back_->Pitch(),
-                      SDL_PIXELFORMAT_RGB888, pixels, pitch);
+    ExpandRgb565(*back_, SurfaceHeight - 1, pixels, pitch);
     SDL_UnlockTexture(output_->texture);
   }
-  SDL_SetRenderDrawColor(output_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(output_->renderer);
+
   int ow = 0, oh = 0, ww = 0, wh = 0;
   SDL_GetRendererOutputSize(output_->renderer, &ow, &oh);
   SDL_GetWindowSize(owner_->Window(), &ww, &wh);
   // Fit in window coordinates (what pointer events use), then scale to the output's pixels.
   const FrameFit fit = CurrentFit();
   SDL_Rect dst{fit.X, fit.Y, fit.W, fit.H};
+  // Only bars around the frame need clearing; a frame that fills the output covers everything.
+  if (fit.X != 0 || fit.Y != 0 || fit.W != ww || fit.H != wh) {
+    SDL_SetRenderDrawColor(output_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(output_->renderer);
+  }
   if (ww > 0 && wh > 0 && (ow != ww || oh != wh)) {
     dst = {fit.X * ow / ww, fit.Y * oh / wh, fit.W * ow / ww, fit.H * oh / wh};
   }

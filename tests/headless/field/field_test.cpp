@@ -13,33 +13,11 @@
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
 #include "platform/sprites.h"
-#include "support/fake_clock.h"
+#include "support/game_world.h"
 
 namespace {
 
-class Field : public testing::Test {
- protected:
-  void SetUp() override {
-    LoadImageCatalogue(images);
-    road = &CreateRoad(Root(), images);
-    ASSERT_TRUE(BuildField(state, Root(), images, random, clock));
-    draw.Initialize();
-  }
-  TSpriteEngine& Root() { return engine.Engine(); }
-  Surface& Back() { return *draw.BackSurface(); }
-  void DrawFrame() {
-    Back().Fill(0);
-    engine.Draw();
-  }
-
-  TDXDraw draw;
-  TDXImageList images{draw};
-  TDXSpriteEngine engine{draw};
-  GameState state;
-  RandomGenerator random;
-  FakeClock clock;
-  TBackgroundSprite* road = nullptr;
-};
+class Field : public testing::Test, public GameWorld {};
 
 struct SpriteSpec {
   const std::type_info& kind;

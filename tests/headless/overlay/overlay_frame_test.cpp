@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/tables.h"
 #include "overlay_golden.h"
+#include "support/game_world.h"
 #include "support/golden.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
@@ -21,15 +22,9 @@
 
 namespace {
 
-// The main window's components without the window: the display is a back surface only.
-class OverlayFrame : public testing::Test {
+class OverlayFrame : public testing::Test, public GameWorld {
  protected:
   void SetUp() override {
-    LoadImageCatalogue(images);
-    AdoptColorTable(images, draw);
-    CreateRoad(Root(), images);
-    ASSERT_TRUE(BuildField(state, Root(), images, random, clock));
-    draw.Initialize();
     // What FormCreate and the record file give a first run.
     state.Money = 1000;
     state.RecordName = "Player";
@@ -37,21 +32,7 @@ class OverlayFrame : public testing::Test {
     state.PointerX = 300;
     state.PointerY = 200;
   }
-  TSpriteEngine& Root() { return engine.Engine(); }
-  // The back surface's part of a tick: clear, field, overlay.
-  void DrawFrame() {
-    draw.BackSurface()->Fill(0);
-    engine.Draw();
-    SurfaceOverlaySink sink(images, *draw.BackSurface(), draw.Canvas());
-    DrawOverlay(state, ClientSize{640, 480}, sink);
-  }
-
-  TDXDraw draw;
-  TDXImageList images{draw};
-  TDXSpriteEngine engine{draw};
-  GameState state;
-  RandomGenerator random;
-  FakeClock clock;
+  void DrawFrame() { GameWorld::DrawFrame(true); }
 };
 
 struct Scene {

@@ -11,19 +11,15 @@
 #include "game/tables.h"
 #include "platform/dxdraw.h"
 #include "platform/sprites.h"
-#include "support/fake_clock.h"
+#include "support/game_world.h"
 
 namespace {
 
-class Racers : public testing::Test {
+// Without the road, the root's first four children are racers 1 to 4.
+class Racers : public testing::Test, public GameWorld {
  protected:
-  void SetUp() override {
-    LoadImageCatalogue(images);
-    ASSERT_TRUE(BuildField(state, Root(), images, random, clock));
-    draw.Initialize();
-    clock.counter = 42;
-  }
-  TSpriteEngine& Root() { return engine.Engine(); }
+  Racers() : GameWorld(WithoutRoad) {}
+  void SetUp() override { clock.counter = 42; }
   TMonoSprite& Racer(int n) { return dynamic_cast<TMonoSprite&>(*Root().Items(n - 1)); }
   std::string ImageOf(int n) { return Racer(n).Image->Name(); }
   // What the generator gives for a seed, worked out from the recurrence.
@@ -34,13 +30,6 @@ class Racers : public testing::Test {
     const int span = static_cast<int>((static_cast<std::uint64_t>(s) * 100u) >> 32) + 110;
     return {pace, span};
   }
-
-  TDXDraw draw;
-  TDXImageList images{draw};
-  TDXSpriteEngine engine{draw};
-  GameState state;
-  RandomGenerator random;
-  FakeClock clock;
 };
 
 TEST_F(Racers, TheHoldPutsRacersOnTheirMarksWhetherOrNotARaceRuns) {

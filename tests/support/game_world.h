@@ -1,0 +1,46 @@
+// The main window's components without a window: the display is a back surface only, and the catalogue,
+// the sprite engine and the whole race field are built on it, as start-up and the first activation do.
+#pragma once
+
+#include "display/image_catalogue.h"
+#include "display/overlay.h"
+#include "game/field.h"
+#include "game/game_state.h"
+#include "game/random.h"
+#include "platform/dxdraw.h"
+#include "platform/dximagelist.h"
+#include "platform/sprites.h"
+#include "support/fake_clock.h"
+
+struct GameWorld {
+  enum Road { WithRoad, WithoutRoad };
+
+  explicit GameWorld(Road road = WithRoad) {
+    LoadImageCatalogue(images);
+    AdoptColorTable(images, draw);
+    if (road == WithRoad) this->road = &CreateRoad(Root(), images);
+    BuildField(state, Root(), images, random, clock);
+    draw.Initialize();
+  }
+
+  TSpriteEngine& Root() { return engine.Engine(); }
+  Surface& Back() { return *draw.BackSurface(); }
+  void DrawOverlay() {
+    SurfaceOverlaySink sink(images, Back(), draw.Canvas());
+    ::DrawOverlay(state, ClientSize{640, 480}, sink);
+  }
+  // The back surface's part of a tick: clear, field, and the overlay when asked.
+  void DrawFrame(bool withOverlay = false) {
+    Back().Fill(0);
+    engine.Draw();
+    if (withOverlay) DrawOverlay();
+  }
+
+  FakeClock clock;
+  TDXDraw draw;
+  TDXImageList images{draw};
+  TDXSpriteEngine engine{draw};
+  GameState state;
+  RandomGenerator random;
+  TBackgroundSprite* road = nullptr;
+};
