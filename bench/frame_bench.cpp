@@ -59,7 +59,12 @@ struct Program {
     Application().ProcessMessages();
     Frame();  // the renderer takes its new output surface on the first frame after a resize
   }
-  void Frame() { main->DXTimerTimer(kLag); }
+  // The pointer moves by a pixel every frame, so each frame differs from the one on the screen and is
+  // uploaded and presented in full (an unchanged frame is not sent again).
+  void Frame() {
+    state.PointerX = state.PointerX == 300 ? 301 : 300;
+    main->DXTimerTimer(kLag);
+  }
   std::string RendererName() const {
     SDL_RendererInfo info{};
     SDL_Renderer* renderer = SDL_GetRenderer(main->Window());
@@ -79,6 +84,7 @@ void CountRenders(benchmark::State& state, std::uint64_t before) {
 }
 
 // A whole tick between races: move, clear, field, slide, overlay, present (upload, copy, present).
+// BM_UnchangedIdleFrame: the same with a frame the screen already shows, as between races with a still pointer.
 void BM_IdleFrame(benchmark::State& state) {
   Program& p = Shared();
   p.Resize(640, 480);
@@ -89,6 +95,14 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame)->UseManualTime();
 
+void BM_UnchangedIdleFrame(benchmark::State& state) {
+  Program& p = Shared();
+  p.Resize(640, 480);
+  TimeAgainstBaseline(state, [&p] { p.main->DXTimerTimer(kLag); });
+  state.SetLabel(p.RendererName());
+}
+BENCHMARK(BM_UnchangedIdleFrame)->UseManualTime();
+
 // The tick's own cost with an empty field: can-draw test, clear, slide and present, nothing drawn.
 void BM_EmptyFieldTick(benchmark::State& state) {
   Program& p = Shared();
@@ -97,7 +111,11 @@ void BM_EmptyFieldTick(benchmark::State& state) {
   empty.Move = [](int) {};
   empty.Draw = [] {};
   empty.Overlay = [] {};
-  TimeAgainstBaseline(state, [&p, &empty] { DXTimerTimer(p.state, empty, kLag); });
+  // The black frame never changes: mark the screen stale so every tick uploads and presents it.
+  TimeAgainstBaseline(state, [&p, &empty] {
+    p.main->DXDraw.InvalidateOutput();
+    DXTimerTimer(p.state, empty, kLag);
+  });
   state.SetLabel(p.RendererName());
 }
 BENCHMARK(BM_EmptyFieldTick)->UseManualTime();

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +17,11 @@ struct TDXDraw::Output {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   std::uint64_t lastPresent = 0;
+  bool presentedBefore = false;
+  // The frame on the screen now, and the output size it was shown at; stale after an expose or resize.
+  std::vector<std::uint16_t> shown;
+  int shownWidth = 0, shownHeight = 0;
+  bool stale = true;
   ~Output() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -220,6 +227,15 @@ void TDXDraw::Flip() {
   if (!CanDraw()) return;
   UpdateCursor();
   if (!output_) return;
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(output_->renderer, &ow, &oh);
+  SDL_GetWindowSize(owner_->Window(), &ww, &wh);
+  // A frame the screen already shows is not sent again: between races most frames are alike, and
+  // uploading and presenting them is most of an idle frame's cost. The pacing still runs.
+  if (!KeepShownFrame(ow, oh)) {
+    Pace();
+    return;
+  }
   // Only the top 480 rows are shown; they go up converted to the window's own 32-bit format, which
   // the software renderer can stretch on its fast path.
   void* pixels = nullptr;
@@ -228,10 +244,6 @@ void TDXDraw::Flip() {
     ExpandRgb565(*back_, SurfaceHeight - 1, pixels, pitch);
     SDL_UnlockTexture(output_->texture);
   }
-
-  int ow = 0, oh = 0, ww = 0, wh = 0;
-  SDL_GetRendererOutputSize(output_->renderer, &ow, &oh);
-  SDL_GetWindowSize(owner_->Window(), &ww, &wh);
   // Fit in window coordinates (what pointer events use), then scale to the output's pixels.
   const FrameFit fit = CurrentFit();
   SDL_Rect dst{fit.X, fit.Y, fit.W, fit.H};
@@ -245,7 +257,32 @@ void TDXDraw::Flip() {
   }
   SDL_RenderCopy(output_->renderer, output_->texture, nullptr, &dst);
   SDL_RenderPresent(output_->renderer);
+  ++presents_;
   Pace();
+}
+
+bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
+  const int w = SurfaceWidth, rows = SurfaceHeight - 1;
+  auto& shown = output_->shown;
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint16_t);
+  bool same = !output_->stale && output_->shownWidth == outputWidth && output_->shownHeight == outputHeight &&
+              shown.size() == static_cast<std::size_t>(w) * rows;
+  if (shown.size() != static_cast<std::size_t>(w) * rows) shown.assign(static_cast<std::size_t>(w) * rows, 0);
+  for (int y = 0; y < rows; ++y) {
+    const void* row = static_cast<const std::uint8_t*>(back_->Pixels()) + static_cast<std::ptrdiff_t>(y) * back_->Pitch();
+    std::uint16_t* keep = shown.data() + static_cast<std::size_t>(y) * w;
+    if (same && std::memcmp(keep, row, rowBytes) == 0) continue;
+    same = false;
+    std::memcpy(keep, row, rowBytes);
+  }
+  output_->stale = false;
+  output_->shownWidth = outputWidth;
+  output_->shownHeight = outputHeight;
+  return !same;
+}
+
+void TDXDraw::InvalidateOutput() {
+  if (output_) output_->stale = true;
 }
 
 void TDXDraw::Pace() {
@@ -261,11 +298,12 @@ void TDXDraw::Pace() {
     hz = mode.refresh_rate;
   const std::uint64_t period = freq / static_cast<std::uint64_t>(hz);
   const std::uint64_t last = output_->lastPresent;
-  if (last != 0 && now >= last && now - last < period) {
+  if (output_->presentedBefore && now >= last && now - last < period) {
     const std::uint64_t waitTicks = period - (now - last);
     const auto ms = static_cast<std::uint32_t>(waitTicks * 1000 / freq);
     if (ms > 0) clock.SleepMilliseconds(ms);
     clock.PerformanceCounter(now);
   }
   output_->lastPresent = now;
+  output_->presentedBefore = true;
 }

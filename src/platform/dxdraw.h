@@ -98,12 +98,18 @@ class TDXDraw {
 
   // Platform side: called by the owner window.
   void HandleLostSurfaces();
+  // The window was uncovered or resized: the next frame is shown even if it did not change.
+  void InvalidateOutput();
+  // Frames actually sent to the screen.
+  std::uint64_t PresentCount() const { return presents_; }
   FrameFit CurrentFit() const;
   struct Output;  // renderer state, platform-private
 
  private:
   void Notify(TDXDrawNotifyType type);
   void UpdateCursor();
+  // Records the back surface as the frame on the screen; false when the screen already shows it.
+  bool KeepShownFrame(int outputWidth, int outputHeight);
   void Pace();
   TForm* owner_ = nullptr;
   Clock* clock_ = nullptr;
@@ -111,6 +117,7 @@ class TDXDraw {
   TCanvas canvas_;
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
+  std::uint64_t presents_ = 0;
   bool busy_ = false;
   bool lost_ = false;
   std::map<int, std::function<void(TDXDrawNotifyType)>> notify_;

@@ -291,9 +291,11 @@ void TForm::HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           Invalidate();
+          if (display_) display_->InvalidateOutput();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           Invalidate();
+          if (display_) display_->InvalidateOutput();
           if (OnResize) OnResize();
           break;
         default:
