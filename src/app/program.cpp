@@ -10,6 +10,7 @@ int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& 
   app.ResetForNextRun();
   app.Initialize();
   app.Title = ApplicationTitle;
+  if (hooks.BeforeCreate) hooks.BeforeCreate();
   {
     TMainForm mainForm(state, seams);
     app.CreateForm(&mainForm);

@@ -9,6 +9,8 @@ class TForm1;
 class TAboutBox;
 
 struct ProgramHooks {
+  // Called once the application is up, before the windows are made (their creation may already show boxes).
+  std::function<void()> BeforeCreate;
   // Called once the three windows exist, before the message loop runs.
   std::function<void(TMainForm&, TForm1&, TAboutBox&)> OnReady;
 };

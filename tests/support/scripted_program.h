@@ -68,6 +68,11 @@ class ScriptedProgram {
     seams.clock = &clock;
     seams.recordPath = RecordPath();
     ProgramHooks hooks;
+    // The script runs from the start, so it also sees the boxes the main window's creation shows.
+    hooks.BeforeCreate = [this] {
+      Application().OnMessageBoxShown = [this](const AnsiString& text) { messages.push_back(text); };
+      Application().AddIdleHandler([this] { OnIdle(); });
+    };
     hooks.OnReady = [this, beforeLoop](TMainForm& m, TForm1& f, TAboutBox& a) {
       main = &m;
       form1 = &f;
@@ -77,8 +82,6 @@ class ScriptedProgram {
         ++ticks;
         tick(lag);
       };
-      Application().OnMessageBoxShown = [this](const AnsiString& text) { messages.push_back(text); };
-      Application().AddIdleHandler([this] { OnIdle(); });
       if (beforeLoop) beforeLoop();
     };
     const int rc = RunProgram(state, seams, hooks);

@@ -1,6 +1,9 @@
 // The program's start-up and hand-over, played headless: ticks inside modal loops, the name dialog's OK.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "game/tables.h"
 #include "platform/forms.h"
 #include "support/scripted_program.h"
@@ -152,6 +155,79 @@ TEST_F(ShellTest, APasteCannotGoBeyondTenCharacters) {
   p.Run();
   EXPECT_EQ(p.failure, "");
   EXPECT_EQ(name, "0123456789");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, ADamagedRecordFileIsReportedAndTheRestOfStartUpStillRuns) {
+  ScriptedProgram p("damaged");
+  std::filesystem::create_directories(p.RecordPath().parent_path());
+  {
+    std::ofstream out(p.RecordPath(), std::ios::binary);
+    out << "Ann\r\n25x0\r\n";
+  }
+  bool dialogOpened = false;
+  p.Wait("error box", [&] { return !p.messages.empty(); })
+      .Do("close it", [&] { ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN); })
+      .Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("note", [&] { dialogOpened = true; });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  ASSERT_FALSE(p.messages.empty());
+  EXPECT_EQ(p.messages[0], "Invalid numeric input.");
+  EXPECT_EQ(p.state.RecordName, "Ann");
+  EXPECT_EQ(p.state.RecordMoney, 25);
+  EXPECT_EQ(p.state.Money, 1000);  // mended: start-up goes on after the error
+  EXPECT_TRUE(dialogOpened);
+  EXPECT_TRUE(p.state.FieldBuilt);
+}
+
+TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
+  ScriptedProgram p("failedwrite");
+  int shiftWhileWinnerBoxOpen = -1;
+  int ticksAfterError = 0;
+  std::size_t answered = 0;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("a won race with the record's folder gone", [&] {
+        std::filesystem::remove_all(p.RecordPath().parent_path());
+        p.state.ChosenRacer = p.state.Winner = 2;
+        p.state.BetIndex = 0;
+        p.state.Money = 950;
+        p.state.PanelShift = 200;
+        p.state.FinishPending = true;
+      })
+      .Wait("three boxes answered", [&] {
+        if (p.messages.size() > answered && Application().TopModal()) {
+          if (answered == 0) {
+            // Inside the winner's box the panels are sliding back in.
+            const int shift = p.state.PanelShift;
+            if (shift > 150) return false;
+            shiftWhileWinnerBoxOpen = shift;
+          }
+          answered = p.messages.size();
+          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+        }
+        return answered == 3 && !Application().TopModal();
+      })
+      .Do("count", [&] { ticksAfterError = p.ticks; })
+      .Idle(20)
+      .Do("count again", [&] { ticksAfterError = p.ticks - ticksAfterError; });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  ASSERT_EQ(p.messages.size(), 3u);
+  EXPECT_EQ(p.messages[0], std::string(CP1251(u8"Выиграл: синий")));
+  EXPECT_EQ(p.messages[1], std::string(CP1251(u8"Поздрвляем! Ваш выигрыш: 150")));
+  EXPECT_EQ(p.messages[2], "I/O error 105.");
+  EXPECT_GE(shiftWhileWinnerBoxOpen, 0);
+  EXPECT_LE(shiftWhileWinnerBoxOpen, 150);
+  EXPECT_EQ(p.state.Money, 1150);
+  EXPECT_EQ(p.state.RecordMoney, 1150);  // kept in memory although the file could not be written
+  EXPECT_GE(ticksAfterError, 15);
+  EXPECT_FALSE(p.state.FinishPending);
 }
 
 }  // namespace
