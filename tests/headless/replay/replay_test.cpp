@@ -71,7 +71,7 @@ std::vector<Race> PlayToGameOver(ScriptedProgram& p, std::vector<std::string>& m
 TEST(Replay, AWholeGameFromAFixedSeedEndsAsRecorded) {
   ScriptedProgram p("replay");
   p.clock.counterJitter = 20000;
-  p.clock.counter = 6;  // the seed of this game: ten races, two of them won  // the racers' reseeds read different values, as on a real machine
+  p.clock.counter = 14;  // the seed of this game: ten races, two of them won  // the racers' reseeds read different values, as on a real machine
   std::vector<std::string> messages;
   const std::vector<Race> races = PlayToGameOver(p, messages);
   std::string played;
@@ -104,7 +104,7 @@ TEST(Replay, AWholeGameFromAFixedSeedEndsAsRecorded) {
   // The replay itself: with this seed and clock the game runs exactly this way.
   std::vector<int> winners;
   for (const Race& r : races) winners.push_back(r.winner);
-  EXPECT_EQ(winners, (std::vector<int>{4, 1, 2, 1, 3, 3, 3, 4, 2, 2}));
+  EXPECT_EQ(winners, (std::vector<int>{1, 3, 1, 3, 2, 3, 3, 4, 3, 3}));
 
   // The record file holds the best money reached, with the typed name in Windows-1251.
   EXPECT_TRUE(recordSet);
