@@ -71,7 +71,9 @@ std::vector<Race> PlayToGameOver(ScriptedProgram& p, std::vector<std::string>& m
 TEST(Replay, AWholeGameFromAFixedSeedEndsAsRecorded) {
   ScriptedProgram p("replay");
   p.clock.counterJitter = 20000;
-  p.clock.counter = 14;  // the seed of this game: ten races, two of them won  // the racers' reseeds read different values, as on a real machine
+  // The seed of this game: ten races, two of them won. The game depends on every idle pass the program
+  // makes, so a change to the loop or to this script plays another game: record that one on purpose.
+  p.clock.counter = 14;  // the racers' reseeds read different values, as on a real machine
   std::vector<std::string> messages;
   const std::vector<Race> races = PlayToGameOver(p, messages);
   std::string played;
