@@ -19,9 +19,6 @@ deps-test:
 deps-bench:
 	@tools/ensure-packages.sh $(BENCH_PKGS)
 
-build/build.ninja: CMakeLists.txt
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMTO_TESTS=ON
-
 build: deps-build
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMTO_TESTS=OFF
 	cmake --build build -j $(JOBS) --target brimto
