@@ -107,28 +107,37 @@ TEST_F(ShellTest, EnterAndEscDoNotCloseTheNameDialogButTabThenEnterPressesOk) {
   EXPECT_EQ(topAfterOk, -13);  // (453 - 480) div 2 truncates toward zero
 }
 
-TEST_F(ShellTest, TheNameBoxTakesTenCharactersAndDropsThoseWithoutAWindows1251Form) {
+TEST_F(ShellTest, TheNameBoxTakesTenCharactersTypedOrPastedAndDropsThoseWithoutAWindows1251Form) {
   struct Case {
-    const char* typed;
+    const char* input;
+    bool paste;  // through the clipboard with Ctrl+V, else typed
     std::string_view stored;
   };
   const Case cases[] = {
-      {"abcdefghijk", "abcdefghij"},
-      {"Ёж😀汉字ik", CP1251(u8"Ёжik")},
-      {"Пётр №1", "\xCF\xB8\xF2\xF0 \xB9\x31"},
+      {"abcdefghijk", false, "abcdefghij"},
+      {"Ёж😀汉字ik", false, CP1251(u8"Ёжik")},
+      {"Пётр №1", false, "\xCF\xB8\xF2\xF0 \xB9\x31"},
+      {"0123456789ABC", true, "0123456789"},
   };
   for (const Case& c : cases) {
     ScriptedProgram p("typing");
     AnsiString name;
     p.Wait("dialog open", [&] { return DialogOpen(p); })
-        .Do("type", [&] { ScriptedProgram::PushText(*p.form1, c.typed); })
+        .Do("input", [&] {
+          if (c.paste) {
+            SetClipboardText(c.input);
+            ScriptedProgram::PressKey(*p.form1, SDLK_v, KMOD_LCTRL);
+          } else {
+            ScriptedProgram::PushText(*p.form1, c.input);
+          }
+        })
         .Idle(3)
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("closed", [&] { return !DialogOpen(p); })
         .Do("read", [&] { name = p.main->Label1->Caption; });
     p.Run();
     EXPECT_EQ(p.failure, "");
-    EXPECT_EQ(name, std::string(c.stored)) << c.typed;
+    EXPECT_EQ(name, std::string(c.stored)) << c.input;
   }
 }
 
@@ -138,23 +147,6 @@ TEST_F(ShellTest, TheMainWindowsCaptionBecomesTheApplicationTitleOnActivation) {
   p.Wait("dialog open", [&] { return DialogOpen(p); }).Do("read", [&] { caption = p.main->Caption; });
   p.Run();
   EXPECT_EQ(caption, "Brimto! v. 1,0");
-}
-
-TEST_F(ShellTest, APasteCannotGoBeyondTenCharacters) {
-  ScriptedProgram p("paste");
-  AnsiString name;
-  p.Wait("dialog open", [&] { return DialogOpen(p); })
-      .Do("paste", [&] {
-        SetClipboardText("0123456789ABC");
-        ScriptedProgram::PressKey(*p.form1, SDLK_v, KMOD_LCTRL);
-      })
-      .Idle(3)
-      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
-      .Wait("closed", [&] { return !DialogOpen(p); })
-      .Do("read", [&] { name = p.main->Label1->Caption; });
-  p.Run();
-  EXPECT_EQ(p.failure, "");
-  EXPECT_EQ(name, "0123456789");
 }
 
 }  // namespace
