@@ -21,7 +21,12 @@ function(brimto_add_test name)
   # source or build folder get them compiled in.
   target_compile_definitions(${name} PRIVATE BRIMTO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              BRIMTO_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # End-to-end tests time real windows and processes: they run one at a time, away from the parallel load.
+  set(serial FALSE)
+  if(T_LABEL STREQUAL "e2e")
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy"
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
