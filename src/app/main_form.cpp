@@ -54,7 +54,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   OnKeyDown = [this](std::uint16_t& key, unsigned shift) { FormKeyDown(key, shift); };
   // The display initialises itself the first time the window is shown.
   OnShow = [this] {
-    if (DXDraw.AutoInitialize && !DXDraw.Initialized() && !displayStarted_) {
+    if (DXDraw.AutoInitialize && !displayStarted_) {
       displayStarted_ = true;
       DXDraw.Initialize();
     }
@@ -72,8 +72,8 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
 
 TMainForm::~TMainForm() {
   DXTimer.SetEnabled(false);
-  if (Application().OnActivate) Application().OnActivate = nullptr;
-  if (Application().OnDeactivate) Application().OnDeactivate = nullptr;
+  Application().OnActivate = nullptr;
+  Application().OnDeactivate = nullptr;
 }
 
 void TMainForm::BindFrameOps() {

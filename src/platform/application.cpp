@@ -79,8 +79,8 @@ void TApplication::PopModal(TForm* form) {
 }
 
 bool TApplication::IsBehindModal(const TForm* form) const {
-  if (modal_.empty() || !form) return false;
-  return std::find(modal_.begin(), modal_.end(), form) == modal_.end() || modal_.back() != form;
+  // Every window but the innermost modal one is disabled while it is open.
+  return form && !modal_.empty() && modal_.back() != form;
 }
 
 int TApplication::AddIdleHandler(std::function<void()> handler) {
