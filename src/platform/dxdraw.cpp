@@ -199,6 +199,7 @@ bool TDXDraw::CanDraw() {
     if (output_) {
       if (output_->texture) SDL_DestroyTexture(output_->texture);
       output_->texture = CreateFrameTexture(output_->renderer, SurfaceWidth, SurfaceHeight - 1);
+      output_->stale = true;  // what the screen showed went with the old texture
     }
     busy_ = false;
     lost_ = !(output_ == nullptr || output_->texture != nullptr);
