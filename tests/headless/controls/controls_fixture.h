@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/controls.h"
 #include "platform/cp1251.h"
 #include "platform/forms.h"
 
@@ -107,5 +108,36 @@ struct CaseName {
     std::string name;
     for (const char* p = c.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
+  }
+};
+
+// A form laid out like the game's name dialog, built from the controls alone (the platform tests do not
+// link the game): a label, a bevel along the edges, the edit box and OK.
+struct NameDialogLayout {
+  TForm form;
+  TLabel* label;
+  TBevel* bevel;
+  TEdit* edit;
+  TButton* button;
+  NameDialogLayout() {
+    form.Caption = "Form1";
+    form.SetBorderStyle(bsNone);
+    form.ClientWidth = 161;
+    form.ClientHeight = 70;
+    form.Position = poScreenCenter;
+    label = form.Add<TLabel>();
+    label->Left = 8, label->Top = 0, label->Width = 53, label->Height = 13;
+    label->Caption = Cp("Ваше имя:");
+    bevel = form.Add<TBevel>();
+    bevel->Width = 161, bevel->Height = 70, bevel->Align = alClient;
+    edit = form.Add<TEdit>();
+    edit->Left = 8, edit->Top = 16, edit->Width = 137, edit->Height = 21;
+    edit->SetText("Player!!!");
+    edit->MaxLength = 10;
+    edit->TabOrder = 0;
+    button = form.Add<TButton>();
+    button->Left = 80, button->Top = 40, button->Width = 75, button->Height = 25;
+    button->Caption = "OK";
+    button->TabOrder = 1;
   }
 };

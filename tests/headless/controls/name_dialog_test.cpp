@@ -13,32 +13,15 @@
 
 namespace {
 
-// The design of the name dialog: no default and no cancel button, OK confirms and closes.
+// The name dialog's layout: no default and no cancel button, OK confirms and closes.
 class NameDialogTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    form_ = std::make_unique<TForm>();
-    TForm& f = *form_;
-    f.Caption = "Form1";
-    f.SetBorderStyle(bsNone);
-    f.ClientWidth = 161;
-    f.ClientHeight = 70;
-    f.Position = poScreenCenter;
-    auto* label = f.Add<TLabel>();
-    label->Left = 8, label->Top = 0, label->Width = 53, label->Height = 13;
-    label->Caption = Cp("Ваше имя:");
-    auto* bevel = f.Add<TBevel>();
-    bevel->Width = 161, bevel->Height = 70, bevel->Align = alClient;
-    edit_ = f.Add<TEdit>();
-    edit_->Left = 8, edit_->Top = 16, edit_->Width = 137, edit_->Height = 21;
-    edit_->SetText("Player!!!");
-    edit_->MaxLength = 10;
-    edit_->TabOrder = 0;
-    button_ = f.Add<TButton>();
-    button_->Left = 80, button_->Top = 40, button_->Width = 75, button_->Height = 25;
-    button_->Caption = "OK";
-    button_->TabOrder = 1;
+    dialog_ = std::make_unique<NameDialogLayout>();
+    form_ = &dialog_->form;
+    edit_ = dialog_->edit;
+    button_ = dialog_->button;
     button_->OnClick = [this] {
       confirmed_ = edit_->Text();
       form_->Close();
@@ -54,7 +37,8 @@ class NameDialogTest : public ControlsTest {
   }
   void Expect(const std::string& utf8) { EXPECT_EQ(Cp1251ToUtf8(edit_->Text()), utf8); }
 
-  std::unique_ptr<TForm> form_;
+  std::unique_ptr<NameDialogLayout> dialog_;
+  TForm* form_ = nullptr;
   TEdit* edit_ = nullptr;
   TButton* button_ = nullptr;
   AnsiString confirmed_ = "(not confirmed)";

@@ -48,35 +48,9 @@ int DarkPixels(const Surface& s, const TRect& r) {
 
 constexpr TColor kFocusDot = RGBColor(63, 63, 63);  // the button face inverted
 
-// The name dialog's design.
-struct NameDialog {
-  TForm form;
-  TLabel* label;
-  TBevel* bevel;
-  TEdit* edit;
-  TButton* button;
-  NameDialog() {
-    form.ClientWidth = 161;
-    form.ClientHeight = 70;
-    label = form.Add<TLabel>();
-    label->Left = 8, label->Top = 0, label->Width = 53, label->Height = 13;
-    label->Caption = Cp("Ваше имя:");
-    bevel = form.Add<TBevel>();
-    bevel->Width = 161, bevel->Height = 70, bevel->Align = alClient;
-    edit = form.Add<TEdit>();
-    edit->Left = 8, edit->Top = 16, edit->Width = 137, edit->Height = 21;
-    edit->SetText("Player!!!");
-    edit->MaxLength = 10;
-    edit->TabOrder = 0;
-    button = form.Add<TButton>();
-    button->Left = 80, button->Top = 40, button->Width = 75, button->Height = 25;
-    button->Caption = "OK";
-    button->TabOrder = 1;
-  }
-};
 
 TEST_F(ControlsTest, NameDialogWithTheFocusInTheEditBox) {
-  NameDialog d;
+  NameDialogLayout d;
   d.form.SetFocus(d.edit);
   const Surface s = PaintForm(d.form);
   const int textWidth = TextRenderer::Shared().Extent(kDialogFontName, kDialogFontPoints, "Player!!!").Width;
@@ -117,7 +91,7 @@ TEST_F(ControlsTest, NameDialogWithTheFocusInTheEditBox) {
 }
 
 TEST_F(ControlsTest, NameDialogWithTheButtonFocusedAndHeldDown) {
-  NameDialog d;
+  NameDialogLayout d;
   d.form.SetFocus(d.edit);
   d.form.SelectNext(true);
   ASSERT_EQ(d.form.ActiveControl(), d.button);
