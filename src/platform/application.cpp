@@ -95,15 +95,8 @@ void TApplication::Run() {
   if (!mainForm_) return;
   Guard([this] { mainForm_->Show(); });
   // The first show activates the application and the window, with or without a window manager.
-  if (!active_) {
-    active_ = true;
-    if (OnActivate) Guard(OnActivate);
-  }
-  if (mainForm_ && mainForm_->OnActivate && !mainForm_->InActivate) {
-    mainForm_->InActivate = true;
-    Guard(mainForm_->OnActivate);
-    if (mainForm_) mainForm_->InActivate = false;
-  }
+  Activate();
+  if (mainForm_) mainForm_->Activate();
   while (!terminated_) HandleMessage();
 }
 
@@ -154,20 +147,19 @@ void TApplication::Idle() {
   }
 }
 
+void TApplication::Activate() {
+  if (active_) return;
+  active_ = true;
+  if (OnActivate) Guard(OnActivate);
+}
+
 void TApplication::UpdateActivation(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return;
   if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
     deactivatePending_ = false;
-    if (!active_) {
-      active_ = true;
-      if (OnActivate) Guard(OnActivate);
-    }
+    Activate();
     TForm* form = FindForm(event.window.windowID);
-    if (form && !IsBehindModal(form) && form->OnActivate && !form->InActivate) {
-      form->InActivate = true;
-      Guard(form->OnActivate);
-      form->InActivate = false;
-    }
+    if (form && !IsBehindModal(form)) form->Activate();
   } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     deactivatePending_ = true;
   }

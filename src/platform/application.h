@@ -76,7 +76,6 @@ class TApplication {
   void RegisterForm(TForm* form);
   void UnregisterForm(TForm* form);
   TForm* FindForm(unsigned windowId) const;
-  void RunPendingActivations();
 
   // The clock idle waits and tests use.
   Clock& GetClock() const { return *clock_; }
@@ -86,6 +85,7 @@ class TApplication {
   void Dispatch(const SDL_Event& event);
   void Idle();
   void UpdateActivation(const SDL_Event& event);
+  void Activate();
 
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;

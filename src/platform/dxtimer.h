@@ -42,9 +42,5 @@ class TDXTimer {
 // The input component: polled once per tick; nothing reads its state, so the poll reads no device.
 class TDXInput {
  public:
-  void Update() { ++polls_; }
-  unsigned Polls() const { return polls_; }
-
- private:
-  unsigned polls_ = 0;
+  void Update() {}
 };

@@ -197,14 +197,17 @@ int TForm::ShowModal() {
   if (behind && behind != this && behind->Visible() && behind->Window()) {
     SDL_RaiseWindow(behind->Window());
     SDL_SetWindowInputFocus(behind->Window());
-    // The window behind becomes active again.
-    if (behind->OnActivate && !behind->InActivate) {
-      behind->InActivate = true;
-      Application().Guard(behind->OnActivate);
-      behind->InActivate = false;
-    }
+    behind->Activate();  // the window behind becomes active again
   }
   return result;
+}
+
+void TForm::Activate() {
+  // A handler still running (the first activation waits in the name dialog) is not entered again.
+  if (!OnActivate || inActivate_) return;
+  inActivate_ = true;
+  Application().Guard(OnActivate);
+  inActivate_ = false;
 }
 
 void TForm::Close() {

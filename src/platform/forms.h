@@ -113,6 +113,8 @@ class TForm {
   void Hide();
   int ShowModal();
   void Close();
+  // Runs OnActivate, unless it is already running.
+  void Activate();
   bool InModal() const { return inModal_; }
   bool Enabled() const;
 
@@ -147,12 +149,9 @@ class TForm {
   virtual void HandleEvent(const SDL_Event& event);
   // Called by the form's frame when the window system closes it.
   virtual void CloseRequested() { Close(); }
-  bool ActivationPending = false;
-  bool InActivate = false;
 
  protected:
   void CreateWindowIfNeeded();
-  void RecreateWindow();
   void PlaceOnFirstShow();
   virtual void DispatchMouse(const SDL_Event& event);
   virtual void DispatchKey(const SDL_Event& event);
@@ -165,6 +164,7 @@ class TForm {
   bool visible_ = false;
   bool shownOnce_ = false;
   bool inModal_ = false;
+  bool inActivate_ = false;
   bool dirty_ = true;
   TControl* focus_ = nullptr;
   TControl* captured_ = nullptr;
