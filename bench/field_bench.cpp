@@ -1,7 +1,6 @@
 // The race field's move and draw passes, with the draw pass reported against a raw-memory baseline of the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 #include "baseline.h"
 #include "support/game_world.h"
@@ -43,24 +42,9 @@ BENCHMARK(BM_FieldMovePass);
 
 // The draw pass at a view offset; each iteration also times the baseline, so the ratio comes from one run.
 void BM_FieldDrawPass(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   World& world = Shared();
   world.engine.Engine().X = static_cast<double>(state.range(0));
-  Baseline baseline;
-  double drawSeconds = 0, baselineSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    baseline.Run();
-    const auto t1 = Clock::now();
-    world.engine.Draw();
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    const double draw = std::chrono::duration<double>(t2 - t1).count();
-    baselineSeconds += std::chrono::duration<double>(t1 - t0).count();
-    drawSeconds += draw;
-    state.SetIterationTime(draw);
-  }
-  state.counters["ratio_to_baseline"] = baselineSeconds > 0 ? drawSeconds / baselineSeconds : 0;
+  TimeAgainstBaseline(state, [&world] { world.engine.Draw(); });
   state.counters["sprites_drawn"] = world.engine.Engine().DrawCount();
   world.engine.Engine().X = 0;
 }

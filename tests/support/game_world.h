@@ -15,10 +15,10 @@
 struct GameWorld {
   enum Road { WithRoad, WithoutRoad };
 
-  explicit GameWorld(Road road = WithRoad) {
+  explicit GameWorld(Road withRoad = WithRoad) {
     LoadImageCatalogue(images);
     AdoptColorTable(images, draw);
-    if (road == WithRoad) this->road = &CreateRoad(Root(), images);
+    if (withRoad == WithRoad) road = &CreateRoad(Root(), images);
     BuildField(state, Root(), images, random, clock);
     draw.Initialize();
   }
