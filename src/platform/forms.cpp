@@ -189,7 +189,7 @@ int TForm::ShowModal() {
   inModal_ = true;
   // The first focusable control in tab order takes the focus.
   if (!focus_) SelectNext(true);
-  while (ModalResult == mrNone && !Application().Terminated()) Application().HandleMessage();
+  while (ModalResult == mrNone && (answeredBeforeExit_ || !Application().Terminated())) Application().HandleMessage();
   inModal_ = false;
   const int result = ModalResult == mrNone ? mrCancel : ModalResult;
   Hide();
