@@ -6,7 +6,7 @@
 #include "display/embedded_assets.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
-#include "game/field.h"
+#include "display/field_sprites.h"
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
@@ -20,6 +20,8 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       DXSpriteEngine(DXDraw),
       ImageList(DXDraw),
       clock_(seams.clock ? *seams.clock : SystemClock()),
+      clockSeeds_(clock_),
+      seeds_(seams.seeds ? *seams.seeds : clockSeeds_),
       recordPath_(seams.recordPath) {
   // Design.
   Caption = "Brimto!";
@@ -70,6 +72,10 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   Application().Guard([this] { FormCreate(); });
 }
 
+bool ClockSeedSource::PerformanceCounter(std::uint64_t& value) { return clock_.PerformanceCounter(value); }
+
+std::uint32_t ClockSeedSource::Milliseconds() { return clock_.Milliseconds(); }
+
 TMainForm::~TMainForm() {
   DXTimer.SetEnabled(false);
   Application().OnActivate = nullptr;
@@ -110,13 +116,13 @@ void TMainForm::FormCreate() {
   }
   State.Money = 1000;
   State.FieldBuilt = false;
-  Random.Randomize(clock_);
+  Random.Randomize(seeds_);
   AdoptColorTable(ImageList, DXDraw);
   CreateRoad(DXSpriteEngine.Engine(), ImageList);
 }
 
 void TMainForm::FormActivate() {
-  if (!BuildField(State, DXSpriteEngine.Engine(), ImageList, Random, clock_)) return;
+  if (!BuildField(State, Field, DXSpriteEngine.Engine(), ImageList, Random, seeds_)) return;
   // The hand-over: the name dialog, modal; ticks keep running behind it.
   if (Form1) Form1->ShowModal();
 }

@@ -9,7 +9,9 @@
 #include "display/frame_loop.h"
 #include "game/game_state.h"
 #include "game/layout.h"
+#include "game/race_field.h"
 #include "game/random.h"
+#include "game/seed_source.h"
 #include "platform/controls.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
@@ -21,10 +23,22 @@ class Clock;
 class TForm1;
 class TAboutBox;
 
-// What the program takes from outside: the clock and the record file's place.
+// What the program takes from outside: the clock, the reseeds' source and the record file's place.
 struct ProgramSeams {
-  Clock* clock = nullptr;  // the system clock when null
+  Clock* clock = nullptr;        // the frame timer's and the display's; the system clock when null
+  SeedSource* seeds = nullptr;   // the generator's reseeds; the clock's counter when null
   std::filesystem::path recordPath;
+};
+
+// The reseeds' source in the program: the clock's high-resolution counter, read by nothing else through it.
+class ClockSeedSource final : public SeedSource {
+ public:
+  explicit ClockSeedSource(Clock& clock) : clock_(clock) {}
+  bool PerformanceCounter(std::uint64_t& value) override;
+  std::uint32_t Milliseconds() override;
+
+ private:
+  Clock& clock_;
 };
 
 class TMainForm : public TDXForm {
@@ -33,6 +47,7 @@ class TMainForm : public TDXForm {
   ~TMainForm() override;
 
   GameState& State;
+  RaceField Field;
   RandomGenerator Random;
 
   // Components, in design order.
@@ -71,6 +86,8 @@ class TMainForm : public TDXForm {
  private:
   void BindFrameOps();
   Clock& clock_;
+  ClockSeedSource clockSeeds_;
+  SeedSource& seeds_;
   std::filesystem::path recordPath_;
   FrameOps ops_;
   bool displayStarted_ = false;
