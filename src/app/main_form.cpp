@@ -19,6 +19,8 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       DXTimer(Application(), seams.clock ? *seams.clock : SystemClock()),
       DXSpriteEngine(DXDraw),
       ImageList(DXDraw),
+      ScaleOption(seams.scale),
+      IntegerScaleOption(seams.integerScale),
       clock_(seams.clock ? *seams.clock : SystemClock()),
       clockSeeds_(clock_),
       seeds_(seams.seeds ? *seams.seeds : clockSeeds_),

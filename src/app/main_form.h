@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "display/frame_loop.h"
 #include "game/game_state.h"
@@ -23,11 +24,16 @@ class Clock;
 class TForm1;
 class TAboutBox;
 
-// What the program takes from outside: the clock, the reseeds' source and the record file's place.
+// What the program takes from outside: the clock, the reseeds' source, the record file's place and the
+// display options of the command line.
 struct ProgramSeams {
   Clock* clock = nullptr;        // the frame timer's and the display's; the system clock when null
   SeedSource* seeds = nullptr;   // the generator's reseeds; the clock's counter when null
   std::filesystem::path recordPath;
+  // --scale N: every window shown N times its designed size (1..8); none lets the screen's density decide.
+  std::optional<int> scale;
+  // --integer-scale: the frame scaled by whole factors only, the rest of the output left as borders.
+  bool integerScale = false;
 };
 
 // The reseeds' source in the program: the clock's high-resolution counter, read by nothing else through it.
@@ -60,6 +66,10 @@ class TMainForm : public TDXForm {
 
   TForm1* Form1 = nullptr;
   TAboutBox* AboutBox = nullptr;
+
+  // The command line's display options, as the seams brought them (see ProgramSeams).
+  const std::optional<int> ScaleOption;
+  const bool IntegerScaleOption;
 
   // Handlers.
   void FormCreate();
