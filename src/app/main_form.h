@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "display/frame_loop.h"
@@ -23,6 +24,7 @@
 class Clock;
 class TForm1;
 class TAboutBox;
+class GameRecorder;
 
 // What the program takes from outside: the clock, the reseeds' source, the record file's place and the
 // display options of the command line.
@@ -30,6 +32,8 @@ struct ProgramSeams {
   Clock* clock = nullptr;        // the frame timer's and the display's; the system clock when null
   SeedSource* seeds = nullptr;   // the generator's reseeds; the clock's counter when null
   std::filesystem::path recordPath;
+  // BRIMTO_RECORD: where the game is recorded as it is played; nothing is recorded when empty.
+  std::filesystem::path recordGameTo;
   // --scale N: every window shown N times its designed size (1..8); none lets the screen's density decide.
   std::optional<int> scale;
   // --integer-scale: the frame scaled by whole factors only, the rest of the output left as borders.
@@ -97,8 +101,10 @@ class TMainForm : public TDXForm {
   void BindFrameOps();
   Clock& clock_;
   ClockSeedSource clockSeeds_;
+  std::unique_ptr<GameRecorder> recorder_;  // only while recording
   SeedSource& seeds_;
   std::filesystem::path recordPath_;
   FrameOps ops_;
+  int lagCount_ = 0;
   bool displayStarted_ = false;
 };

@@ -14,9 +14,9 @@ class TMonoSprite : public TImageSprite {
   TMonoSprite(TSprite* parent, GameState& state, RaceField& field, Racer& racer, TDXImageList& imageList,
               RandomGenerator& random, SeedSource& seeds)
       : TImageSprite(parent),
+        Rules(racer),
         State(state),
         Field(field),
-        Rules(racer),
         ImageList(imageList),
         Random(random),
         Seeds(seeds) {}
