@@ -25,6 +25,40 @@ TEST(FrameFit, ScalesToFitKeepingTheAspectCentred) {
   }
 }
 
+TEST(FrameFit, WholeFactorsOnlyLeaveBordersAndStillShrinkAFrameTooBig) {
+  struct Case {
+    int w, h;
+    FrameFit fit;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},      {1279, 959, {319, 239, 640, 480}}, {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {320, 60, 1280, 960}}, {1920, 1440, {0, 0, 1920, 1440}}, {3840, 2160, {640, 120, 2560, 1920}},
+      {2000, 500, {680, 10, 640, 480}},  {320, 480, {0, 120, 320, 240}},   {0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const FrameFit f = FitFrame(c.w, c.h, 640, 480, true);
+    EXPECT_EQ(f.X, c.fit.X) << c.w << "x" << c.h;
+    EXPECT_EQ(f.Y, c.fit.Y) << c.w << "x" << c.h;
+    EXPECT_EQ(f.W, c.fit.W) << c.w << "x" << c.h;
+    EXPECT_EQ(f.H, c.fit.H) << c.w << "x" << c.h;
+  }
+}
+
+TEST(FrameScaling, NearestByTheLargestWholeFactorThenLinearForTheRest) {
+  struct Case {
+    int w, h;
+    FrameScaling plan;
+  };
+  const Case cases[] = {
+      {640, 480, {1, false}},   {1280, 960, {2, false}},  {2560, 1920, {4, false}}, {1440, 1080, {2, true}},
+      {2880, 2160, {4, true}},  {1279, 959, {1, true}},   {1281, 960, {2, true}},   {1280, 961, {2, true}},
+      {320, 240, {1, true}},    {0, 0, {1, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlanFrameScaling(c.w, c.h, 640, 480), c.plan) << c.w << "x" << c.h;
+  }
+}
+
 TEST(FrameFit, WindowPointsMapBackAndPointsInTheBarsHitNothing) {
   struct Case {
     int w, h, px, py;
