@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#if defined(BRIMTO_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#if defined(BRIMTO_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
