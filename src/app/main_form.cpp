@@ -49,6 +49,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
 
   DXDraw.SetOwner(this);
   DXDraw.SetClock(&clock_);
+  DXDraw.IntegerScale = IntegerScaleOption;
   SetDisplay(&DXDraw);
   DXDraw.OnInitialize = [this] { DXDrawInitialize(); };
   DXDraw.OnFinalize = [this] { DXDrawFinalize(); };
