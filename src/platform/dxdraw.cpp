@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
+#include "platform/pixels.h"
 
 struct TDXDraw::Output {
   SDL_Renderer* renderer = nullptr;
@@ -44,18 +45,13 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   return renderer_name.find("llvmpipe") != std::string::npos || renderer_name.find("softpipe") != std::string::npos ||
          renderer_name.find("Software") != std::string::npos;
 }
-// RGB565 to XRGB8888, each channel widened by repeating its top bits, as SDL's own conversion does; a plain
-// loop is cheaper than SDL's general conversion.
+// The shown rows of the back surface, widened to the window's 32-bit format.
 void ExpandRgb565(const Surface& src, int rows, void* dst, int dstPitch) {
-  const int w = src.Width();
+  const auto width = static_cast<std::size_t>(src.Width());
   for (int y = 0; y < rows; ++y) {
     const auto* in = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(src.Pixels()) + y * src.Pitch());
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) + y * dstPitch);
-    for (int x = 0; x < w; ++x) {
-      const Uint32 p = in[x];
-      const Uint32 r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-      out[x] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-    }
+    WidenRgb565(in, out, width);
   }
 }
 
