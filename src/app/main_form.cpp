@@ -89,6 +89,12 @@ void TMainForm::BindFrameOps() {
     actions.CloseMainWindow = [this] { Close(); };
     actions.PlayerName = [this] { return Label1->Caption; };
     actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(recordPath_, name, money); };
+    // The settlement's message boxes run ticks of their own; this tick then draws its overlay over the last
+    // of their frames, a frame no key describes, also when the settlement fails.
+    struct ForgetShownKey {
+      ShownFrameKey& key;
+      ~ForgetShownKey() { key.Forget(); }
+    } forget{shownKey_};
     SettleRace(State, actions);
   };
   ops_.MainFormVisible = [this] { return Visible(); };
@@ -97,7 +103,14 @@ void TMainForm::BindFrameOps() {
     DrawOverlay(State, Client(), sink);
   };
   ops_.HidePointer = [this] { DXDraw.Cursor = crNone; };
-  ops_.Present = [this] { DXDraw.Flip(); };
+  ops_.Present = [this] {
+    if (DXDraw.Flip()) shownKey_.NextPresented();
+  };
+  ops_.FrameUnchanged = [this] {
+    BuildFrameKey(shownKey_.Next(), State, Client(), DXSpriteEngine.Engine(), DXDraw.OutputGeneration());
+    return shownKey_.NextIsShown();
+  };
+  ops_.KeepFrame = [this] { DXDraw.FlipUnchanged(); };
 }
 
 void TMainForm::FormCreate() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "display/frame_key.h"
 #include "display/frame_loop.h"
 #include "game/game_state.h"
 #include "game/layout.h"
@@ -73,5 +74,6 @@ class TMainForm : public TDXForm {
   Clock& clock_;
   std::filesystem::path recordPath_;
   FrameOps ops_;
+  ShownFrameKey shownKey_;
   bool displayStarted_ = false;
 };

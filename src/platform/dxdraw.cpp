@@ -159,6 +159,7 @@ void TDXDraw::Initialize() {
   busy_ = false;
   initialized_ = true;
   lost_ = false;
+  ++outputGeneration_;
   canvas_.SetSurface(back_.get());
   Notify(TDXDrawNotifyType::Initialize);
   if (OnInitialize) OnInitialize();
@@ -197,6 +198,7 @@ bool TDXDraw::CanDraw() {
       output_->texture = CreateFrameTexture(output_->renderer, SurfaceWidth, SurfaceHeight - 1);
       output_->stale = true;  // what the screen showed went with the old texture
     }
+    ++outputGeneration_;
     busy_ = false;
     lost_ = !(output_ == nullptr || output_->texture != nullptr);
     if (!lost_) Notify(TDXDrawNotifyType::Restore);
@@ -220,10 +222,16 @@ void TDXDraw::UpdateCursor() {
   if (SDL_ShowCursor(SDL_QUERY) != want) SDL_ShowCursor(want);
 }
 
-void TDXDraw::Flip() {
+void TDXDraw::FlipUnchanged() {
   if (!CanDraw()) return;
   UpdateCursor();
-  if (!output_) return;
+  if (output_) Pace();
+}
+
+bool TDXDraw::Flip() {
+  if (!CanDraw()) return false;
+  UpdateCursor();
+  if (!output_) return true;
   int ow = 0, oh = 0, ww = 0, wh = 0;
   SDL_GetRendererOutputSize(output_->renderer, &ow, &oh);
   SDL_GetWindowSize(owner_->Window(), &ww, &wh);
@@ -231,7 +239,7 @@ void TDXDraw::Flip() {
   // uploading and presenting them is most of an idle frame's cost. The pacing still runs.
   if (!KeepShownFrame(ow, oh)) {
     Pace();
-    return;
+    return true;
   }
   // Only the top 480 rows are shown; they go up converted to the window's own 32-bit format, which
   // the software renderer can stretch on its fast path.
@@ -256,6 +264,7 @@ void TDXDraw::Flip() {
   SDL_RenderPresent(output_->renderer);
   ++presents_;
   Pace();
+  return true;
 }
 
 bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
@@ -280,6 +289,7 @@ bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
 
 void TDXDraw::InvalidateOutput() {
   if (output_) output_->stale = true;
+  ++outputGeneration_;
 }
 
 void TDXDraw::Pace() {
