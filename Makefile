@@ -4,7 +4,11 @@
 BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
 TEST_PKGS  := $(BUILD_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
               desktop-file-utils clang libclang-rt-14-dev
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
+
+# The one build type the game ships with, the tests run and the benchmarks measure: -O2 with debug
+# information, as distributions build. The hot pixel loops are written so that -O2 needs nothing more.
+BUILD_TYPE := RelWithDebInfo
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -20,14 +24,14 @@ deps-bench:
 	@tools/ensure-packages.sh $(BENCH_PKGS)
 
 build: deps-build
-	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMTO_TESTS=OFF
+	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=OFF
 	cmake --build build -j $(JOBS) --target brimto
 
 run: build
 	./build/brimto
 
 test: deps-test
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMTO_TESTS=ON
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
@@ -37,9 +41,10 @@ test: deps-test
 	@tools/run-fuzz.sh
 
 bench: deps-bench
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTO_BENCH=ON -DBRIMTO_TESTS=OFF
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_BENCH=ON -DBRIMTO_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy $$b || exit 1; done
+	@bench/outside.sh build-bench
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/window_manager.h"
+#include "platform/pixels.h"
 
 struct TDXDraw::Output {
   SDL_Renderer* renderer = nullptr;
@@ -55,18 +56,13 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   return renderer_name.find("llvmpipe") != std::string::npos || renderer_name.find("softpipe") != std::string::npos ||
          renderer_name.find("Software") != std::string::npos;
 }
-// RGB565 to XRGB8888, each channel widened by repeating its top bits, as SDL's own conversion does; a plain
-// loop is cheaper than SDL's general conversion.
+// The shown rows of the back surface, widened to the window's 32-bit format.
 void ExpandRgb565(const Surface& src, int rows, void* dst, int dstPitch) {
-  const int w = src.Width();
+  const auto width = static_cast<std::size_t>(src.Width());
   for (int y = 0; y < rows; ++y) {
     const auto* in = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(src.Pixels()) + y * src.Pitch());
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) + y * dstPitch);
-    for (int x = 0; x < w; ++x) {
-      const Uint32 p = in[x];
-      const Uint32 r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-      out[x] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-    }
+    WidenRgb565(in, out, width);
   }
 }
 
@@ -220,6 +216,7 @@ void TDXDraw::Initialize() {
   busy_ = false;
   initialized_ = true;
   lost_ = false;
+  ++outputGeneration_;
   canvas_.SetSurface(back_.get());
   Notify(TDXDrawNotifyType::Initialize);
   if (OnInitialize) OnInitialize();
@@ -259,6 +256,7 @@ bool TDXDraw::CanDraw() {
       output_->DropEnlarged();
       output_->stale = true;  // what the screen showed went with the old texture
     }
+    ++outputGeneration_;
     busy_ = false;
     lost_ = !(output_ == nullptr || output_->texture != nullptr);
     if (!lost_) Notify(TDXDrawNotifyType::Restore);
@@ -282,10 +280,16 @@ void TDXDraw::UpdateCursor() {
   if (SDL_ShowCursor(SDL_QUERY) != want) SDL_ShowCursor(want);
 }
 
-void TDXDraw::Flip() {
+void TDXDraw::FlipUnchanged() {
   if (!CanDraw()) return;
   UpdateCursor();
-  if (!output_) return;
+  if (output_) Pace();
+}
+
+bool TDXDraw::Flip() {
+  if (!CanDraw()) return false;
+  UpdateCursor();
+  if (!output_) return true;
   int ow = 0, oh = 0, ww = 0, wh = 0;
   SDL_GetRendererOutputSize(output_->renderer, &ow, &oh);
   SDL_GetWindowSize(owner_->Window(), &ww, &wh);
@@ -293,7 +297,7 @@ void TDXDraw::Flip() {
   // uploading and presenting them is most of an idle frame's cost. The pacing still runs.
   if (!KeepShownFrame(ow, oh)) {
     Pace();
-    return;
+    return true;
   }
   // Only the top 480 rows are shown; they go up converted to the window's own 32-bit format, which
   // the software renderer can stretch on its fast path.
@@ -318,6 +322,7 @@ void TDXDraw::Flip() {
   SDL_RenderPresent(output_->renderer);
   ++presents_;
   Pace();
+  return true;
 }
 
 void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
@@ -376,6 +381,7 @@ bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
 
 void TDXDraw::InvalidateOutput() {
   if (output_) output_->stale = true;
+  ++outputGeneration_;
 }
 
 void TDXDraw::Pace() {

@@ -95,8 +95,11 @@ class TDXDraw {
   // The back surface's one text canvas, kept between frames.
   TCanvas& Canvas() { return canvas_; }
   TRect SurfaceRect() const { return {0, 0, SurfaceWidth, SurfaceHeight}; }
-  // Shows the top 640x480 of the back surface, paced to the display's refresh.
-  void Flip();
+  // Shows the top 640x480 of the back surface, paced to the display's refresh; true when the screen then
+  // shows it (sent now, or already there).
+  bool Flip();
+  // The back surface has not changed since the last Flip: nothing is sent, the pacing runs.
+  void FlipUnchanged();
 
   // Components that follow the display's life (image list, sprite engine) register here.
   int RegisterNotifyEvent(std::function<void(TDXDrawNotifyType)> handler);
@@ -116,6 +119,9 @@ class TDXDraw {
   void InvalidateOutput();
   // Frames actually sent to the screen.
   std::uint64_t PresentCount() const { return presents_; }
+  // Moves whenever the screen stops showing what was last presented (initialised, restored, uncovered,
+  // resized), so a frame key that holds it asks for a full redraw then.
+  std::uint64_t OutputGeneration() const { return outputGeneration_; }
   FrameFit CurrentFit() const;
   struct Output;  // renderer state, platform-private
 
@@ -134,6 +140,7 @@ class TDXDraw {
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   std::uint64_t presents_ = 0;
+  std::uint64_t outputGeneration_ = 0;
   bool busy_ = false;
   bool lost_ = false;
   std::map<int, std::function<void(TDXDrawNotifyType)>> notify_;

@@ -42,6 +42,31 @@ TEST(FrameTick, RunsItsStepsInOrderAndSettlesBeforeTheOverlay) {
   EXPECT_EQ(rec.calls, expected);
 }
 
+// An unchanged frame is neither cleared, drawn nor sent; the tick's rules (settlement, slide) still run.
+TEST(FrameTick, AnUnchangedFrameIsNotDrawnButTheTickRunsOn) {
+  struct Case {
+    bool unchanged;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {false, {"candraw", "poll", "move 3", "dead", "same?", "clear", "draw", "settle", "visible?",
+               "overlay shift=5", "pointer", "present"}},
+      {true, {"candraw", "poll", "move 3", "dead", "same?", "settle", "visible?", "pointer", "keep"}},
+  };
+  for (const Case& c : cases) {
+    GameState state;
+    state.FinishPending = true;
+    state.Racing = true;
+    Recorder rec;
+    FrameOps ops = rec.Ops(state);
+    ops.FrameUnchanged = [&] { rec.calls.push_back("same?"); return c.unchanged; };
+    ops.KeepFrame = [&] { rec.calls.push_back("keep"); };
+    DXTimerTimer(state, ops, 3);
+    EXPECT_EQ(rec.calls, c.calls) << (c.unchanged ? "unchanged" : "changed");
+    EXPECT_EQ(state.PanelShift, 5);
+    EXPECT_EQ(state.HoldTicks, 1);
+  }
+}
+
 TEST(FrameTick, DoesNothingElseWhenTheDisplayCannotDraw) {
   GameState state;
   state.FinishPending = true;
