@@ -1,5 +1,6 @@
 // Program entry: the command line, the real clock, the record file's place, and the game.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     seams.recordPath = RecordFilePath();
     seams.scale = line.scale;
     seams.integerScale = line.integerScale;
+    // A recording of the game, for replays; only when asked for.
+    if (const char* file = std::getenv("BRIMTO_RECORD"); file && *file) seams.recordGameTo = file;
     return RunProgram(state, seams);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brimto: %s\n", e.what());
