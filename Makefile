@@ -26,7 +26,7 @@ deps-package:
 
 build: deps-build
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMTO_TESTS=OFF
-	cmake --build build -j $(JOBS) --target brimto
+	cmake --build build -j $(JOBS) --target brimto brimto_manpage
 
 run: build
 	./build/brimto
