@@ -46,10 +46,10 @@ TEST(ListingScreenshot, TheBettingScreenWithARacerChosenAndTheStakeRaised) {
   e2e::ClickAt(x, view, layout::RacerPanel(2));
   for (int i = 0; i < 2; ++i) {
     const e2e::Image before = view.Sample(x.Screenshot(), layout::kStakeText);
-    e2e::ClickAt(x, view, layout::kStakeUp);
+    e2e::ClickAt(x, view, layout::StakeUp());
     ASSERT_TRUE(e2e::Eventually([&] { return view.Sample(x.Screenshot(), layout::kStakeText) != before; }, 3s));
   }
-  e2e::MoveTo(x, view, {layout::kStart.x + 60, layout::kStart.y});
+  e2e::MoveTo(x, view, {layout::Start().x + 60, layout::Start().y});
   e2e::Image shot;
   ASSERT_TRUE(e2e::Eventually(
       [&] {

@@ -145,6 +145,7 @@ TEST_F(Racers, FramesAdvanceWithTheAccumulatorAndImagesFollowOutsideTheHold) {
       {100, 6, 4, 0, false},  // 10, 20 -> frame 2, 10, 20 -> 3, 10, 20 -> 4
       {60, 3, 2, 0, false},   // 6, 12, 18: exactly 18 advances
       {50, 4, 2, 0, false},   // 5, 10, 15, 20: the excess 2 is dropped
+      {10, 17, 1, 17, false}, // 17 is not yet 18
       {95, 2, 2, 0, true},    // frames count during the hold, but no image is shown
   };
   for (const Case& c : cases) {
