@@ -88,7 +88,13 @@ void TMainForm::BindFrameOps() {
     actions.ShowMessage = [](const AnsiString& text) { Application().ShowMessage(text); };
     actions.CloseMainWindow = [this] { Close(); };
     actions.PlayerName = [this] { return Label1->Caption; };
-    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(recordPath_, name, money); };
+    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
+      // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
+      if (auto kept = WriteRecord(recordPath_, name, money)) {
+        State.RecordName = kept->Name;
+        State.RecordMoney = kept->Money;
+      }
+    };
     SettleRace(State, actions);
   };
   ops_.MainFormVisible = [this] { return Visible(); };
