@@ -164,14 +164,17 @@ struct TextRenderer::Impl {
     return fonts.emplace(std::move(key), open).first->second;
   }
 
-  // How many characters of the text can show within `room` pixels right of its start. Characters
-  // starting well past the edge cannot, however long the text: they are neither rendered nor cached.
+  // How many characters of the text to render so that all that can show within `room` pixels right
+  // of its start is there. Characters starting well past the edge cannot show, however long the text:
+  // they are neither rendered nor cached. The count goes in steps of kClipStep, so a text sliding
+  // over the edge keeps hitting the cache, and a short one is cut only when none of it shows.
+  static constexpr std::size_t kClipStep = 64;
   static std::size_t VisibleLength(OpenFont& font, const AnsiString& text, int room) {
-    // A glyph may reach back over its pen position; an em of slack keeps every visible one.
+    // A glyph may reach back over its pen position; two ems of slack keep every visible one.
     const long limit = static_cast<long>(room) + 2L * font.pixels;
     long pen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (pen > limit) return i;
+      if (pen > limit) return i == 0 ? 0 : std::min(text.size(), (i + kClipStep - 1) / kClipStep * kClipStep);
       int& advance = font.advances[static_cast<unsigned char>(text[i])];
       if (advance < 0) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, a = 0;
