@@ -160,7 +160,9 @@ TEST_F(Racers, FramesAdvanceWithTheAccumulatorAndImagesFollowOutsideTheHold) {
       EXPECT_EQ(R(n).FrameAccum, c.accum) << "pace " << c.pace << " steps " << c.steps;
     }
     EXPECT_EQ(shown.SetImage, !c.hold);
-    if (!c.hold) EXPECT_EQ(shown.Image, 30 + c.frame) << "racer 3's image " << "3" << c.frame;
+    if (!c.hold) {
+      EXPECT_EQ(shown.Image, 30 + c.frame) << "racer 3's image";
+    }
   }
 }
 
