@@ -120,7 +120,9 @@ TEST_F(Racers, PaceIsDrawnOnceTheStepCountReachesTheSpanAndMovesFromTheNextStep)
     r.FrameAccum = 0;
     state.Racing = true;
     seeds.counter = 99;  // draws 11 and 126
+    const int reads = seeds.reads;
     RacerStep(state, field, r, 100, random, seeds);
+    EXPECT_EQ(seeds.reads, reads + 1) << "reseeded on every racing step, drawing or not";
     EXPECT_EQ(r.StepCount, c.stepCount + 1);
     EXPECT_EQ(r.X, 10.0) << "the pace from before the draw moves this step";
     EXPECT_EQ(r.Pace, c.draws ? 11 : 20) << c.stepCount << "/" << c.span;
