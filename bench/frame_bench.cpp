@@ -1,7 +1,7 @@
 // Whole ticks on the real main window (SDL's dummy driver, software renderer), each against the frame floor
-// F of the same run: a race tick with and without the game's recording, idle ticks with a moving and a
-// still pointer, the empty field's tick, the event pump, and a frame scaled to 1920 x 1080 against the
-// same frame unscaled.
+// F of the same run: a race tick with and without the game's recording, idle ticks with a moving and a still
+// pointer, the empty field's tick, the event pump, and a frame scaled to 1920 x 1080 against the same frame
+// unscaled.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

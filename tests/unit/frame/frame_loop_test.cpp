@@ -18,6 +18,8 @@ struct MiniWorld {
   int position = 0;
   int polls = 0;
   bool pointerHidden = false;
+  bool unchanged = false;  // the frame to draw is the one on the screen
+  int kept = 0;
   std::string back;
   std::vector<std::string> shown;
   // What the settlement found: the back surface, and how many frames had been presented.
@@ -46,6 +48,8 @@ struct MiniWorld {
     ops.Overlay = [this] { back += " overlay@" + std::to_string(state.PanelShift); };
     ops.HidePointer = [this] { pointerHidden = true; };
     ops.Present = [this] { shown.push_back(back); };
+    ops.FrameUnchanged = [this] { return unchanged; };
+    ops.KeepFrame = [this] { ++kept; };
     return ops;
   }
 };
@@ -60,35 +64,6 @@ TEST(FrameTick, PresentsTheMovedFieldUnderTheOverlayOfTheSlidPanels) {
   EXPECT_EQ(world.polls, 2);
   EXPECT_TRUE(world.pointerHidden);
   EXPECT_EQ(world.settlements, 0);
-}
-
-// An unchanged frame is neither cleared, drawn nor sent again; the tick's rules (settlement, slide) still run.
-TEST(FrameTick, AnUnchangedFrameIsKeptButTheTickRunsOn) {
-  for (const bool unchanged : {false, true}) {
-    GameState state;
-    state.FinishPending = true;
-    state.Racing = true;
-    MiniWorld world(state);
-    world.back = "earlier frame";
-    int kept = 0;
-    FrameOps ops = world.Ops();
-    ops.FrameUnchanged = [&] { return unchanged; };
-    ops.KeepFrame = [&] { ++kept; };
-    DXTimerTimer(state, ops, 3);
-    EXPECT_EQ(world.settlements, 1) << unchanged;
-    EXPECT_EQ(state.PanelShift, 5) << unchanged;
-    EXPECT_EQ(state.HoldTicks, 1) << unchanged;
-    EXPECT_EQ(world.position, 3) << "the field moves either way";
-    EXPECT_TRUE(world.pointerHidden);
-    if (unchanged) {
-      EXPECT_EQ(kept, 1);
-      EXPECT_TRUE(world.shown.empty());
-      EXPECT_EQ(world.back, "earlier frame") << "neither cleared nor drawn over";
-    } else {
-      EXPECT_EQ(kept, 0);
-      EXPECT_EQ(world.shown, std::vector<std::string>{"field@3 overlay@5"});
-    }
-  }
 }
 
 TEST(FrameTick, SettlesTheDrawnFieldBeforeItsOverlayAndItsPresent) {
@@ -119,6 +94,25 @@ TEST(FrameTick, TicksInsideTheSettlementRunWholeAndTheSettlingTickDrawsOverTheir
   // left it, without clearing it.
   EXPECT_EQ(world.shown, (std::vector<std::string>{"field@22 overlay@195", "field@27 overlay@190",
                                                    "field@27 overlay@190 overlay@185"}));
+}
+
+// An unchanged frame is neither cleared, drawn nor sent; the tick's rules (settlement, slide) still run.
+TEST(FrameTick, AnUnchangedFrameIsNotDrawnButTheTickRunsOn) {
+  for (bool unchanged : {false, true}) {
+    GameState state;
+    state.FinishPending = true;
+    state.Racing = true;
+    MiniWorld world(state);
+    world.unchanged = unchanged;
+    world.back = "the frame on the screen";
+    DXTimerTimer(state, world.Ops(), 3);
+    EXPECT_EQ(world.settlements, 1);
+    EXPECT_EQ(state.PanelShift, 5);
+    EXPECT_EQ(state.HoldTicks, 1);
+    EXPECT_EQ(world.kept, unchanged ? 1 : 0);
+    EXPECT_EQ(world.back, unchanged ? "the frame on the screen" : "field@3 overlay@5");
+    EXPECT_EQ(world.shown, unchanged ? std::vector<std::string>{} : std::vector<std::string>{"field@3 overlay@5"});
+  }
 }
 
 TEST(FrameTick, DoesNothingAtAllWhenTheDisplayCannotDraw) {

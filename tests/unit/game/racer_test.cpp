@@ -120,7 +120,9 @@ TEST_F(Racers, PaceIsDrawnOnceTheStepCountReachesTheSpanAndMovesFromTheNextStep)
     r.FrameAccum = 0;
     state.Racing = true;
     seeds.counter = 99;  // draws 11 and 126
+    const int reads = seeds.reads;
     RacerStep(state, field, r, 100, random, seeds);
+    EXPECT_EQ(seeds.reads, reads + 1) << "reseeded on every racing step, drawing or not";
     EXPECT_EQ(r.StepCount, c.stepCount + 1);
     EXPECT_EQ(r.X, 10.0) << "the pace from before the draw moves this step";
     EXPECT_EQ(r.Pace, c.draws ? 11 : 20) << c.stepCount << "/" << c.span;
@@ -160,7 +162,9 @@ TEST_F(Racers, FramesAdvanceWithTheAccumulatorAndImagesFollowOutsideTheHold) {
       EXPECT_EQ(R(n).FrameAccum, c.accum) << "pace " << c.pace << " steps " << c.steps;
     }
     EXPECT_EQ(shown.SetImage, !c.hold);
-    if (!c.hold) EXPECT_EQ(shown.Image, 30 + c.frame) << "racer 3's image " << "3" << c.frame;
+    if (!c.hold) {
+      EXPECT_EQ(shown.Image, 30 + c.frame) << "racer 3's image";
+    }
   }
 }
 
