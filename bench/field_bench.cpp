@@ -5,9 +5,8 @@
 #include "baseline.h"
 #include "support/game_world.h"
 #include "display/image_catalogue.h"
-#include "game/field.h"
+#include "display/field_sprites.h"
 #include "game/game_state.h"
-#include "game/sprites.h"
 #include "platform/clock.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
@@ -54,12 +53,13 @@ BENCHMARK(BM_FieldDrawPass)->Arg(0)->Arg(-4800)->UseManualTime();
 void BM_RacerStep(benchmark::State& state) {
   World& world = Shared();
   TSprite& racer = *world.Root().Items(1);
-  static_cast<TMonoSprite&>(racer).StepCount = 1000;
+  Racer& rules = static_cast<TMonoSprite&>(racer).Rules;
+  rules.StepCount = 1000;
   world.state.Racing = true;
   world.state.ChosenRacer = 1;
   for (auto _ : state) {
     racer.Move(16);
-    if (racer.X > 4000) racer.X = 0;
+    if (rules.X > 4000) rules.X = 0;
     benchmark::ClobberMemory();
   }
   world.state.Racing = false;

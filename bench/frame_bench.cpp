@@ -15,7 +15,7 @@
 #include "baseline.h"
 #include "targets.h"
 #include "display/frame_loop.h"
-#include "game/sprites.h"
+#include "display/field_sprites.h"
 #include "platform/application.h"
 #include "platform/text.h"
 #include "support/fake_clock.h"
@@ -148,15 +148,16 @@ void BM_RaceTick(benchmark::State& state) {
   s.StartHold = false;
   s.ChosenRacer = 1;
   s.PanelShift = 200;
-  TSpriteEngine& root = p.main->DXSpriteEngine.Engine();
-  auto rewind = [&root] {
-    for (int i = 1; i <= 4; ++i) root.Items(i)->X = 10 - 10 * i;
+  RaceField& field = p.main->Field;
+  auto rewind = [&field] {
+    for (Racer& r : field.Racers) r.X = 10 - 10 * r.Number;
   };
   rewind();
-  for (int i = 1; i <= 4; ++i) static_cast<TMonoSprite*>(root.Items(i))->StepCount = 1000;
+  for (Racer& r : field.Racers) r.StepCount = 1000;
+  TSpriteEngine& root = p.main->DXSpriteEngine.Engine();
   double viewMoves = 0;
   TimeAgainstBaseline(state, [&] {
-    if (root.Items(1)->X > 4000 || root.Items(4)->X > 4000) rewind();
+    if (field.RacerNo(1).X > 4000 || field.RacerNo(4).X > 4000) rewind();
     const double view = root.X;
     p.Frame();
     viewMoves += view != root.X ? 1 : 0;

@@ -46,6 +46,7 @@ void TApplication::ResetForNextRun() {
   OnActivate = nullptr;
   OnDeactivate = nullptr;
   OnMessageBoxShown = nullptr;
+  openErrors_.clear();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }
@@ -217,7 +218,18 @@ AnsiString TApplication::ErrorBoxText(const AnsiString& message) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-  MessageBox(ErrorBoxText(e.what()), Title, MB_OK | MB_ICONSTOP);
+  const AnsiString text = ErrorBoxText(e.what());
+  // An error that repeats on every tick would open a new box inside the last one on each idle pass:
+  // while a box shows this error, its repetitions from the nested ticks are not shown again.
+  if (std::find(openErrors_.begin(), openErrors_.end(), text) != openErrors_.end()) return;
+  openErrors_.push_back(text);
+  try {
+    MessageBox(text, Title, MB_OK | MB_ICONSTOP);
+  } catch (...) {
+    openErrors_.pop_back();
+    throw;
+  }
+  openErrors_.pop_back();
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {

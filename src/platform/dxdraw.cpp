@@ -17,13 +17,23 @@
 struct TDXDraw::Output {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // The frame enlarged by a whole factor, the source of the linear step; made when first needed.
+  SDL_Texture* enlarged = nullptr;
+  int enlargedFactor = 0;
+  bool enlargeFailed = false;  // the renderer cannot draw into a texture: linear from the frame itself
   std::uint64_t lastPresent = 0;
   bool presentedBefore = false;
   // The frame on the screen now, and the output size it was shown at; stale after an expose or resize.
   std::vector<std::uint16_t> shown;
   int shownWidth = 0, shownHeight = 0;
   bool stale = true;
+  void DropEnlarged() {
+    if (enlarged) SDL_DestroyTexture(enlarged);
+    enlarged = nullptr;
+    enlargedFactor = 0;
+  }
   ~Output() {
+    DropEnlarged();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
   }
@@ -60,9 +70,17 @@ SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height) {
 }
 }  // namespace
 
-FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
+FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors) {
   FrameFit fit;
   if (outputWidth <= 0 || outputHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return fit;
+  const int whole = std::min(outputWidth / frameWidth, outputHeight / frameHeight);
+  if (wholeFactors && whole >= 1) {
+    fit.W = frameWidth * whole;
+    fit.H = frameHeight * whole;
+    fit.X = (outputWidth - fit.W) / 2;
+    fit.Y = (outputHeight - fit.H) / 2;
+    return fit;
+  }
   // The largest size with the frame's aspect that fits; 64-bit products cannot overflow.
   const long long byWidth = static_cast<long long>(outputWidth) * frameHeight;
   const long long byHeight = static_cast<long long>(outputHeight) * frameWidth;
@@ -76,6 +94,14 @@ FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHe
   fit.X = (outputWidth - fit.W) / 2;
   fit.Y = (outputHeight - fit.H) / 2;
   return fit;
+}
+
+FrameScaling PlanFrameScaling(int shownWidth, int shownHeight, int frameWidth, int frameHeight) {
+  FrameScaling plan;
+  if (shownWidth <= 0 || shownHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return plan;
+  plan.WholeFactor = std::max(1, std::min(shownWidth / frameWidth, shownHeight / frameHeight));
+  plan.Linear = shownWidth != frameWidth * plan.WholeFactor || shownHeight != frameHeight * plan.WholeFactor;
+  return plan;
 }
 
 void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
@@ -196,6 +222,7 @@ bool TDXDraw::CanDraw() {
     if (output_) {
       if (output_->texture) SDL_DestroyTexture(output_->texture);
       output_->texture = CreateFrameTexture(output_->renderer, SurfaceWidth, SurfaceHeight - 1);
+      output_->DropEnlarged();
       output_->stale = true;  // what the screen showed went with the old texture
     }
     ++outputGeneration_;
@@ -208,10 +235,10 @@ bool TDXDraw::CanDraw() {
 
 FrameFit TDXDraw::CurrentFit() const {
   const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
-  if (!owner_ || !owner_->Window()) return FitFrame(fw, fh, fw, fh);
+  if (!owner_ || !owner_->Window()) return FitFrame(fw, fh, fw, fh, IntegerScale);
   int w = 0, h = 0;
   SDL_GetWindowSize(owner_->Window(), &w, &h);
-  return FitFrame(w, h, fw, fh);
+  return FitFrame(w, h, fw, fh, IntegerScale);
 }
 
 void TDXDraw::UpdateCursor() {
@@ -260,11 +287,45 @@ bool TDXDraw::Flip() {
   if (ww > 0 && wh > 0 && (ow != ww || oh != wh)) {
     dst = {fit.X * ow / ww, fit.Y * oh / wh, fit.W * ow / ww, fit.H * oh / wh};
   }
-  SDL_RenderCopy(output_->renderer, output_->texture, nullptr, &dst);
+  CopyFrameScaled(dst);
   SDL_RenderPresent(output_->renderer);
   ++presents_;
   Pace();
   return true;
+}
+
+void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
+  const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
+  const FrameScaling plan = PlanFrameScaling(dst.w, dst.h, fw, fh);
+  SDL_Renderer* renderer = output_->renderer;
+  SDL_Texture* frame = output_->texture;
+  if (!plan.Linear) {
+    // A whole factor: every frame pixel becomes an equal block.
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, frame, nullptr, &dst);
+    return;
+  }
+  if (plan.WholeFactor > 1 && !output_->enlargeFailed && output_->enlargedFactor != plan.WholeFactor) {
+    output_->DropEnlarged();
+    output_->enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                          fw * plan.WholeFactor, fh * plan.WholeFactor);
+    if (output_->enlarged) {
+      output_->enlargedFactor = plan.WholeFactor;
+      SDL_SetTextureScaleMode(output_->enlarged, SDL_ScaleModeLinear);
+    } else {
+      output_->enlargeFailed = true;
+    }
+  }
+  if (plan.WholeFactor > 1 && output_->enlarged && SDL_SetRenderTarget(renderer, output_->enlarged) == 0) {
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, output_->enlarged, nullptr, &dst);
+    return;
+  }
+  // No whole step (the frame is shown smaller than twice its size) or no texture to draw into: linear only.
+  SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer, frame, nullptr, &dst);
 }
 
 bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {

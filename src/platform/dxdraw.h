@@ -11,6 +11,7 @@
 #include "platform/text.h"
 
 class TForm;
+struct SDL_Rect;
 class Clock;
 
 enum TDXDrawOption { doFullScreen, doAllowReboot, doWaitVBlank, doCenter, doFlip };
@@ -41,7 +42,18 @@ constexpr int crNone = -1;
 struct FrameFit {
   int X = 0, Y = 0, W = 0, H = 0;
 };
-FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
+// With wholeFactors, only whole multiples of the frame's size (the rest of the area stays border);
+// an area smaller than the frame still gets the frame shrunk to fit.
+FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors = false);
+
+// How a frame is scaled to its size on the screen ("sharp bilinear"): first by a whole factor with
+// nearest-neighbour, then, where that is not yet the size, by the rest with linear filtering.
+struct FrameScaling {
+  int WholeFactor = 1;  // nearest-neighbour step; 1 when the frame is not enlarged that far
+  bool Linear = false;  // a linear step to the final size follows
+  bool operator==(const FrameScaling&) const = default;
+};
+FrameScaling PlanFrameScaling(int shownWidth, int shownHeight, int frameWidth, int frameHeight);
 // Maps a point of the output area back to frame pixels (points in the bars fall outside the frame).
 void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
                    int& frameY);
@@ -59,6 +71,8 @@ class TDXDraw {
   int SurfaceHeight = 481;
   bool AutoInitialize = true;
   int Cursor = crDefault;
+  // Scale the frame by whole factors only, leaving borders around it.
+  bool IntegerScale = false;
 
   // Events.
   std::function<void()> OnInitialize;
@@ -117,6 +131,8 @@ class TDXDraw {
   // Records the back surface as the frame on the screen; false when the screen already shows it.
   bool KeepShownFrame(int outputWidth, int outputHeight);
   void Pace();
+  // Copies the uploaded frame onto dst (output pixels), scaled as PlanFrameScaling says.
+  void CopyFrameScaled(const SDL_Rect& dst);
   TForm* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;

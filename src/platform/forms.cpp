@@ -189,7 +189,7 @@ int TForm::ShowModal() {
   inModal_ = true;
   // The first focusable control in tab order takes the focus.
   if (!focus_) SelectNext(true);
-  while (ModalResult == mrNone && !Application().Terminated()) Application().HandleMessage();
+  while (ModalResult == mrNone && (answeredBeforeExit_ || !Application().Terminated())) Application().HandleMessage();
   inModal_ = false;
   const int result = ModalResult == mrNone ? mrCancel : ModalResult;
   Hide();
@@ -383,7 +383,8 @@ void TForm::DispatchMouse(const SDL_Event& event) {
 
 void TForm::DispatchKey(const SDL_Event& event) {
   std::uint16_t key = VirtualKeyFromSdl(event.key.keysym.sym);
-  const unsigned shift = ShiftFromMod(event.key.keysym.mod);
+  unsigned shift = ShiftFromMod(event.key.keysym.mod);
+  if (event.type == SDL_KEYDOWN && event.key.repeat) shift |= ssRepeat;
   if (event.type == SDL_KEYUP) {
     if (focus_) focus_->KeyUp(key);
     Invalidate();
@@ -396,7 +397,8 @@ void TForm::DispatchKey(const SDL_Event& event) {
   }
   if (key == VK_TAB) {
     SelectNext((shift & ssShift) == 0);
-  } else if (key == VK_RETURN && DefaultButton) {
+  } else if (key == VK_RETURN && DefaultButton && !(shift & (ssAlt | ssCtrl))) {
+    // Alt+Enter and Ctrl+Enter are commands of their own, not a press of the default button.
     DefaultButton->Click();
   } else if (key == VK_ESCAPE && CancelButton) {
     CancelButton->Click();

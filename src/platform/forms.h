@@ -164,6 +164,9 @@ class TForm {
   bool visible_ = false;
   bool shownOnce_ = false;
   bool inModal_ = false;
+  // A modal window that waits for its answer even after the program was told to end (message boxes:
+  // an error raised after the main window closed is still shown).
+  bool answeredBeforeExit_ = false;
   bool inActivate_ = false;
   bool dirty_ = true;
   TControl* focus_ = nullptr;

@@ -29,6 +29,7 @@ AnsiString JoinLines(const std::vector<AnsiString>& lines) {
 TMessageForm::TMessageForm(const AnsiString& text, const AnsiString& caption, unsigned flags) {
   Caption = caption;
   SetBorderStyle(bsDialog);
+  answeredBeforeExit_ = true;
   Position = poScreenCenter;
 
   TextRenderer& fonts = TextRenderer::Shared();

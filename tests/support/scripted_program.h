@@ -148,6 +148,8 @@ class ScriptedProgram {
         failure = "script stuck at step " + std::to_string(next_) +
                   (next_ < steps_.size() ? " (" + steps_[next_].what + ")" : std::string());
       Application().Terminate();
+      // A message box waits for its answer even when the program ends: give it one.
+      if (TForm* box = Application().TopModal()) box->ModalResult = mrCancel;
       return;
     }
     if (next_ >= steps_.size()) {

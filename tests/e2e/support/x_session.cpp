@@ -371,7 +371,8 @@ Image XServer::Screenshot() const {
   return ParsePpm(Run("import -window root -depth 8 ppm:- 2>/dev/null"));
 }
 
-GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome) {
+GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome,
+                         const std::vector<std::pair<std::string, std::string>>& env) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -380,6 +381,7 @@ GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("SDL_VIDEODRIVER");
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     // The game's own output goes beside its record file, where a failing test can point to it.
     const std::string log = (dataHome / "game.log").string();
     if (FILE* f = std::fopen(log.c_str(), "w")) {

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -104,8 +105,9 @@ class XServer {
 
 class GameProcess {
  public:
-  // The game's standard output and error go to game.log in dataHome.
-  GameProcess(const XServer& x, const std::filesystem::path& dataHome);
+  // The game's standard output and error go to game.log in dataHome; env adds variables to its environment.
+  GameProcess(const XServer& x, const std::filesystem::path& dataHome,
+              const std::vector<std::pair<std::string, std::string>>& env = {});
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

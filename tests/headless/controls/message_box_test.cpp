@@ -82,6 +82,10 @@ TEST_F(MessageBoxTest, OtherKeysAndClicksBesideOkLeaveItOpen) {
           PushText(box, "a");
           PushKey(box, SDLK_TAB);
           PushKey(box, SDLK_LEFT);
+          // Alt+Enter and Ctrl+Enter are no presses of the default button.
+          PushKey(box, SDLK_RETURN, KMOD_LALT);
+          PushKey(box, SDLK_KP_ENTER, KMOD_RALT);
+          PushKey(box, SDLK_RETURN, KMOD_LCTRL);
           PushClick(box, 2, 2);
           // A press on OK released outside it is no click.
           SDL_Event e{};

@@ -77,7 +77,7 @@ TEST_F(MainWindowTicks, AnyChangeDrawsTheFrameAgain) {
       {"pointer", [](TMainForm&, GameState& s) { s.PointerX += 1; }},
       {"hover", [](TMainForm&, GameState& s) { s.HoverCode = 2; }},
       {"view", [](TMainForm& m, GameState&) { m.DXSpriteEngine.Engine().X -= 1; }},
-      {"racer", [](TMainForm& m, GameState&) { m.DXSpriteEngine.Engine().Items(2)->X += 1; }},
+      {"racer", [](TMainForm& m, GameState&) { m.Field.RacerNo(2).X += 1; }},
   };
   for (const Case& c : cases) {
     Tick();

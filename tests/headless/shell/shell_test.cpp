@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "game/tables.h"
 #include "platform/forms.h"
@@ -220,6 +223,88 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
   EXPECT_EQ(p.state.RecordMoney, 1150);  // kept in memory although the file could not be written
   EXPECT_GE(ticksAfterError, 15);
   EXPECT_FALSE(p.state.FinishPending);
+}
+
+// The last race leaves no money and beats a negative record, and the record's folder is gone: the box of the
+// failed write comes after the main window was told to close, and it is shown and answered before the end.
+TEST_F(ShellTest, AFailedRecordWriteAtTheEndOfTheGameIsShownAndAnsweredBeforeTheProgramEnds) {
+  ScriptedProgram p("gameover");
+  std::filesystem::create_directories(p.RecordPath().parent_path());
+  std::ofstream(p.RecordPath(), std::ios::binary) << "Ann\r\n-5\r\n";
+  std::size_t answered = 0;
+  bool endingWhenShown = false;
+  int passesInErrorBox = 0;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("a lost last race with the record's folder gone", [&] {
+        std::filesystem::remove_all(p.RecordPath().parent_path());
+        p.state.ChosenRacer = 2;
+        p.state.Winner = 1;
+        p.state.BetIndex = 0;
+        p.state.Money = 0;
+        p.state.FinishPending = true;
+      })
+      .Wait("four boxes answered", [&] {
+        if (p.messages.size() > answered && Application().TopModal()) {
+          if (p.messages.size() == 4) {
+            // The error box stays up, with the program ending behind it, until it is answered.
+            endingWhenShown = Application().Terminated();
+            if (++passesInErrorBox < 20) return false;
+          }
+          answered = p.messages.size();
+          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+        }
+        return answered == 4 && !Application().TopModal();
+      });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  const std::vector<std::string> expected = {std::string(CP1251(u8"Выиграл: красный")), std::string(CP1251(u8"У вас не осталось денег")),
+                                             std::string(CP1251(u8"Вы проиграли")), "I/O error 105."};
+  EXPECT_EQ(p.messages, expected);
+  EXPECT_TRUE(endingWhenShown) << "the error box came before the main window's close";
+  EXPECT_EQ(passesInErrorBox, 20);
+  EXPECT_EQ(p.state.RecordMoney, 0);
+  EXPECT_EQ(answered, 4u);
+}
+
+// An error raised on every tick: one box, with the ticks running on inside it; once it is answered the
+// next repetition opens a box again.
+TEST_F(ShellTest, AnErrorRepeatedByEveryTickOpensOneBoxAndTheTicksRunOnInsideIt) {
+  ScriptedProgram p("repeat");
+  bool failing = false;
+  int ticksAtBox = 0, ticksInBox = 0;
+  std::size_t boxesAfterPasses = 0;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("fail every tick", [&] { failing = true; })
+      .Wait("error box", [&] { return !p.messages.empty() && Application().TopModal(); })
+      .Do("note", [&] { ticksAtBox = p.ticks; })
+      .Idle(200)
+      .Do("answer", [&] {
+        ticksInBox = p.ticks - ticksAtBox;
+        boxesAfterPasses = p.messages.size();
+        ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+      })
+      .Wait("a box again", [&] { return p.messages.size() == 2 && Application().TopModal(); })
+      .Do("stop failing and answer", [&] {
+        failing = false;
+        ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+      })
+      .Wait("no box", [&] { return !Application().TopModal(); })
+      .Idle(10);
+  p.Run([&] {
+    auto tick = p.main->DXTimer.OnTimer;
+    p.main->DXTimer.OnTimer = [tick, &failing](int lag) {
+      tick(lag);
+      if (failing) throw std::runtime_error("Disk full");
+    };
+  });
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(boxesAfterPasses, 1u);
+  EXPECT_GE(ticksInBox, 150) << "the ticks stopped inside the error box";
+  EXPECT_EQ(p.messages, (std::vector<std::string>{"Disk full.", "Disk full."}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "input/pointer_controls.h"
 #include "platform/dxdraw.h"
+#include "platform/screen_scale.h"
 
 namespace {
 
@@ -23,6 +24,68 @@ TEST(FrameFit, ScalesToFitKeepingTheAspectCentred) {
     EXPECT_EQ(f.W, c.fit.W) << c.w << "x" << c.h;
     EXPECT_EQ(f.H, c.fit.H) << c.w << "x" << c.h;
   }
+}
+
+TEST(FrameFit, WholeFactorsOnlyLeaveBordersAndStillShrinkAFrameTooBig) {
+  struct Case {
+    int w, h;
+    FrameFit fit;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},      {1279, 959, {319, 239, 640, 480}}, {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {320, 60, 1280, 960}}, {1920, 1440, {0, 0, 1920, 1440}}, {3840, 2160, {640, 120, 2560, 1920}},
+      {2000, 500, {680, 10, 640, 480}},  {320, 480, {0, 120, 320, 240}},   {0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const FrameFit f = FitFrame(c.w, c.h, 640, 480, true);
+    EXPECT_EQ(f.X, c.fit.X) << c.w << "x" << c.h;
+    EXPECT_EQ(f.Y, c.fit.Y) << c.w << "x" << c.h;
+    EXPECT_EQ(f.W, c.fit.W) << c.w << "x" << c.h;
+    EXPECT_EQ(f.H, c.fit.H) << c.w << "x" << c.h;
+  }
+}
+
+TEST(FrameScaling, NearestByTheLargestWholeFactorThenLinearForTheRest) {
+  struct Case {
+    int w, h;
+    FrameScaling plan;
+  };
+  const Case cases[] = {
+      {640, 480, {1, false}},   {1280, 960, {2, false}},  {2560, 1920, {4, false}}, {1440, 1080, {2, true}},
+      {2880, 2160, {4, true}},  {1279, 959, {1, true}},   {1281, 960, {2, true}},   {1280, 961, {2, true}},
+      {320, 240, {1, true}},    {0, 0, {1, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlanFrameScaling(c.w, c.h, 640, 480), c.plan) << c.w << "x" << c.h;
+  }
+}
+
+TEST(WindowScale, RequestedOrTheDensityInWholeStepsOf96DpiLimitedByTheUsableArea) {
+  struct Case {
+    const char* what;
+    int requested;
+    double dpi;
+    int usableW, usableH;
+    int k;
+  };
+  const Case cases[] = {
+      {"a plain screen", 0, 96, 1920, 1080, 1},
+      {"unknown density", 0, 0, 3840, 2160, 1},
+      {"just under one and a half steps", 0, 143.9, 3840, 2160, 1},
+      {"one and a half steps round up", 0, 144, 3840, 2160, 2},
+      {"twice the density", 0, 192, 3840, 2160, 2},
+      {"three times, and room for it", 0, 288, 3840, 2160, 3},
+      {"four times, and just room for it", 0, 384, 3840, 2160, 4},
+      {"four times, with room for three only", 0, 384, 3840, 1800, 3},
+      {"twice, but a panel leaves 959 rows", 0, 192, 3840, 959, 1},
+      {"twice, on exactly enough room", 0, 192, 1280, 960, 2},
+      {"twice, one column short", 0, 192, 1279, 2000, 1},
+      {"a screen smaller than the design stays at 1", 0, 192, 600, 400, 1},
+      {"a density beyond eight steps", 0, 96 * 12, 100000, 100000, 8},
+      {"asked for: taken as it is", 3, 96, 1920, 1080, 3},
+      {"asked for 1 on a dense screen", 1, 192, 3840, 2160, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChooseScaleFactor(c.requested, c.dpi, c.usableW, c.usableH, 640, 480), c.k) << c.what;
 }
 
 TEST(FrameFit, WindowPointsMapBackAndPointsInTheBarsHitNothing) {

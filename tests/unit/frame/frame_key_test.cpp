@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "display/frame_key.h"
-#include "game/sprites.h"
+#include "display/field_sprites.h"
 #include "platform/dximagelist.h"
 #include "support/game_world.h"
 
@@ -67,7 +67,7 @@ TEST(FrameKey, WhatIsNotDrawnLeavesItAlone) {
   KeyedWorld world;
   const FrameKey before = world.Key();
   EXPECT_EQ(world.Key(), before) << "the same world";
-  auto& racer = static_cast<TMonoSprite&>(world.Sprite(1));
+  Racer& racer = world.field.RacerNo(1);
   racer.Pace = 90;
   racer.StepCount += 5;
   racer.FrameAccum = 12;

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitches) {
+TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitchesOncePerPress) {
   struct Case {
     std::uint16_t key;
     unsigned shift;
@@ -24,6 +24,9 @@ TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitches) {
       {VK_RETURN, ssAlt, 0, 1},
       {VK_RETURN, ssAlt | ssShift, 0, 1},
       {VK_RETURN, ssAlt | ssCtrl, 0, 1},
+      {VK_RETURN, ssAlt | ssRepeat, 0, 0},
+      {VK_RETURN, ssAlt | ssCtrl | ssRepeat, 0, 0},
+      {VK_ESCAPE, ssRepeat, 1, 0},
       {VK_SPACE, ssAlt, 0, 0},
       {'A', 0, 0, 0},
   };
