@@ -40,7 +40,7 @@ TEST(FramePacer, KeepsAFixedGridAndCatchesUpAtMostOneFrame) {
       {"a 100 ms stall: the grid starts anew, no burst of frames",
        {0, 5 * kMs, 100 * kMs, 1 * kMs, 1 * kMs},
        {0, P, P + 100 * kMs, 2 * P + 100 * kMs, 3 * P + 100 * kMs}},
-      {"late by exactly a period starts anew", {0, 2 * P}, {0, 2 * P}},
+      {"late by exactly a period starts anew", {0, 2 * P, 0}, {0, 2 * P, 3 * P}},
   };
   for (const Case& c : cases) EXPECT_EQ(PaceFrames(c.work), c.wakes) << c.what;
 }
