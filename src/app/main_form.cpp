@@ -38,6 +38,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   ClientWidth = 640;
   ClientHeight = 480;
   borderStyle_ = bsSingle;
+  BorderIcons = 0;
   Position = poScreenCenter;
   KeyPreview = true;
   Color = clBlack;

@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
+#include "platform/window_manager.h"
 
 struct TDXDraw::Output {
   SDL_Renderer* renderer = nullptr;
@@ -66,6 +67,30 @@ void ExpandRgb565(const Surface& src, int rows, void* dst, int dstPitch) {
       const Uint32 r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
       out[x] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
     }
+  }
+}
+
+// How long the desktop may take to give a full-screen window the whole screen.
+constexpr Uint64 kFullScreenWaitMs = 500;
+
+// The size the window's client area has on the screen now; SDL's own figure is the size it asked for.
+void RealClientSize(SDL_Window* window, int& width, int& height) {
+  if (!desktop::RealClientSize(window, width, height)) SDL_GetWindowSize(window, &width, &height);
+}
+
+// Waits until the window covers its screen. Without a window manager on X11 nothing resizes it, and the
+// frame would be drawn for a screen the window does not have.
+bool CoversTheScreen(SDL_Window* window) {
+  SDL_Rect screen{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return true;
+  const Uint64 end = SDL_GetTicks64() + kFullScreenWaitMs;
+  for (;;) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    RealClientSize(window, w, h);
+    if (w >= screen.w && h >= screen.h) return true;
+    if (SDL_GetTicks64() >= end) return false;
+    SDL_Delay(5);
   }
 }
 
@@ -158,6 +183,8 @@ void TDXDraw::Initialize() {
       SDL_Window* window = owner_->Window();
       if (SDL_SetWindowFullscreen(window, Options.Contains(doFullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw std::runtime_error(std::string("Cannot set the display mode: ") + SDL_GetError());
+      if (Options.Contains(doFullScreen) && !CoversTheScreen(window))
+        throw std::runtime_error("Cannot set the display mode: the desktop did not give the window the whole screen");
       // Creating a renderer can move the window back to the origin on X11: keep it where it is.
       int keepX = 0, keepY = 0;
       SDL_GetWindowPosition(window, &keepX, &keepY);
@@ -174,6 +201,7 @@ void TDXDraw::Initialize() {
       out->texture = CreateFrameTexture(out->renderer, SurfaceWidth, SurfaceHeight - 1);
       if (!out->texture) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
       output_ = std::move(out);
+      owner_->ApplyWindowManagerHints();
       if (!Options.Contains(doFullScreen)) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window, &x, &y);
@@ -183,6 +211,9 @@ void TDXDraw::Initialize() {
   } catch (...) {
     output_.reset();
     back_.reset();
+    // A full screen that did not come about is given up, so the window is back at its own size.
+    if (owner_ && owner_->Window() && (SDL_GetWindowFlags(owner_->Window()) & SDL_WINDOW_FULLSCREEN))
+      SDL_SetWindowFullscreen(owner_->Window(), 0);
     busy_ = false;
     throw;
   }
@@ -239,7 +270,7 @@ FrameFit TDXDraw::CurrentFit() const {
   const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
   if (!owner_ || !owner_->Window()) return FitFrame(fw, fh, fw, fh, IntegerScale);
   int w = 0, h = 0;
-  SDL_GetWindowSize(owner_->Window(), &w, &h);
+  RealClientSize(owner_->Window(), w, h);
   return FitFrame(w, h, fw, fh, IntegerScale);
 }
 

@@ -35,11 +35,21 @@ struct Borders {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
 
+// The frame as SDL knows it: SDL adds it back when it moves the window, so positions given to SDL use it.
 Borders BordersOf(SDL_Window* w) {
   Borders b;
   if (w && SDL_GetWindowBordersSize(w, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
   return b;
 }
+
+// The frame the window manager reports now, which SDL may not have read yet.
+Borders FrameOf(SDL_Window* w) {
+  FrameExtents e;
+  if (w && desktop::ReportedFrameExtents(w, e)) return {e.Top, e.Left, e.Bottom, e.Right};
+  return BordersOf(w);
+}
+
+int CentredOrigin(int screen, int outer) { return std::max(0, (screen - outer) / 2); }
 
 bool EffectivelyVisible(const TControl* c) {
   for (; c; c = c->Parent)
@@ -79,6 +89,13 @@ void TForm::SetBorderStyle(TBorderStyle style) {
   if (!window_) return;
   SDL_SetWindowBordered(window_, style == bsNone ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowResizable(window_, style == bsSizeable ? SDL_TRUE : SDL_FALSE);
+  // SDL writes its own decoration hint above; ours says more.
+  ApplyWindowManagerHints();
+}
+
+void TForm::ApplyWindowManagerHints() {
+  desktop::SetClass(window_, "brimto", "Brimto");
+  desktop::ApplyHints(window_, HintsFor(borderStyle_, BorderIcons, showingModal_));
 }
 
 int TForm::PixelScale() const { return scale_ > 0 ? scale_ : TScreen::PixelScale(); }
@@ -97,6 +114,7 @@ void TForm::CreateWindowIfNeeded() {
                              ClientHeight * scale_, flags);
   if (!window_) throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
   if (icon_) SDL_SetWindowIcon(window_, icon_->Native());
+  ApplyWindowManagerHints();
   // Making the window's surface later would move the window back to the origin on X11: make it now.
   if (PaintsControls()) SDL_GetWindowSurface(window_);
   Application().RegisterForm(this);
@@ -108,14 +126,14 @@ int TForm::Left() const {
   if (!window_) return left_;
   int x, y;
   SDL_GetWindowPosition(window_, &x, &y);
-  return x - BordersOf(window_).left;
+  return x - FrameOf(window_).left;
 }
 
 int TForm::Top() const {
   if (!window_) return top_;
   int x, y;
   SDL_GetWindowPosition(window_, &x, &y);
-  return y - BordersOf(window_).top;
+  return y - FrameOf(window_).top;
 }
 
 void TForm::SetLeft(int left) {
@@ -147,34 +165,40 @@ int TForm::CurrentClientHeight() const {
 }
 
 int TForm::OuterWidth() const {
-  const Borders b = BordersOf(window_);
+  const Borders b = FrameOf(window_);
   return CurrentClientWidth() + b.left + b.right;
 }
 
 int TForm::OuterHeight() const {
-  const Borders b = BordersOf(window_);
+  const Borders b = FrameOf(window_);
   return CurrentClientHeight() + b.top + b.bottom;
+}
+
+bool TForm::PlaceBeforeFirstMap() {
+  // Without a window manager there is no frame; with one, it tells the frame it will add before the window
+  // shows, so the window appears centred on its real outer size at once.
+  FrameExtents frame;
+  const bool known = !desktop::WindowManagerRunning(window_) || desktop::RequestFrameExtents(window_, 300, frame);
+  const int left = CentredOrigin(TScreen::Width(), CurrentClientWidth() + frame.Left + frame.Right);
+  const int top = CentredOrigin(TScreen::Height(), CurrentClientHeight() + frame.Top + frame.Bottom);
+  // Before the map the position asked for is the frame's corner; SDL takes off the frame it knows of.
+  const Borders sdl = BordersOf(window_);
+  SDL_SetWindowPosition(window_, left + sdl.left, top + sdl.top);
+  return known;
 }
 
 void TForm::PlaceOnFirstShow() {
   // Centred with the outer size as the window system reports it; never above or left of the screen.
-  const int left = std::max(0, (TScreen::Width() - OuterWidth()) / 2);
-  const int top = std::max(0, (TScreen::Height() - OuterHeight()) / 2);
-  SetLeft(left);
-  SetTop(top);
+  SetLeft(CentredOrigin(TScreen::Width(), OuterWidth()));
+  SetTop(CentredOrigin(TScreen::Height(), OuterHeight()));
 }
 
 void TForm::Show() {
   CreateWindowIfNeeded();
   const bool first = !shownOnce_;
-  if (first && Position == poScreenCenter) {
-    // Centre before mapping so the window does not jump; then again with the frame the window system added.
-    int x = std::max(0, (TScreen::Width() - CurrentClientWidth()) / 2);
-    int y = std::max(0, (TScreen::Height() - CurrentClientHeight()) / 2);
-    SDL_SetWindowPosition(window_, x, y);
-  }
+  const bool placed = first && Position == poScreenCenter && PlaceBeforeFirstMap();
   SDL_ShowWindow(window_);
-  if (first && Position == poScreenCenter) PlaceOnFirstShow();
+  if (first && Position == poScreenCenter && !placed) PlaceOnFirstShow();
   shownOnce_ = true;
   visible_ = true;
   SDL_RaiseWindow(window_);
@@ -192,8 +216,12 @@ bool TForm::Enabled() const { return !Application().IsBehindModal(this); }
 
 int TForm::ShowModal() {
   TForm* behind = Application().TopModal() ? Application().TopModal() : Application().MainForm();
-  Show();
+  // Hints and the owner go to the window manager before the window is mapped.
+  showingModal_ = true;
+  CreateWindowIfNeeded();
+  ApplyWindowManagerHints();
   if (behind && behind != this && behind->Window()) SDL_SetWindowModalFor(window_, behind->Window());
+  Show();
   SDL_SetWindowInputFocus(window_);
   Application().PushModal(this);
   ModalResult = mrNone;
@@ -202,6 +230,7 @@ int TForm::ShowModal() {
   if (!focus_) SelectNext(true);
   while (ModalResult == mrNone && (answeredBeforeExit_ || !Application().Terminated())) Application().HandleMessage();
   inModal_ = false;
+  showingModal_ = false;
   const int result = ModalResult == mrNone ? mrCancel : ModalResult;
   Hide();
   Application().PopModal(this);
@@ -308,6 +337,12 @@ void TForm::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
           Invalidate();
           if (display_) display_->InvalidateOutput();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          // A manager that ignores the hints may still minimise a window whose design cannot be: a modal
+          // window, or one with no minimise button. Without a task bar it would be lost; bring it back.
+          if (!(HintsFor(borderStyle_, BorderIcons, showingModal_).Functions & kMwmFuncMinimize))
+            SDL_RestoreWindow(window_);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           Invalidate();

@@ -10,13 +10,13 @@
 #include "platform/cp1251.h"
 #include "platform/shift_state.h"
 #include "platform/surface.h"
+#include "platform/window_manager.h"
 
 struct SDL_Window;
 union SDL_Event;
 class TForm;
 class TCanvas;
 
-enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poScreenCenter };
 
 // Modal results.
@@ -85,6 +85,7 @@ class TForm {
   TPosition Position = poDesigned;
   bool KeyPreview = false;
   TColor Color = RGBColor(192, 192, 192);  // the button-face colour
+  unsigned BorderIcons = biSystemMenu | biMinimize | biMaximize;
   int ModalResult = mrNone;
 
   // Events.
@@ -155,11 +156,17 @@ class TForm {
   SDL_Window* Window() const { return window_; }
   std::uint32_t WindowId() const;
   virtual void HandleEvent(const SDL_Event& event);
+  // What the window manager is told about this window: its class, and the hints of its design. Also called
+  // by the display, since SDL makes a new native window when a renderer needs one of another kind.
+  void ApplyWindowManagerHints();
   // Called by the form's frame when the window system closes it.
   virtual void CloseRequested() { Close(); }
 
  protected:
   void CreateWindowIfNeeded();
+  // Centres the window on its outer size: before the first map when the window manager tells the frame
+  // in advance (true), otherwise after it.
+  bool PlaceBeforeFirstMap();
   void PlaceOnFirstShow();
   virtual void DispatchMouse(const SDL_Event& event);
   // A window coordinate in design pixels (rounded down).
@@ -177,6 +184,7 @@ class TForm {
   // A modal window that waits for its answer even after the program was told to end (message boxes:
   // an error raised after the main window closed is still shown).
   bool answeredBeforeExit_ = false;
+  bool showingModal_ = false;  // from ShowModal until the modal loop ends
   bool inActivate_ = false;
   bool dirty_ = true;
   TControl* focus_ = nullptr;
