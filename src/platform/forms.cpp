@@ -22,6 +22,7 @@ void TControl::Invalidate() {
 
 namespace {
 SDL_Rect screenOverride{0, 0, 0, 0};
+int screenScale = 1;
 
 SDL_Rect PrimaryBounds() {
   if (screenOverride.w > 0 && screenOverride.h > 0) return screenOverride;
@@ -60,6 +61,8 @@ bool EffectivelyVisible(const TControl* c) {
 int TScreen::Width() { return PrimaryBounds().w; }
 int TScreen::Height() { return PrimaryBounds().h; }
 void TScreen::OverrideSize(int width, int height) { screenOverride = {0, 0, width, height}; }
+int TScreen::PixelScale() { return screenScale; }
+void TScreen::SetPixelScale(int scale) { screenScale = std::max(1, scale); }
 
 // ---- TForm ----
 
@@ -95,12 +98,20 @@ void TForm::ApplyWindowManagerHints() {
   desktop::ApplyHints(window_, HintsFor(borderStyle_, BorderIcons, showingModal_));
 }
 
+int TForm::PixelScale() const { return scale_ > 0 ? scale_ : TScreen::PixelScale(); }
+
+void TForm::SetPixelScale(int scale) {
+  if (!window_) scale_ = std::max(1, scale);
+}
+
 void TForm::CreateWindowIfNeeded() {
   if (window_) return;
+  scale_ = PixelScale();
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
   if (borderStyle_ == bsSizeable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(Cp1251ToUtf8(Caption).c_str(), left_, top_, ClientWidth, ClientHeight, flags);
+  window_ = SDL_CreateWindow(Cp1251ToUtf8(Caption).c_str(), left_, top_, ClientWidth * scale_,
+                             ClientHeight * scale_, flags);
   if (!window_) throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
   if (icon_) SDL_SetWindowIcon(window_, icon_->Native());
   ApplyWindowManagerHints();
@@ -142,13 +153,13 @@ void TForm::SetTop(int top) {
 }
 
 int TForm::CurrentClientWidth() const {
-  int w = ClientWidth, h = ClientHeight;
+  int w = ClientWidth * PixelScale(), h = ClientHeight * PixelScale();
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return w;
 }
 
 int TForm::CurrentClientHeight() const {
-  int w = ClientWidth, h = ClientHeight;
+  int w = ClientWidth * PixelScale(), h = ClientHeight * PixelScale();
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return h;
 }
@@ -168,8 +179,8 @@ bool TForm::PlaceBeforeFirstMap() {
   // shows, so the window appears centred on its real outer size at once.
   FrameExtents frame;
   const bool known = !desktop::WindowManagerRunning(window_) || desktop::RequestFrameExtents(window_, 300, frame);
-  const int left = CentredOrigin(TScreen::Width(), ClientWidth + frame.Left + frame.Right);
-  const int top = CentredOrigin(TScreen::Height(), ClientHeight + frame.Top + frame.Bottom);
+  const int left = CentredOrigin(TScreen::Width(), CurrentClientWidth() + frame.Left + frame.Right);
+  const int top = CentredOrigin(TScreen::Height(), CurrentClientHeight() + frame.Top + frame.Bottom);
   // Before the map the position asked for is the frame's corner; SDL takes off the frame it knows of.
   const Borders sdl = BordersOf(window_);
   SDL_SetWindowPosition(window_, left + sdl.left, top + sdl.top);
@@ -288,8 +299,10 @@ void TForm::SelectNext(bool forward) {
 void TForm::PaintIfNeeded() {
   if (!dirty_ || !visible_ || !window_ || !PaintsControls()) return;
   dirty_ = false;
-  if (!client_ || client_->Width() != ClientWidth || client_->Height() != ClientHeight)
-    client_ = std::make_unique<Surface>(ClientWidth, ClientHeight, PixelFormat::XRGB8888);
+  // The controls paint in design pixels onto a client surface of the window's scaled size.
+  const int w = ClientWidth * PixelScale(), h = ClientHeight * PixelScale();
+  if (!client_ || client_->Width() != w || client_->Height() != h)
+    client_ = std::make_unique<Surface>(w, h, PixelFormat::XRGB8888);
   client_->Fill(client_->MapColor(Color));
   for (auto& c : controls_)
     if (EffectivelyVisible(c.get())) c->Paint(*client_);
@@ -399,27 +412,35 @@ void TForm::DispatchMouse(const SDL_Event& event) {
   }
   // Dialog controls answer the left button only.
   if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) return;
+  // Window pixels back to design pixels; a captured pointer left or above the window stays negative.
+  const int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+  const int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+  const int x = DesignPixel(wx), y = DesignPixel(wy);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    TControl* c = HitControl(controls_, event.button.x, event.button.y);
+    TControl* c = HitControl(controls_, x, y);
     if (!c) return;
     if (c->CanFocus() && c->TabOrder >= 0) SetFocus(c);
     captured_ = c;
-    c->MouseDown(event.button.x - c->FormLeft(), event.button.y - c->FormTop(),
-                 (SDL_GetModState() & KMOD_SHIFT) != 0);
+    c->MouseDown(x - c->FormLeft(), y - c->FormTop(), (SDL_GetModState() & KMOD_SHIFT) != 0);
     Invalidate();
   } else if (event.type == SDL_MOUSEBUTTONUP) {
     if (TControl* c = captured_) {
       captured_ = nullptr;
-      c->MouseUp(event.button.x - c->FormLeft(), event.button.y - c->FormTop());
+      c->MouseUp(x - c->FormLeft(), y - c->FormTop());
       Invalidate();
     }
   } else {
-    TControl* c = captured_ ? captured_ : HitControl(controls_, event.motion.x, event.motion.y);
+    TControl* c = captured_ ? captured_ : HitControl(controls_, x, y);
     if (c) {
-      c->MouseMove(event.motion.x - c->FormLeft(), event.motion.y - c->FormTop(), captured_ != nullptr);
+      c->MouseMove(x - c->FormLeft(), y - c->FormTop(), captured_ != nullptr);
       if (captured_) Invalidate();
     }
   }
+}
+
+int TForm::DesignPixel(int windowPixel) const {
+  const int k = PixelScale();
+  return windowPixel >= 0 ? windowPixel / k : -((-windowPixel + k - 1) / k);
 }
 
 void TForm::DispatchKey(const SDL_Event& event) {

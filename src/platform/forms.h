@@ -66,6 +66,9 @@ struct TScreen {
   static int Height();
   // Tests stand in a screen of another size; 0 x 0 goes back to the real one.
   static void OverrideSize(int width, int height);
+  // How many screen pixels every window gives one pixel of its design (1 until the program sets it).
+  static int PixelScale();
+  static void SetPixelScale(int scale);
 };
 
 class TForm {
@@ -105,9 +108,14 @@ class TForm {
   void SetTop(int top);
   int OuterWidth() const;
   int OuterHeight() const;
-  // Current client size (the frame scales the game's frame into it).
+  // Current client size in screen pixels (the frame scales the game's frame into it).
   int CurrentClientWidth() const;
   int CurrentClientHeight() const;
+  // Screen pixels per design pixel: the window and its controls are shown this many times their design's
+  // size, and pointer positions are mapped back into design pixels. Fixed once the window exists; until
+  // then it follows the screen's scale unless set.
+  int PixelScale() const;
+  void SetPixelScale(int scale);
 
   bool Visible() const { return visible_; }
   void Show();
@@ -161,6 +169,8 @@ class TForm {
   bool PlaceBeforeFirstMap();
   void PlaceOnFirstShow();
   virtual void DispatchMouse(const SDL_Event& event);
+  // A window coordinate in design pixels (rounded down).
+  int DesignPixel(int windowPixel) const;
   virtual void DispatchKey(const SDL_Event& event);
   virtual void DispatchText(const SDL_Event& event);
   // Whether this form draws its controls onto the window surface (dialogs) or presents through its own renderer.
@@ -181,6 +191,7 @@ class TForm {
   TControl* captured_ = nullptr;
   std::vector<std::unique_ptr<TControl>> controls_;
   int left_ = 0, top_ = 0;  // outer origin while there is no window
+  int scale_ = 0;           // 0: the screen's
   std::unique_ptr<Surface> client_;
   std::unique_ptr<Surface> icon_;
   TDXDraw* display_ = nullptr;
