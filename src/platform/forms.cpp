@@ -202,7 +202,6 @@ void TForm::Show() {
   const bool first = !shownOnce_;
   const bool placed = first && Position == poScreenCenter && PlaceBeforeFirstMap();
   SDL_ShowWindow(window_);
-
   shownOnce_ = true;
   visible_ = true;
   SDL_RaiseWindow(window_);

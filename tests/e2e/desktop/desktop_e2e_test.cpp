@@ -143,7 +143,7 @@ TEST_F(DesktopEndToEnd, UnderAWindowManagerEveryWindowCarriesItsHintsAndIsCentre
       << "after OK the frame is at " << OuterCorner(*x_, *mainWindow) << ", not " << Centred(*x_, *mainWindow);
 
   const e2e::FrameView view = e2e::FrameView::Of(x_->WindowGeometry(*mainWindow));
-  e2e::ClickAt(*x_, view, layout::kAbout);
+  e2e::ClickAt(*x_, view, layout::About());
   const auto about = x_->WaitForWindow("About", 5s);
   ASSERT_TRUE(about) << "a click on the about panel opened no about box";
   EXPECT_EQ(Property(*x_, *about, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -172,7 +172,7 @@ TEST_F(DesktopEndToEnd, InsideTheAboutBoxAltEnterDoesNothingAndMinimisingBringsT
   const auto mainWindow = e2e::AnswerNameDialog(*x_);
   ASSERT_TRUE(mainWindow);
   const e2e::Geometry windowed = x_->WindowGeometry(*mainWindow);
-  e2e::ClickAt(*x_, e2e::FrameView::Of(windowed), layout::kAbout);
+  e2e::ClickAt(*x_, e2e::FrameView::Of(windowed), layout::About());
   const auto about = x_->WaitForWindow("About", 5s);
   ASSERT_TRUE(about);
   ASSERT_TRUE(x_->WaitForFocus(*about));
