@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct ScaleCase {
   std::vector<std::string> args;  // the game's command line
   int k;                          // the scale the windows must show
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.what; }
 
 class ScaleEndToEnd : public ::testing::TestWithParam<ScaleCase> {};
 
