@@ -1,4 +1,4 @@
-// The race field's move and draw passes, with the draw pass reported against a raw-memory baseline of the same run.
+// The race field's move and draw passes, with the draw pass reported against the frame floor F of the same run.
 #include <benchmark/benchmark.h>
 
 
@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kWidth = Baseline::kWidth, kHeight = Baseline::kHeight;
-
 using World = GameWorld;
 
 World& Shared() {
@@ -23,12 +21,12 @@ World& Shared() {
   return world;
 }
 
-void BM_RawBaseline(benchmark::State& state) {
+// The frame floor F on its own: clear, copy and widen one frame.
+void BM_FrameFloor(benchmark::State& state) {
   Baseline baseline;
   for (auto _ : state) baseline.Run();
-  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 2 * 2);
 }
-BENCHMARK(BM_RawBaseline);
+BENCHMARK(BM_FrameFloor);
 
 void BM_FieldMovePass(benchmark::State& state) {
   World& world = Shared();

@@ -126,7 +126,19 @@ void TMainForm::BindFrameOps() {
       if (recorder_) recorder_->PlayerName(Label1->Caption);
       return Label1->Caption;
     };
-    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(recordPath_, name, money); };
+    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
+      // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
+      if (auto kept = WriteRecord(recordPath_, name, money)) {
+        State.RecordName = kept->Name;
+        State.RecordMoney = kept->Money;
+      }
+    };
+    // The settlement's message boxes run ticks of their own; this tick then draws its overlay over the last
+    // of their frames, a frame no key describes, also when the settlement fails.
+    struct ForgetShownKey {
+      ShownFrameKey& key;
+      ~ForgetShownKey() { key.Forget(); }
+    } forget{shownKey_};
     SettleRace(State, actions);
     if (recorder_) recorder_->Race(State.Winner, State.Money);
   };
@@ -142,7 +154,16 @@ void TMainForm::BindFrameOps() {
   ops_.HidePointer = [this] { DXDraw.Cursor = crNone; };
   ops_.Present = [this] {
     if (recorder_) recorder_->Frame(FrameHash(*DXDraw.BackSurface()));
-    DXDraw.Flip();
+    if (DXDraw.Flip()) shownKey_.NextPresented();
+  };
+  ops_.FrameUnchanged = [this] {
+    BuildFrameKey(shownKey_.Next(), State, Client(), DXSpriteEngine.Engine(), DXDraw.OutputGeneration());
+    return shownKey_.NextIsShown();
+  };
+  ops_.KeepFrame = [this] {
+    // The back surface still holds the frame on the screen: a recording sees one frame for every tick.
+    if (recorder_) recorder_->Frame(FrameHash(*DXDraw.BackSurface()));
+    DXDraw.FlipUnchanged();
   };
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "display/frame_key.h"
 #include "display/frame_loop.h"
 #include "game/game_state.h"
 #include "game/layout.h"
@@ -106,5 +107,6 @@ class TMainForm : public TDXForm {
   std::filesystem::path recordPath_;
   FrameOps ops_;
   int lagCount_ = 0;
+  ShownFrameKey shownKey_;
   bool displayStarted_ = false;
 };

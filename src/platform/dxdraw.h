@@ -67,6 +67,9 @@ class TDXDraw {
 
   // Design settings.
   TDXDrawOptions Options{doAllowReboot, doWaitVBlank, doCenter, doFlip};
+  // On the software renderer, a frame at its own size is widened straight into the window's surface
+  // rather than uploaded to a texture and copied (off only to measure the two against each other).
+  bool PresentStraightToWindow = true;
   int SurfaceWidth = 640;
   int SurfaceHeight = 481;
   bool AutoInitialize = true;
@@ -99,8 +102,11 @@ class TDXDraw {
   // The back surface's one text canvas, kept between frames.
   TCanvas& Canvas() { return canvas_; }
   TRect SurfaceRect() const { return {0, 0, SurfaceWidth, SurfaceHeight}; }
-  // Shows the top 640x480 of the back surface, paced to the display's refresh.
-  void Flip();
+  // Shows the top 640x480 of the back surface, paced to the display's refresh; true when the screen then
+  // shows it (sent now, or already there).
+  bool Flip();
+  // The back surface has not changed since the last Flip: nothing is sent, the pacing runs.
+  void FlipUnchanged();
 
   // Components that follow the display's life (image list, sprite engine) register here.
   int RegisterNotifyEvent(std::function<void(TDXDrawNotifyType)> handler);
@@ -120,6 +126,9 @@ class TDXDraw {
   void InvalidateOutput();
   // Frames actually sent to the screen.
   std::uint64_t PresentCount() const { return presents_; }
+  // Moves whenever the screen stops showing what was last presented (initialised, restored, uncovered,
+  // resized), so a frame key that holds it asks for a full redraw then.
+  std::uint64_t OutputGeneration() const { return outputGeneration_; }
   FrameFit CurrentFit() const;
   struct Output;  // renderer state, platform-private
 
@@ -128,7 +137,12 @@ class TDXDraw {
   void UpdateCursor();
   // Records the back surface as the frame on the screen; false when the screen already shows it.
   bool KeepShownFrame(int outputWidth, int outputHeight);
+  bool PresentToWindowSurface(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
+  void PresentThroughRenderer(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
+  Clock& PacingClock() const;
+  std::uint64_t RefreshPeriod() const;
   void Pace();
+  void PaceAfterPresent(std::uint64_t presentStart);
   // Copies the uploaded frame onto dst (output pixels), scaled as PlanFrameScaling says.
   void CopyFrameScaled(const SDL_Rect& dst);
   // The linear case on the processor, straight from the back surface; false when it is the renderer's.
@@ -140,6 +154,7 @@ class TDXDraw {
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   std::uint64_t presents_ = 0;
+  std::uint64_t outputGeneration_ = 0;
   bool busy_ = false;
   bool lost_ = false;
   std::map<int, std::function<void(TDXDrawNotifyType)>> notify_;
