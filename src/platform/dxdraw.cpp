@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/frame_pacer.h"
+#include "platform/frame_scaler.h"
 #include "platform/window_manager.h"
 #include "platform/pixels.h"
 
@@ -25,6 +26,10 @@ struct TDXDraw::Output {
   SDL_Texture* enlarged = nullptr;
   int enlargedFactor = 0;
   bool enlargeFailed = false;  // the renderer cannot draw into a texture: linear from the frame itself
+  // The frame scaled on the processor, at the size it is shown.
+  SDL_Texture* scaled = nullptr;
+  int scaledWidth = 0, scaledHeight = 0;
+  SharpBilinearScaler scaler;
   bool software = false;       // SDL's own software renderer, drawing into the window's surface
   FramePacer pacer;
   // The frame on the screen now, and the output size it was shown at; stale after an expose or resize.
@@ -35,6 +40,9 @@ struct TDXDraw::Output {
     if (enlarged) SDL_DestroyTexture(enlarged);
     enlarged = nullptr;
     enlargedFactor = 0;
+    if (scaled) SDL_DestroyTexture(scaled);
+    scaled = nullptr;
+    scaledWidth = scaledHeight = 0;
   }
   ~Output() {
     DropEnlarged();
@@ -388,6 +396,7 @@ void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
     SDL_RenderCopy(renderer, frame, nullptr, &dst);
     return;
   }
+  if (ScaleOnProcessor(dst, plan.WholeFactor)) return;
   if (plan.WholeFactor > 1 && !output_->enlargeFailed && output_->enlargedFactor != plan.WholeFactor) {
     output_->DropEnlarged();
     output_->enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
@@ -409,6 +418,25 @@ void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
   // No whole step (the frame is shown smaller than twice its size) or no texture to draw into: linear only.
   SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
   SDL_RenderCopy(renderer, frame, nullptr, &dst);
+}
+
+bool TDXDraw::ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor) {
+  if (LinearScaling == LinearStep::Renderer || (LinearScaling == LinearStep::Auto && !output_->software)) return false;
+  if (!output_->scaled || output_->scaledWidth != dst.w || output_->scaledHeight != dst.h) {
+    if (output_->scaled) SDL_DestroyTexture(output_->scaled);
+    output_->scaled = CreateFrameTexture(output_->renderer, dst.w, dst.h);
+    output_->scaledWidth = output_->scaled ? dst.w : 0;
+    output_->scaledHeight = output_->scaled ? dst.h : 0;
+    if (!output_->scaled) return false;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(output_->scaled, nullptr, &pixels, &pitch) != 0) return false;
+  output_->scaler.Scale(*back_, SurfaceHeight - 1, wholeFactor, dst.w, dst.h, pixels, pitch);
+  SDL_UnlockTexture(output_->scaled);
+  SDL_SetTextureScaleMode(output_->scaled, SDL_ScaleModeNearest);
+  SDL_RenderCopy(output_->renderer, output_->scaled, nullptr, &dst);
+  return true;
 }
 
 bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {

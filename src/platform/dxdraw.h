@@ -76,6 +76,10 @@ class TDXDraw {
   int Cursor = crDefault;
   // Scale the frame by whole factors only, leaving borders around it.
   bool IntegerScale = false;
+  // Where the linear step of the scaling runs: on the processor for SDL's software renderer (whose own
+  // filtering is several times slower), in the renderer otherwise. Tests choose.
+  enum class LinearStep { Auto, Processor, Renderer };
+  LinearStep LinearScaling = LinearStep::Auto;
 
   // Events.
   std::function<void()> OnInitialize;
@@ -141,6 +145,8 @@ class TDXDraw {
   void PaceAfterPresent(std::uint64_t presentStart);
   // Copies the uploaded frame onto dst (output pixels), scaled as PlanFrameScaling says.
   void CopyFrameScaled(const SDL_Rect& dst);
+  // The linear case on the processor, straight from the back surface; false when it is the renderer's.
+  bool ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor);
   TForm* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;

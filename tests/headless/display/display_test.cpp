@@ -93,17 +93,20 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
   // at 4.5 times it is enlarged 4 times by nearest-neighbour, then filtered, so a core of at least three
   // full-strength pixels stays (linear filtering alone would leave at most one) and its edges are blended
   // (nearest-neighbour alone would blend none).
+  using Step = TDXDraw::LinearStep;
   struct Case {
     int w, h;
     bool integerScale;
+    Step step;
     int firstSolid, solid;  // expected run of full-strength pixels (first column, count); -1: at least `solid`
     bool blended;
   };
   const Case cases[] = {
-      {640, 480, false, 100, 1, false},
-      {1280, 960, false, 200, 2, false},
-      {2880, 2160, false, -1, 3, true},
-      {2880, 2160, true, 160 + 400, 4, false},
+      {640, 480, false, Step::Auto, 100, 1, false},
+      {1280, 960, false, Step::Auto, 200, 2, false},
+      {2880, 2160, false, Step::Processor, -1, 3, true},
+      {2880, 2160, false, Step::Renderer, -1, 3, true},
+      {2880, 2160, true, Step::Auto, 160 + 400, 4, false},
   };
   Application().Initialize();
   for (const Case& c : cases) {
@@ -116,6 +119,7 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
     draw.SetOwner(&form);
     draw.SetClock(&clock);
     draw.IntegerScale = c.integerScale;
+    draw.LinearScaling = c.step;
     form.SetDisplay(&draw);
     form.Show();
     draw.Initialize();
@@ -133,7 +137,8 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
         ++blended;
       }
     }
-    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.integerScale ? " whole" : "");
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.integerScale ? " whole" : "") +
+                             (c.step == Step::Processor ? " processor" : c.step == Step::Renderer ? " renderer" : "");
     if (c.firstSolid >= 0) {
       EXPECT_EQ(first, c.firstSolid) << what;
       EXPECT_EQ(solid, c.solid) << what;
