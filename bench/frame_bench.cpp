@@ -1,6 +1,7 @@
 // Whole ticks on the real main window (SDL's dummy driver, software renderer), each against the frame floor
-// F of the same run: a race tick, idle ticks with a moving and a still pointer, the empty field's tick, the
-// event pump, and a frame scaled to 1920 x 1080 against the same frame unscaled.
+// F of the same run: a race tick with and without the game's recording, idle ticks with a moving and a still
+// pointer, the empty field's tick, the event pump, and a frame scaled to 1920 x 1080 against the same frame
+// unscaled.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -33,8 +34,9 @@ struct Program {
   std::filesystem::path dataHome =
       std::filesystem::temp_directory_path() / ("brimto-frame-bench-" + std::to_string(::getpid()));
   std::unique_ptr<TMainForm> main;
+  const bool recording;
 
-  Program() {
+  explicit Program(bool record = false) : recording(record) {
     std::filesystem::create_directories(dataHome);
     clock.counter = 1;
     TApplication& app = Application();
@@ -43,6 +45,7 @@ struct Program {
     ProgramSeams seams;
     seams.clock = &clock;
     seams.recordPath = dataHome / "qumofiles" / "rec.jpg";
+    if (recording) seams.recordGameTo = dataHome / "bench.replay";
     main = std::make_unique<TMainForm>(state, seams);
     app.CreateForm(main.get());
     main->Show();         // initialises the display
@@ -74,9 +77,14 @@ struct Program {
   }
 };
 
-Program& Shared() {
-  static Program program;
-  return program;
+// One program at a time; asking for the other kind (recorded or not) ends the one there is.
+Program& Shared(bool recording = false) {
+  static std::unique_ptr<Program> program;
+  if (!program || program->recording != recording) {
+    program.reset();
+    program = std::make_unique<Program>(recording);
+  }
+  return *program;
 }
 
 void CountRenders(benchmark::State& state, std::uint64_t before) {
@@ -157,8 +165,9 @@ BENCHMARK(BM_EventPumpPass)->Arg(0)->Arg(4)->UseManualTime();
 
 // A whole tick of a running race: racers step (with a pace draw on every step, as late in a game), the
 // view follows racer 1, field, standings overlay, present. Racers go back to their marks before any finishes.
+// With Arg(1) the game is recorded as BRIMTO_RECORD would: the tick, four reseeds and the frame's hash.
 void BM_RaceTick(benchmark::State& state) {
-  Program& p = Shared();
+  Program& p = Shared(state.range(0) != 0);
   p.Resize(640, 480);
   GameState& s = p.state;
   s.Racing = true;
@@ -184,9 +193,9 @@ void BM_RaceTick(benchmark::State& state) {
   s.Racing = false;
   s.PanelShift = 0;
   rewind();
-  state.SetLabel(p.RendererName());
+  state.SetLabel(p.RendererName() + (p.recording ? ", recorded" : ""));
 }
-BENCHMARK(BM_RaceTick)->UseManualTime();
+BENCHMARK(BM_RaceTick)->Arg(0)->Arg(1)->Arg(0)->UseManualTime();
 
 // The idle frame in a 1920 x 1080 window (the frame scaled to 1440 x 1080, letterboxed) against the same
 // frame in the 640 x 480 window, in alternating batches of one run.

@@ -38,6 +38,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   ClientWidth = 640;
   ClientHeight = 480;
   borderStyle_ = bsSingle;
+  BorderIcons = 0;
   Position = poScreenCenter;
   KeyPreview = true;
   Color = clBlack;
@@ -48,6 +49,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
 
   DXDraw.SetOwner(this);
   DXDraw.SetClock(&clock_);
+  DXDraw.IntegerScale = IntegerScaleOption;
   SetDisplay(&DXDraw);
   DXDraw.OnInitialize = [this] { DXDrawInitialize(); };
   DXDraw.OnFinalize = [this] { DXDrawFinalize(); };
@@ -124,7 +126,13 @@ void TMainForm::BindFrameOps() {
       if (recorder_) recorder_->PlayerName(Label1->Caption);
       return Label1->Caption;
     };
-    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(recordPath_, name, money); };
+    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
+      // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
+      if (auto kept = WriteRecord(recordPath_, name, money)) {
+        State.RecordName = kept->Name;
+        State.RecordMoney = kept->Money;
+      }
+    };
     // The settlement's message boxes run ticks of their own; this tick then draws its overlay over the last
     // of their frames, a frame no key describes, also when the settlement fails.
     struct ForgetShownKey {
@@ -152,8 +160,8 @@ void TMainForm::BindFrameOps() {
     BuildFrameKey(shownKey_.Next(), State, Client(), DXSpriteEngine.Engine(), DXDraw.OutputGeneration());
     return shownKey_.NextIsShown();
   };
-  // The back surface still holds the frame on the screen: a recorded game sees the same frame again.
   ops_.KeepFrame = [this] {
+    // The back surface still holds the frame on the screen: a recording sees one frame for every tick.
     if (recorder_) recorder_->Frame(FrameHash(*DXDraw.BackSurface()));
     DXDraw.FlipUnchanged();
   };

@@ -106,7 +106,7 @@ class TMainForm : public TDXForm {
   SeedSource& seeds_;
   std::filesystem::path recordPath_;
   FrameOps ops_;
-  ShownFrameKey shownKey_;
   int lagCount_ = 0;
+  ShownFrameKey shownKey_;
   bool displayStarted_ = false;
 };

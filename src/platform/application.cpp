@@ -30,6 +30,9 @@ void TApplication::Initialize() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Dialogs are small and mostly still: plain window surfaces, no GL context behind them.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The window class SDL gives every native window it makes (also the ones it makes anew for a renderer);
+  // the forms then set the instance name beside it.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "Brimto", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   SDL_StartTextInput();

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/frame_pacer.h"
+#include "platform/window_manager.h"
 #include "platform/pixels.h"
 
 struct TDXDraw::Output {
@@ -96,6 +97,30 @@ void ExpandRgb565(const Surface& src, int rows, void* dst, int dstPitch) {
     const auto* in = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(src.Pixels()) + y * src.Pitch());
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) + y * dstPitch);
     WidenRgb565(in, out, width);
+  }
+}
+
+// How long the desktop may take to give a full-screen window the whole screen.
+constexpr Uint64 kFullScreenWaitMs = 500;
+
+// The size the window's client area has on the screen now; SDL's own figure is the size it asked for.
+void RealClientSize(SDL_Window* window, int& width, int& height) {
+  if (!desktop::RealClientSize(window, width, height)) SDL_GetWindowSize(window, &width, &height);
+}
+
+// Waits until the window covers its screen. Without a window manager on X11 nothing resizes it, and the
+// frame would be drawn for a screen the window does not have.
+bool CoversTheScreen(SDL_Window* window) {
+  SDL_Rect screen{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return true;
+  const Uint64 end = SDL_GetTicks64() + kFullScreenWaitMs;
+  for (;;) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    RealClientSize(window, w, h);
+    if (w >= screen.w && h >= screen.h) return true;
+    if (SDL_GetTicks64() >= end) return false;
+    SDL_Delay(5);
   }
 }
 
@@ -188,6 +213,8 @@ void TDXDraw::Initialize() {
       SDL_Window* window = owner_->Window();
       if (SDL_SetWindowFullscreen(window, Options.Contains(doFullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw std::runtime_error(std::string("Cannot set the display mode: ") + SDL_GetError());
+      if (Options.Contains(doFullScreen) && !CoversTheScreen(window))
+        throw std::runtime_error("Cannot set the display mode: the desktop did not give the window the whole screen");
       // Creating a renderer can move the window back to the origin on X11: keep it where it is.
       int keepX = 0, keepY = 0;
       SDL_GetWindowPosition(window, &keepX, &keepY);
@@ -199,6 +226,7 @@ void TDXDraw::Initialize() {
       out->texture = CreateFrameTexture(out->renderer, SurfaceWidth, SurfaceHeight - 1);
       if (!out->texture) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
       output_ = std::move(out);
+      owner_->ApplyWindowManagerHints();
       if (!Options.Contains(doFullScreen)) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window, &x, &y);
@@ -208,6 +236,9 @@ void TDXDraw::Initialize() {
   } catch (...) {
     output_.reset();
     back_.reset();
+    // A full screen that did not come about is given up, so the window is back at its own size.
+    if (owner_ && owner_->Window() && (SDL_GetWindowFlags(owner_->Window()) & SDL_WINDOW_FULLSCREEN))
+      SDL_SetWindowFullscreen(owner_->Window(), 0);
     busy_ = false;
     throw;
   }
@@ -266,7 +297,7 @@ FrameFit TDXDraw::CurrentFit() const {
   const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
   if (!owner_ || !owner_->Window()) return FitFrame(fw, fh, fw, fh, IntegerScale);
   int w = 0, h = 0;
-  SDL_GetWindowSize(owner_->Window(), &w, &h);
+  RealClientSize(owner_->Window(), w, h);
   return FitFrame(w, h, fw, fh, IntegerScale);
 }
 

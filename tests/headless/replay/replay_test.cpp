@@ -66,8 +66,9 @@ TEST(Replay, AChangedRecordingIsCaughtAtTheLineThatDeparts) {
   };
   const Case cases[] = {
       {"a frame hash", "frame ", 1, [](const std::string&) { return std::string("frame 0123456789abcdef"); }, "differs"},
-      // Reseeds and time steps in the middle of the race (the start-up reseed is overwritten by the first race's).
-      {"a seed", "seed ", 1000, [](const std::string& l) { return l + "7"; }, "differs"},
+      // Racer 1's first racing reseed, which draws its first pace (the start-up reseed is overwritten by it,
+      // and a reseed without a draw changes nothing), and a time step in the middle of the race.
+      {"a seed", "seed ", 2, [](const std::string& l) { return l + "7"; }, "differs"},
       {"a time step", "tick ", 600, [](const std::string& l) { return l + "0"; }, "differs"},
       {"a winner", "race ", 1, [](const std::string&) { return std::string("race 4 1"); }, "the race ends"},
       {"the record file", "record-file-after ", 1,

@@ -77,6 +77,46 @@ TEST_F(ShellTest, OkStoresTheTypedNameAndRecentresTheMainWindowVertically) {
   }
 }
 
+TEST_F(ShellTest, AtScaleTwoEveryWindowIsTwiceItsDesignCentredOnItsScaledSizeAndClicksKeepTheirDesignMeaning) {
+  TScreen::OverrideSize(3840, 2160);
+  ScriptedProgram p("scale");
+  p.scale = 2;
+  int mainW = 0, mainH = 0, dialogW = 0, dialogH = 0, dialogLeft = 0, dialogTop = 0, mainLeft = 0, mainTop = 0;
+  int chosenByUnscaledClick = -1;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("measure", [&] {
+        SDL_GetWindowSize(p.main->Window(), &mainW, &mainH);
+        SDL_GetWindowSize(p.form1->Window(), &dialogW, &dialogH);
+        mainLeft = p.main->Left(), mainTop = p.main->Top();
+        dialogLeft = p.form1->Left(), dialogTop = p.form1->Top();
+        // OK lies at 80..154 x 40..64 of the design.
+        ScriptedProgram::Click(*p.form1, 2 * 100, 2 * 50);
+      })
+      .Wait("dialog closed", [&] { return !DialogOpen(p); })
+      .Idle(3)
+      // Racer 3's panel lies at 440..639 x 210..259 of the frame: 540,235 of the window is no panel at scale 2.
+      .Do("click where the panel is at scale 1", [&] { ScriptedProgram::Click(*p.main, 540, 235); })
+      .Idle(3)
+      .Do("click the scaled panel", [&] {
+        chosenByUnscaledClick = p.state.ChosenRacer;
+        ScriptedProgram::Click(*p.main, 2 * 540, 2 * 235);
+      })
+      .Idle(3);
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(mainW, 1280);
+  EXPECT_EQ(mainH, 960);
+  EXPECT_EQ(dialogW, 322);
+  EXPECT_EQ(dialogH, 140);
+  EXPECT_EQ(mainLeft, (3840 - 1280) / 2);
+  EXPECT_EQ(mainTop, (2160 - 960) / 2);
+  EXPECT_EQ(dialogLeft, (3840 - 322) / 2);
+  EXPECT_EQ(dialogTop, (2160 - 140) / 2);
+  EXPECT_NE(chosenByUnscaledClick, 3);
+  EXPECT_EQ(p.state.ChosenRacer, 3);
+  EXPECT_EQ(TScreen::PixelScale(), 1) << "the next run starts from the screen again";
+}
+
 TEST_F(ShellTest, EnterAndEscDoNotCloseTheNameDialogButTabThenEnterPressesOk) {
   TScreen::OverrideSize(800, 453);
   ScriptedProgram p("keys");

@@ -120,7 +120,9 @@ TEST_F(Racers, PaceIsDrawnOnceTheStepCountReachesTheSpanAndMovesFromTheNextStep)
     r.FrameAccum = 0;
     state.Racing = true;
     seeds.counter = 99;  // draws 11 and 126
+    const int reads = seeds.reads;
     RacerStep(state, field, r, 100, random, seeds);
+    EXPECT_EQ(seeds.reads, reads + 1) << "reseeded on every racing step, drawing or not";
     EXPECT_EQ(r.StepCount, c.stepCount + 1);
     EXPECT_EQ(r.X, 10.0) << "the pace from before the draw moves this step";
     EXPECT_EQ(r.Pace, c.draws ? 11 : 20) << c.stepCount << "/" << c.span;
@@ -145,6 +147,7 @@ TEST_F(Racers, FramesAdvanceWithTheAccumulatorAndImagesFollowOutsideTheHold) {
       {100, 6, 4, 0, false},  // 10, 20 -> frame 2, 10, 20 -> 3, 10, 20 -> 4
       {60, 3, 2, 0, false},   // 6, 12, 18: exactly 18 advances
       {50, 4, 2, 0, false},   // 5, 10, 15, 20: the excess 2 is dropped
+      {10, 17, 1, 17, false}, // 17 is not yet 18
       {95, 2, 2, 0, true},    // frames count during the hold, but no image is shown
   };
   for (const Case& c : cases) {
@@ -159,7 +162,9 @@ TEST_F(Racers, FramesAdvanceWithTheAccumulatorAndImagesFollowOutsideTheHold) {
       EXPECT_EQ(R(n).FrameAccum, c.accum) << "pace " << c.pace << " steps " << c.steps;
     }
     EXPECT_EQ(shown.SetImage, !c.hold);
-    if (!c.hold) EXPECT_EQ(shown.Image, 30 + c.frame) << "racer 3's image " << "3" << c.frame;
+    if (!c.hold) {
+      EXPECT_EQ(shown.Image, 30 + c.frame) << "racer 3's image";
+    }
   }
 }
 
