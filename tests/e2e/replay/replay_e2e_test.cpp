@@ -76,6 +76,9 @@ TEST_P(RecordedGame, IsPlayedToGameOverAndReplayedFrameForFrame) {
   ASSERT_TRUE(id) << "the name dialog did not appear or did not close; see " << home_ / "game.log";
   main_ = *id;
   if (fullScreen) {
+    // The keys go to the main window once it has the focus and shows frames again.
+    ASSERT_TRUE(x_->WaitForFocus(main_));
+    ASSERT_TRUE(e2e::AwaitNextFrame(*x_, e2e::FrameView::Of(x_->WindowGeometry(main_))));
     x_->Key("alt+Return");
     const e2e::Geometry whole{0, 0, kScreenWidth, kScreenHeight};
     ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == whole; }, 5s)) << "no full screen";
