@@ -111,6 +111,7 @@ TEST_P(RecordedGame, IsPlayedToGameOverAndReplayedFrameForFrame) {
   EXPECT_EQ(outcome.races.size(), static_cast<std::size_t>(races));
   EXPECT_LT(outcome.races.back().second, 50);
   EXPECT_TRUE(outcome.closed);
+  EXPECT_EQ(outcome.framesAfterClose, 1) << "the game-over tick runs to its end, and no tick after it";
   EXPECT_GT(outcome.frames, 100);
   EXPECT_EQ(outcome.recordFile, e2e::ReadFileBytes(home_ / "qumofiles" / "rec.jpg"));
   // Kept for whoever adds it to tests/replays/.

@@ -41,6 +41,8 @@ TEST(Replay, EveryRecordedGameIsPlayedAgainFrameForFrame) {
     // Played to the end of the game by the rules: each race paid as the rules say, game over below 50.
     ASSERT_FALSE(out.races.empty());
     EXPECT_TRUE(out.closed);
+    // The settling tick that ends the game runs to its end and presents its frame; no tick follows it.
+    EXPECT_EQ(out.framesAfterClose, 1);
     EXPECT_LT(out.races.back().second, 50);
     EXPECT_EQ(out.messages.back(), std::string(CP1251(u8"Вы проиграли")));
     EXPECT_GT(out.frames, 0);
