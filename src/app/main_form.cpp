@@ -126,7 +126,13 @@ void TMainForm::BindFrameOps() {
       if (recorder_) recorder_->PlayerName(Label1->Caption);
       return Label1->Caption;
     };
-    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(recordPath_, name, money); };
+    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
+      // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
+      if (auto kept = WriteRecord(recordPath_, name, money)) {
+        State.RecordName = kept->Name;
+        State.RecordMoney = kept->Money;
+      }
+    };
     // The settlement's message boxes run ticks of their own; this tick then draws its overlay over the last
     // of their frames, a frame no key describes, also when the settlement fails.
     struct ForgetShownKey {

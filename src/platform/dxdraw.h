@@ -67,6 +67,9 @@ class TDXDraw {
 
   // Design settings.
   TDXDrawOptions Options{doAllowReboot, doWaitVBlank, doCenter, doFlip};
+  // On the software renderer, a frame at its own size is widened straight into the window's surface
+  // rather than uploaded to a texture and copied (off only to measure the two against each other).
+  bool PresentStraightToWindow = true;
   int SurfaceWidth = 640;
   int SurfaceHeight = 481;
   bool AutoInitialize = true;
@@ -130,7 +133,12 @@ class TDXDraw {
   void UpdateCursor();
   // Records the back surface as the frame on the screen; false when the screen already shows it.
   bool KeepShownFrame(int outputWidth, int outputHeight);
+  bool PresentToWindowSurface(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
+  void PresentThroughRenderer(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
+  Clock& PacingClock() const;
+  std::uint64_t RefreshPeriod() const;
   void Pace();
+  void PaceAfterPresent(std::uint64_t presentStart);
   // Copies the uploaded frame onto dst (output pixels), scaled as PlanFrameScaling says.
   void CopyFrameScaled(const SDL_Rect& dst);
   TForm* owner_ = nullptr;

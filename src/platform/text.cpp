@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <list>
 #include <map>
@@ -72,7 +73,13 @@ struct OpenFont {
   TTF_Font* font = nullptr;
   int height = 0;
   int ascent = 0;
+  int pixels = 0;  // pixels per em
+  // Advance of each Windows-1251 character, filled on first use (-1: not yet known).
+  std::array<int, 256> advances;
 };
+
+// The code point of each Windows-1251 byte (0 for a byte the converter rejects).
+const std::array<Uint32, 256>& Cp1251CodePoints();
 
 // A rendered text as its coverage (SDL_ttf's blended output is the text colour everywhere with the
 // coverage in alpha), trimmed to its inked box, placed relative to the text cell's top-left.
@@ -93,6 +100,19 @@ Uint32 NextCodePoint(const std::string& s, std::size_t& i) {
   for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (b(i + k) & 0x3F);
   i += n;
   return cp;
+}
+
+const std::array<Uint32, 256>& Cp1251CodePoints() {
+  static const std::array<Uint32, 256> table = [] {
+    std::array<Uint32, 256> t{};
+    for (int b = 1; b < 256; ++b) {
+      const std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+      std::size_t i = 0;
+      t[static_cast<std::size_t>(b)] = utf8.empty() ? 0 : NextCodePoint(utf8, i);
+    }
+    return t;
+  }();
+  return table;
 }
 
 void AppendBytes(std::string& key, std::uint32_t v) {
@@ -120,7 +140,7 @@ struct TextRenderer::Impl {
     if (ttfStarted) TTF_Quit();
   }
 
-  const OpenFont& Font(const std::string& family, int points, int scale) {
+  OpenFont& Font(const std::string& family, int points, int scale) {
     // Enlarged text is the design's pixel size times the scale, not a size in points of its own.
     const int pixels = std::max(1, PointsToPixels(points)) * std::max(1, scale);
     auto key = std::make_pair(family, pixels);
@@ -140,8 +160,31 @@ struct TextRenderer::Impl {
     if (!font)
       throw std::runtime_error("Cannot open the font \"" + family + "\" (" + face.File + "): " + TTF_GetError());
     TTF_SetFontKerning(font, 0);  // the texts were laid out without kerning pairs
-    OpenFont open{font, TTF_FontHeight(font), TTF_FontAscent(font)};
+    OpenFont open{font, TTF_FontHeight(font), TTF_FontAscent(font), pixels, {}};
+    open.advances.fill(-1);
     return fonts.emplace(std::move(key), open).first->second;
+  }
+
+  // How many characters of the text to render so that all that can show within `room` pixels right
+  // of its start is there. Characters starting well past the edge cannot show, however long the text:
+  // they are neither rendered nor cached. The count goes in steps of kClipStep, so a text sliding
+  // over the edge keeps hitting the cache, and a short one is cut only when none of it shows.
+  static constexpr std::size_t kClipStep = 64;
+  static std::size_t VisibleLength(OpenFont& font, const AnsiString& text, int room) {
+    // A glyph may reach back over its pen position; two ems of slack keep every visible one.
+    const long limit = static_cast<long>(room) + 2L * font.pixels;
+    long pen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (pen > limit) return i == 0 ? 0 : std::min(text.size(), (i + kClipStep - 1) / kClipStep * kClipStep);
+      int& advance = font.advances[static_cast<unsigned char>(text[i])];
+      if (advance < 0) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, a = 0;
+        const Uint32 cp = Cp1251CodePoints()[static_cast<unsigned char>(text[i])];
+        advance = cp != 0 && TTF_GlyphMetrics32(font.font, cp, &minx, &maxx, &miny, &maxy, &a) == 0 ? std::max(0, a) : 0;
+      }
+      pen += advance;
+    }
+    return text.size();
   }
 
   const Rendered& Lookup(const std::string& family, int points, int scale, TColor color, const AnsiString& text,
@@ -331,7 +374,14 @@ TextRenderer& TextRenderer::Shared() {
 void TextRenderer::Draw(Surface& dst, int x, int y, const std::string& family, int points, TColor color,
                         const AnsiString& text, int scale) {
   if (text.empty()) return;
-  const Rendered& r = impl_->Lookup(family, points, scale, color, text, capacity_, glyphRenders_);
+  OpenFont& font = impl_->Font(family, points, scale);
+  const std::size_t visible = Impl::VisibleLength(font, text, dst.Width() - x);
+  if (visible == 0) return;
+  // A text running far past the surface's edge (a damaged record's name) is drawn as far as it shows.
+  const Rendered& r =
+      visible < text.size()
+          ? impl_->Lookup(family, points, scale, color, text.substr(0, visible), capacity_, glyphRenders_)
+          : impl_->Lookup(family, points, scale, color, text, capacity_, glyphRenders_);
   if (r.width > 0) Composite(dst, x + r.left, y + r.top, r);
 }
 
@@ -395,6 +445,12 @@ std::vector<AnsiString> TextRenderer::WrapText(const std::string& family, int po
 }
 
 std::size_t TextRenderer::CachedTexts() const { return impl_->lru.size(); }
+
+std::size_t TextRenderer::CachedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, rendered] : impl_->lru) bytes += key.size() + rendered.coverage.size();
+  return bytes;
+}
 
 void TextRenderer::ClearCache() {
   impl_->index.clear();

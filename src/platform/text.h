@@ -64,6 +64,8 @@ class TextRenderer {
   // How many texts were actually rendered (cache misses), since construction.
   std::uint64_t GlyphRenders() const { return glyphRenders_; }
   std::size_t CachedTexts() const;
+  // Bytes the cache holds for its keys and bitmaps.
+  std::size_t CachedBytes() const;
   std::size_t CacheCapacity() const { return capacity_; }
   void ClearCache();
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +106,12 @@ int IOErrorFromErrno(int err) {
   }
 }
 
-EInOutError::EInOutError(int code) : std::runtime_error(IOErrorMessage(code)), ErrorCode(code) {}
+EInOutError::EInOutError(int code, std::string detail)
+    : std::runtime_error(IOErrorMessage(code)), ErrorCode(code), Detail(std::move(detail)) {}
+
+std::string DescribeFailure(const std::filesystem::path& path, int err) {
+  return path.string() + ": " + std::strerror(err);
+}
 
 TextFileFaults& TextFileFaultSeam() {
   static TextFileFaults faults;
@@ -112,6 +119,21 @@ TextFileFaults& TextFileFaultSeam() {
 }
 
 TextFile::~TextFile() { Release(); }
+
+void TextFile::Fail(int code) {
+  error_ = code;
+  if (!explanation_.empty())
+    detail_ = explanation_;
+  else if (!shownPath_.empty())
+    detail_ = shownPath_.string() + ": " + IOErrorMessage(code);
+  else
+    detail_.clear();
+}
+
+void TextFile::FailErrno(int err) {
+  error_ = IOErrorFromErrno(err);
+  detail_ = DescribeFailure(shownPath_, err);
+}
 
 void TextFile::Release() {
   if (fd_ >= 0) ::close(fd_);
@@ -126,7 +148,7 @@ void TextFile::Release() {
 
 void TextFile::OpenRead(const std::filesystem::path& path) {
   Release();
-  path_ = path;
+  path_ = shownPath_ = path;
   if (int err = TakeFault(TextFileFaultSeam().open)) return FailErrno(err);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FailErrno(errno);
@@ -142,6 +164,7 @@ void TextFile::OpenRead(const std::filesystem::path& path) {
 void TextFile::OpenReadBytes(std::string bytes) {
   Release();
   path_.clear();
+  shownPath_.clear();
   in_ = std::move(bytes);
   memory_ = true;
   ended_ = true;
@@ -150,7 +173,7 @@ void TextFile::OpenReadBytes(std::string bytes) {
 
 void TextFile::Create(const std::filesystem::path& path) {
   Release();
-  path_ = path;
+  path_ = shownPath_ = path;
   if (int err = TakeFault(TextFileFaultSeam().create)) return FailErrno(err);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return FailErrno(errno);
@@ -161,19 +184,21 @@ void TextFile::Create(const std::filesystem::path& path) {
 void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
   Release();
   path_.clear();
+  shownPath_ = target;
   if (int err = TakeFault(TextFileFaultSeam().create)) return FailErrno(err);
-  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
-  // A name left by another run of the game is skipped, not reused.
-  for (int n = 0; n < 100; ++n) {
-    std::filesystem::path candidate = target.parent_path() / (stem + std::to_string(n) + ".tmp");
-    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const std::filesystem::path temporary = TemporaryPathOf(target);
+  // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
+  // that name is a crashed write's: it is replaced, never reused.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       fd_ = fd;
-      path_ = std::move(candidate);
+      path_ = temporary;
       mode_ = Mode::Write;
       return;
     }
     if (errno != EEXIST) return FailErrno(errno);
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return FailErrno(errno);
   }
   FailErrno(EEXIST);
 }
@@ -226,7 +251,8 @@ void TextFile::ReadLine(AnsiString& line) {
       if (Peek() == '\n') break;  // the CR belongs to the line end
       continue;                   // a lone CR is dropped
     }
-    text.push_back(static_cast<char>(c));
+    // A damaged file may hold one endless line: what no field could show is read past, not kept.
+    if (text.size() < kMaxLineLength) text.push_back(static_cast<char>(c));
   }
   line = std::move(text);
 }
@@ -310,7 +336,7 @@ void TextFile::Close() {
 void TextFile::Check() {
   if (error_ == 0) return;
   int code = std::exchange(error_, 0);
-  throw EInOutError(code);
+  throw EInOutError(code, std::exchange(detail_, {}));
 }
 
 bool FileExists(const std::filesystem::path& path) {
@@ -322,6 +348,13 @@ bool FileWritable(const std::filesystem::path& path) {
   return FileExists(path) && ::access(path.c_str(), W_OK) == 0;
 }
 
+std::string WriteRefusal(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DescribeFailure(path, EISDIR);
+  if (::access(path.c_str(), W_OK) != 0) return DescribeFailure(path, errno);
+  return DescribeFailure(path, EINVAL);
+}
+
 bool ForceDirectories(const std::filesystem::path& path) {
   if (path.empty()) return true;
   std::error_code ec;
@@ -330,7 +363,10 @@ bool ForceDirectories(const std::filesystem::path& path) {
 }
 
 int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (int err = TakeFault(TextFileFaultSeam().rename)) return IOErrorFromErrno(err);
+  if (int err = TakeFault(TextFileFaultSeam().rename)) {
+    errno = err;
+    return IOErrorFromErrno(err);
+  }
   if (std::rename(from.c_str(), to.c_str()) != 0) return IOErrorFromErrno(errno);
   return 0;
 }
@@ -343,6 +379,27 @@ void SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+std::filesystem::path TemporaryPathOf(const std::filesystem::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".tmp");
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder) {
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    // A file system without locks: write as before, unlocked.
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
 }
 
 std::filesystem::path AccountHomeFolder() {

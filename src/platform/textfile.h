@@ -29,12 +29,18 @@ std::string IOErrorMessage(int code);
 // give it a false message: those get 1000 added.
 int IOErrorFromErrno(int err);
 
-// The input/output error a failed check raises.
+// The input/output error a failed check raises. Detail names the file and the system's reason
+// ("/home/ann/.local/share/qumofiles/rec.jpg: No space left on device") for the diagnostic line;
+// the message stays the code's own.
 class EInOutError : public std::runtime_error {
  public:
-  explicit EInOutError(int code);
+  explicit EInOutError(int code, std::string detail = {});
   int ErrorCode;
+  std::string Detail;
 };
+
+// "path: reason" for a system error number.
+std::string DescribeFailure(const std::filesystem::path& path, int err);
 
 // Test seam: a nonzero field makes the next system call of that kind fail with that errno, once.
 // Tests need it because they run as root, where permissions stop no write.
@@ -65,16 +71,22 @@ class TextFile {
   void OpenReadBytes(std::string bytes);
   // Creates a file for writing, or truncates it to empty when it exists.
   void Create(const std::filesystem::path& path);
-  // Creates a new file for writing in the folder of `target`, under a name no other file has;
-  // Path() tells it.
+  // Creates the temporary file of `target` (TemporaryPathOf) for writing, as a new file: one left by
+  // a crash is removed first, so the caller must hold the folder's lock. Path() tells it; failures
+  // are reported with the target's path.
   void CreateTemporaryBeside(const std::filesystem::path& target);
+  // Gives the next failure without a system reason of its own this reason (e.g. a folder where a
+  // file should be).
+  void ExplainFailures(std::string detail) { explanation_ = std::move(detail); }
 
   bool IsOpen() const { return mode_ != Mode::Closed; }
   const std::filesystem::path& Path() const { return path_; }
 
   // Reads up to the line end (LF, or CR LF), not past it; a CR not followed by LF is dropped;
   // the end of the file also ends the line. A file not open for reading leaves `line` as it was.
+  // Of a longer line only the first kMaxLineLength characters are kept; the rest is read past.
   void ReadLine(AnsiString& line);
+  static constexpr std::size_t kMaxLineLength = 64 * 1024;
   // Reads up to and including the next LF, or to the end of the file.
   void SkipLine();
   // Skips characters with codes up to 32, then reads a number of at most 32 characters: optional
@@ -101,8 +113,8 @@ class TextFile {
  private:
   enum class Mode { Closed, Read, Write };
 
-  void Fail(int code) { error_ = code; }
-  void FailErrno(int err) { error_ = IOErrorFromErrno(err); }
+  void Fail(int code);
+  void FailErrno(int err);
   bool ReadMode();
   int Peek();  // the next byte, or -1 at the end
   void Advance() { ++pos_; }
@@ -118,16 +130,38 @@ class TextFile {
   std::size_t pos_ = 0;
   std::string out_;
   std::filesystem::path path_;
+  std::filesystem::path shownPath_;  // the path failures name
+  std::string explanation_;
   int error_ = 0;
+  std::string detail_;
+};
+
+// The one temporary name a file is written under before it replaces `target`: ".<name>.tmp" beside it.
+std::filesystem::path TemporaryPathOf(const std::filesystem::path& target);
+
+// An exclusive advisory lock (flock) on a folder, held for the object's life, so that two programs
+// writing files in it take turns. A folder that cannot be opened gives no lock; Held() tells.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
 };
 
 // True when a plain file (not a folder) is found at the path; links are followed.
 bool FileExists(const std::filesystem::path& path);
 // True when the path is a plain file that may be opened for writing.
 bool FileWritable(const std::filesystem::path& path);
+// Why a file that is there may not be written, as "path: reason" (a folder in its place, no permission).
+std::string WriteRefusal(const std::filesystem::path& path);
 // Creates every missing folder of the path, from the top down; false when that failed.
 bool ForceDirectories(const std::filesystem::path& path);
-// Renames a file, replacing `to` at once; returns 0 or the I/O error code.
+// Renames a file, replacing `to` at once; returns 0 or the I/O error code (errno tells the system's).
 int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file; false when that failed.
 bool RemoveFile(const std::filesystem::path& path);

@@ -1,7 +1,9 @@
 // The record file: its path on this system, the start-up read or creation, and the rewrite.
 #include "storage/record_file.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -34,22 +36,47 @@ class TemporaryGuard {
   bool kept_ = false;
 };
 
-// Writes the two lines with the checks of a plain create-write-close, into a temporary file
-// that replaces the record only once all of it is on the disk.
-void ReplaceRecord(const fs::path& file, std::string_view name, std::int32_t money) {
+// Writing through a link writes the file it names, as opening the link would.
+fs::path WriteTarget(const fs::path& file) {
   std::error_code ec;
-  // Writing through a link writes the file it names, as opening the link would.
-  fs::path target = file;
   if (fs::is_symlink(file, ec)) {
     fs::path resolved = fs::weakly_canonical(file, ec);
-    if (!ec) target = resolved;
+    if (!ec) return resolved;
   }
+  return file;
+}
 
+// The record the file holds now, if it can be read whole. Its close is not checked: the file was
+// only read.
+std::optional<StoredRecord> CurrentRecord(const fs::path& file) {
+  if (!FileExists(file)) return std::nullopt;
+  StoredRecord record;
+  try {
+    TextFile in;
+    in.OpenRead(file);
+    in.ReadLine(record.Name);
+    in.SkipLine();
+    in.Check();
+    in.ReadInteger(record.Money);
+    in.Check();
+  } catch (const EInOutError&) {
+    return std::nullopt;  // a damaged record is replaced as before
+  }
+  return record;
+}
+
+// Writes the two lines with the checks of a plain create-write-close, into a temporary file
+// that replaces the record only once all of it is on the disk. The caller holds the folder's lock.
+void ReplaceRecord(const fs::path& target, std::string_view name, std::int32_t money) {
+  std::error_code ec;
   TextFile out;
   // A folder, or a file that may not be written, where the record should be fails the creation,
   // as it would fail a plain create; the writes then report "not open for output".
   const bool present = fs::exists(target, ec);
-  if (!present || FileWritable(target)) out.CreateTemporaryBeside(target);
+  if (!present || FileWritable(target))
+    out.CreateTemporaryBeside(target);
+  else
+    out.ExplainFailures(WriteRefusal(target));
   TemporaryGuard guard(out);
   if (present && out.IsOpen()) fs::permissions(out.Path(), fs::status(target, ec).permissions(), ec);
 
@@ -62,7 +89,7 @@ void ReplaceRecord(const fs::path& file, std::string_view name, std::int32_t mon
   out.Sync();
   out.Close();
   out.Check();
-  if (int code = RenameFile(out.Path(), target)) throw EInOutError(code);
+  if (int code = RenameFile(out.Path(), target)) throw EInOutError(code, DescribeFailure(target, errno));
   guard.Keep();
   // The record is already replaced; a folder that cannot be synced changes nothing for the player.
   SyncFolder(target.parent_path());
@@ -104,6 +131,14 @@ void ReadRecord(TextFile& file, AnsiString& name, std::int32_t& money) {
 }
 
 void ReadOrCreateRecord(const fs::path& file, AnsiString& name, std::int32_t& money) {
+  const fs::path target = WriteTarget(file);
+  {
+    std::error_code ec;
+    // A write killed before its rename leaves its temporary file; it is of no use to anyone.
+    FolderLock lock(target.parent_path());
+    if (lock.Held() && fs::is_regular_file(fs::symlink_status(TemporaryPathOf(target), ec)))
+      RemoveFile(TemporaryPathOf(target));
+  }
   if (FileExists(file)) {
     TextFile in;  // closed on the way out, also when a check raises
     in.OpenRead(file);
@@ -112,9 +147,15 @@ void ReadOrCreateRecord(const fs::path& file, AnsiString& name, std::int32_t& mo
   }
   // A folder that cannot be created shows as the failure to create the file.
   ForceDirectories(file.parent_path());
-  ReplaceRecord(file, "Player", 1000);
+  FolderLock lock(target.parent_path());
+  ReplaceRecord(target, "Player", 1000);
 }
 
-void WriteRecord(const fs::path& file, const AnsiString& name, std::int32_t money) {
-  ReplaceRecord(file, name, money);
+std::optional<StoredRecord> WriteRecord(const fs::path& file, const AnsiString& name, std::int32_t money) {
+  const fs::path target = WriteTarget(file);
+  FolderLock lock(target.parent_path());
+  if (std::optional<StoredRecord> current = CurrentRecord(target); current && current->Money > money)
+    return current;
+  ReplaceRecord(target, name, money);
+  return std::nullopt;
 }

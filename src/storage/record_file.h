@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/cp1251.h"
 
@@ -27,13 +28,21 @@ std::filesystem::path RecordFilePath(const EnvLookup& env = ProcessEnv,
 // EInOutError.
 void ReadRecord(TextFile& file, AnsiString& name, std::int32_t& money);
 
-// Start-up: reads the record when the file exists; otherwise creates the missing folders and the
-// file with "Player" and "1000", leaving `name` and `money` untouched. The file is closed also
-// when reading it fails. Raises EInOutError.
+// Start-up: removes the temporary file a crashed write left, then reads the record when the file
+// exists; otherwise creates the missing folders and the file with "Player" and "1000", leaving
+// `name` and `money` untouched. The file is closed also when reading it fails. Raises EInOutError.
 void ReadOrCreateRecord(const std::filesystem::path& file, AnsiString& name, std::int32_t& money);
+
+struct StoredRecord {
+  AnsiString Name;
+  std::int32_t Money = 0;
+};
 
 // Replaces the file with the two lines `name` and `money`, CR LF after each. The new contents
 // are written to a temporary file beside it and renamed over it, so a write that fails keeps the
 // old file as it was and leaves no temporary file. The folder is not created. Raises EInOutError
 // with the code the plain rewrite would report at the same step.
-void WriteRecord(const std::filesystem::path& file, const AnsiString& name, std::int32_t money);
+// Another copy of the game may have written a better record since this one read the file: under
+// the folder's lock the file is read again, and when it holds more money it is kept and returned.
+std::optional<StoredRecord> WriteRecord(const std::filesystem::path& file, const AnsiString& name,
+                                        std::int32_t money);

@@ -46,12 +46,20 @@ TEST_F(DisplayWindow, AFrameTheScreenAlreadyShowsIsNotSentAgain) {
 }
 
 TEST_F(DisplayWindow, FramesArePacedToTheRefreshWithoutSpinning) {
-  // The dummy driver has no vertical blank: the display sleeps out the rest of each refresh period.
+  // The dummy driver has no vertical blank: the display sleeps to a fixed grid of 60 Hz deadlines,
+  // for frames sent and for frames the screen already shows alike.
+  constexpr std::uint64_t kPeriod = 1000000000u / 60;
   draw.BackSurface()->Fill(0);
-  const std::uint64_t slept = clock.sleptMs;
-  for (int i = 0; i < 10; ++i) draw.Flip();
-  EXPECT_GE(clock.sleptMs - slept, 9u * 15u);
-  EXPECT_LE(clock.sleptMs - slept, 10u * 17u);
+  draw.Flip();  // starts the grid
+  const std::uint64_t start = clock.paceNs;
+  for (int i = 0; i < 30; ++i) {
+    draw.BackSurface()->SetPixel(0, 0, static_cast<std::uint32_t>(i + 1));
+    draw.Flip();
+  }
+  for (int i = 0; i < 30; ++i) draw.FlipUnchanged();
+  EXPECT_EQ(clock.paceNs - start, 60 * kPeriod);
+  EXPECT_EQ(clock.sleptPaceNs, 60 * kPeriod);
+  EXPECT_EQ(draw.PresentCount(), 31u);
 }
 
 TEST_F(DisplayWindow, NothingIsShownWhileTheDisplayIsDown) {

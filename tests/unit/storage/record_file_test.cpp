@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -223,10 +227,12 @@ TEST_F(RecordFileTest, WriteReplacesTheWholeFileWithTwoLines) {
   } cases[] = {
       {"Ann\r\n1000\r\nthird line\r\nfourth\r\n", "Bob", 1300, "Bob\r\n1300\r\n"},
       {"Ann\n1000\n", "Ann", 4000, "Ann\r\n4000\r\n"},
-      {"Player\r\n1000\r\n", "", 50, "\r\n50\r\n"},
-      {"x", "\xC8\xE2\xE0\xED", -150, "\xC8\xE2\xE0\xED\r\n-150\r\n"},
+      {"Player\r\n10\r\n", "", 50, "\r\n50\r\n"},
+      {"x\r\n-200", "\xC8\xE2\xE0\xED", -150, "\xC8\xE2\xE0\xED\r\n-150\r\n"},
       {"x", "Label1", INT32_MAX, "Label1\r\n2147483647\r\n"},
-      {"x", "Ann", INT32_MIN, "Ann\r\n-2147483648\r\n"},
+      {"x\r\n-2147483648", "Ann", INT32_MIN, "Ann\r\n-2147483648\r\n"},
+      {"Ann\r\n1000\r\n", "Bob", 1000, "Bob\r\n1000\r\n"},
+      {"damaged\r\n9999x\r\n", "Bob", 50, "Bob\r\n50\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -324,6 +330,137 @@ TEST_F(RecordFileTest, AFileThatMayNotBeWrittenFailsAsACreation) {
   EXPECT_EQ(IOErrorOf([&] { WriteRecord(file_, "Bob", 1300); }), "I/O error 105");
   EXPECT_EQ(Bytes(file_), "Ann\r\n1000\r\n");
   EXPECT_EQ(Names(folder_), std::set<std::string>{"rec.jpg"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordFileTest, AHigherRecordAnotherCopyWroteIsKeptAndReturned) {
+  PutRecord("Other\r\n99999\r\n");
+  std::optional<StoredRecord> kept;
+  ASSERT_EQ(IOErrorOf([&] { kept = WriteRecord(file_, "Ann", 1150); }), "");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->Name, "Other");
+  EXPECT_EQ(kept->Money, 99999);
+  EXPECT_EQ(Bytes(file_), "Other\r\n99999\r\n");
+  EXPECT_EQ(Names(folder_), std::set<std::string>{"rec.jpg"});
+
+  // A record not above ours is replaced, and nothing comes back.
+  ASSERT_EQ(IOErrorOf([&] { kept = WriteRecord(file_, "Ann", 99999); }), "");
+  EXPECT_FALSE(kept.has_value());
+  EXPECT_EQ(Bytes(file_), "Ann\r\n99999\r\n");
+}
+
+TEST_F(RecordFileTest, AWriteWaitsForTheFolderLockAnotherWriterHolds) {
+  PutRecord("Ann\r\n1000\r\n");
+  // The other writer starts before the lock is taken: a forked copy would share the lock, not wait for it.
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(4);
+    try {
+      WriteRecord(file_, "Bob", 2000);
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  {
+    FolderLock held(folder_);
+    ASSERT_TRUE(held.Held());
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    // While the lock is held the other writer neither finishes nor touches the file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the write did not wait for the lock";
+    EXPECT_EQ(Bytes(file_), "Ann\r\n1000\r\n");
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(go[0]);
+  close(go[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Bytes(file_), "Bob\r\n2000\r\n");
+}
+
+TEST_F(RecordFileTest, AHugeFirstLineKeepsItsFirst64KiBAndTheNumberIsStillFound) {
+  const struct {
+    std::size_t length;
+    const char* ending;
+  } cases[] = {{65535, "\r\n"}, {65536, "\r\n"}, {65537, "\r\n"}, {3 * 1024 * 1024 + 7, "\r\n"},
+               {200000, "\n"}, {200000, "\r\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " characters");
+    std::string line(c.length, 'a');
+    for (std::size_t i = 0; i < line.size(); i += 997) line[i] = 'b';  // a pattern shows a wrong cut
+    PutRecord(line + c.ending + "4321\r\n");
+    AnsiString name;
+    std::int32_t money = 0;
+    EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), "");
+    EXPECT_EQ(name, line.substr(0, 65536));
+    EXPECT_EQ(money, 4321);
+  }
+}
+
+TEST_F(RecordFileTest, StartUpRemovesOnlyTheTemporaryFileOfACrashedWrite) {
+  PutRecord("Ann\r\n1000\r\n");
+  PutBytes(folder_ / ".rec.jpg.tmp", "Ann\r\n12");
+  PutBytes(folder_ / "notes.txt", "mine");
+  AnsiString name;
+  std::int32_t money = 0;
+  EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), "");
+  EXPECT_EQ(Names(folder_), (std::set<std::string>{"notes.txt", "rec.jpg"}));
+  EXPECT_EQ(money, 1000);
+}
+
+// Runs `action` and gives the detail of the EInOutError it raised.
+template <typename F>
+std::string IOErrorDetailOf(F&& action) {
+  try {
+    action();
+  } catch (const EInOutError& e) {
+    return e.Detail;
+  }
+  return "(no error)";
+}
+
+TEST_F(RecordFileTest, ErrorsNameTheRecordFileAndTheSystemsReason) {
+  const struct {
+    const char* label;
+    void (*arrange)(const fs::path& folder, const fs::path& file);
+    bool write;
+    std::string reason;
+  } cases[] = {
+      {"disk full", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::write, ENOSPC); }, true,
+       "No space left on device"},
+      {"rename refused", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::rename, EACCES); }, true,
+       "Permission denied"},
+      {"folder where the file should be",
+       [](const fs::path&, const fs::path& file) {
+         fs::remove(file);
+         fs::create_directories(file);
+       },
+       true, "Is a directory"},
+      {"read fails", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::read, EIO); }, false,
+       "Input/output error"},
+      {"damaged number", [](const fs::path&, const fs::path& file) { PutBytes(file, "Ann\r\n12x\r\n"); }, false,
+       "Invalid numeric input"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(folder_);
+    TextFileFaultSeam() = {};
+    PutRecord("Ann\r\n1000\r\n");
+    c.arrange(folder_, file_);
+    AnsiString name;
+    std::int32_t money = 0;
+    const std::string detail = c.write ? IOErrorDetailOf([&] { WriteRecord(file_, "Bob", 1300); })
+                                       : IOErrorDetailOf([&] { ReadOrCreateRecord(file_, name, money); });
+    EXPECT_EQ(detail, file_.string() + ": " + c.reason);
+  }
 }
 
 }  // namespace

@@ -279,17 +279,30 @@ TEST_F(TextFileDiskTest, CreateTruncates) {
   EXPECT_EQ(Bytes(dir_ / "f"), "ab");
 }
 
-TEST_F(TextFileDiskTest, TemporaryFilesGetNamesNoOtherFileHas) {
+TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
   const auto target = dir_ / "rec.jpg";
-  TextFile first, second;
-  first.CreateTemporaryBeside(target);
-  second.CreateTemporaryBeside(target);
-  ASSERT_TRUE(first.IsOpen());
-  ASSERT_TRUE(second.IsOpen());
-  EXPECT_NE(first.Path(), second.Path());
-  EXPECT_EQ(first.Path().parent_path(), dir_);
-  EXPECT_EQ(Names(dir_).size(), 2u);
+  EXPECT_EQ(TemporaryPathOf(target), dir_ / ".rec.jpg.tmp");
+  PutBytes(dir_ / ".rec.jpg.tmp", "left by a crash");
+  TextFile out;
+  out.CreateTemporaryBeside(target);
+  ASSERT_TRUE(out.IsOpen());
+  EXPECT_EQ(out.Path(), dir_ / ".rec.jpg.tmp");
+  out.Write("new");
+  out.Close();
+  EXPECT_NO_THROW(out.Check());
+  EXPECT_EQ(Bytes(dir_ / ".rec.jpg.tmp"), "new") << "the stale file is replaced, not appended to";
+  EXPECT_EQ(Names(dir_), std::set<std::string>{".rec.jpg.tmp"});
   EXPECT_FALSE(std::filesystem::exists(target));
+
+  // A link planted under the name is replaced too, never written through.
+  std::filesystem::remove(dir_ / ".rec.jpg.tmp");
+  PutBytes(dir_ / "victim", "keep");
+  std::filesystem::create_symlink(dir_ / "victim", dir_ / ".rec.jpg.tmp");
+  out.CreateTemporaryBeside(target);
+  out.Write("new");
+  out.Close();
+  EXPECT_EQ(Bytes(dir_ / "victim"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_ / ".rec.jpg.tmp"));
 }
 
 TEST_F(TextFileDiskTest, FileExistsOnlyForPlainFiles) {

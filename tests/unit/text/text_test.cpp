@@ -167,6 +167,24 @@ TEST(TextDrawing, ClipsAtEveryEdge) {
   }
 }
 
+TEST(TextDrawing, ATextFarWiderThanTheSurfaceDrawsExactlyItsVisiblePart) {
+  // A damaged record may hold a name of megabytes; only what can show is rendered.
+  AnsiString huge;
+  const AnsiString word = A("Жёлтый jW ");
+  while (huge.size() < 1'000'000) huge += word;
+  const AnsiString enough = huge.substr(0, 120);  // some 700 pixels at 14 points: past every edge below
+  for (int x : {3, 150, 195, -300, 240}) {
+    TextRenderer renderer;
+    Surface whole(200, 40), part(200, 40);
+    FillPattern(whole);
+    FillPattern(part);
+    renderer.Draw(whole, x, 5, kTimes, 14, clNavy, huge);
+    renderer.Draw(part, x, 5, kTimes, 14, clNavy, enough);
+    EXPECT_EQ(Pixels(whole), Pixels(part)) << "at x " << x;
+    EXPECT_LT(renderer.CachedBytes(), 64u * 1024) << "the cache holds the whole text, at x " << x;
+  }
+}
+
 TEST(TextDrawing, CyrillicTextInks) {
   TextRenderer renderer;
   for (const AnsiString& text : {A("Ставка:"), A("СТАРТ!"), A(" Ставить на зелёного"), A("фиолетовый №4")}) {
