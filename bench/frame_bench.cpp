@@ -17,6 +17,7 @@
 #include "targets.h"
 #include "display/frame_loop.h"
 #include "display/field_sprites.h"
+#include "display/frame_hash.h"
 #include "platform/application.h"
 #include "platform/text.h"
 #include "support/fake_clock.h"
@@ -196,6 +197,14 @@ void BM_RaceTick(benchmark::State& state) {
   state.SetLabel(p.RendererName() + (p.recording ? ", recorded" : ""));
 }
 BENCHMARK(BM_RaceTick)->Arg(0)->Arg(1)->Arg(0)->UseManualTime();
+
+// What the recording adds to each tick besides a few short lines: the hash of the 640 x 480 frame.
+void BM_FrameHash(benchmark::State& state) {
+  Program& p = Shared();
+  Surface& back = *p.main->DXDraw.BackSurface();
+  TimeAgainstBaseline(state, [&] { benchmark::DoNotOptimize(FrameHash(back)); });
+}
+BENCHMARK(BM_FrameHash)->UseManualTime();
 
 // The idle frame in a 1920 x 1080 window (the frame scaled to 1440 x 1080, letterboxed) against the same
 // frame in the 640 x 480 window, in alternating batches of one run.
