@@ -1,8 +1,8 @@
 # Developer entry points: make run, make test, make build, make bench.
 # Each target first installs any missing Debian package through apt-get.
 
-BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2
-TEST_PKGS  := $(BUILD_PKGS) googletest libgtest-dev libgmock-dev libx11-dev xvfb xdotool x11-utils imagemagick openbox \
+BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
+TEST_PKGS  := $(BUILD_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
               desktop-file-utils clang libclang-rt-14-dev
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 

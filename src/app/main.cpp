@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/program.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "storage/record_file.h"
 
@@ -12,7 +13,10 @@ int main() {
     ProgramSeams seams;
     seams.clock = &SystemClock();
     seams.recordPath = RecordFilePath();
-    return RunProgram(state, seams);
+    const int status = RunProgram(state, seams);
+    // SDL stops here, with every window gone, not from a destructor at the process's exit.
+    Application().Shutdown();
+    return status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brimto: %s\n", e.what());
     return 1;

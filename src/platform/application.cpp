@@ -4,12 +4,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/display_connection.h"
 #include "platform/dxdraw.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/textfile.h"
 
 TApplication& Application() {
   static TApplication app;
@@ -18,8 +21,12 @@ TApplication& Application() {
 
 TApplication::TApplication() : clock_(&SystemClock()) {}
 
-TApplication::~TApplication() {
-  if (initialized_) SDL_Quit();
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Shutdown() {
+  if (!initialized_) return;
+  initialized_ = false;
+  SDL_Quit();
 }
 
 void TApplication::Initialize() {
@@ -32,6 +39,12 @@ void TApplication::Initialize() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+  try {
+    WatchDisplayConnection();
+  } catch (...) {
+    SDL_Quit();
+    throw;
+  }
   SDL_StartTextInput();
   initialized_ = true;
 }
@@ -217,6 +230,9 @@ AnsiString TApplication::ErrorBoxText(const AnsiString& message) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
+  // The box keeps the error's own text; the terminal also learns which file and the system's reason.
+  const auto* io = dynamic_cast<const EInOutError*>(&e);
+  std::fprintf(stderr, "brimto: %s\n", io && !io->Detail.empty() ? io->Detail.c_str() : e.what());
   MessageBox(ErrorBoxText(e.what()), Title, MB_OK | MB_ICONSTOP);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   const std::string& Display() const { return display_; }
+  // Ends the X server at once (SIGKILL), as a crashed or closed desktop session would.
+  void Kill();
+  // The window manager's frame around a client window: its top-level ancestor (the window itself without one).
+  std::string FrameOf(const std::string& id) const;
   // Runs a shell command with this server's DISPLAY; returns its standard output.
   std::string Run(const std::string& command, int* status = nullptr) const;
 
@@ -102,10 +107,14 @@ class XServer {
   pid_t wm_ = -1;
 };
 
+// Environment changes for a game process: a value sets the variable, nullopt removes it.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 class GameProcess {
  public:
-  // The game's standard output and error go to game.log in dataHome.
-  GameProcess(const XServer& x, const std::filesystem::path& dataHome);
+  // The game's standard output and error go to game.log in dataHome. `x` may be null (no DISPLAY is set).
+  GameProcess(const XServer& x, const std::filesystem::path& dataHome, const Environment& environment = {});
+  GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment = {});
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
