@@ -1,14 +1,21 @@
-# Developer entry points: make run, make test, make build, make bench.
-# Each target first installs any missing Debian package through apt-get.
+# Developer entry points: make run, make test, make build, make bench, make install, make uninstall,
+# make package. Each target first installs any missing Debian package through apt-get.
 
 BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
-TEST_PKGS  := $(BUILD_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
-              desktop-file-utils clang libclang-rt-14-dev
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
+PACKAGE_PKGS := $(BUILD_PKGS) dpkg-dev
+TEST_PKGS  := $(PACKAGE_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
+              desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
+
+# The one build type the game ships with, the tests run and the benchmarks measure: -O2 with debug
+# information, as distributions build. The hot pixel loops are written so that -O2 needs nothing more.
+BUILD_TYPE := RelWithDebInfo
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Where `make install` puts the game; DESTDIR is honoured as usual.
+PREFIX ?= /usr/local
 
-.PHONY: all build run test bench deps-build deps-test deps-bench clean
+.PHONY: all build run test bench install uninstall package deps-build deps-test deps-bench deps-package clean
 
 all: build
 
@@ -18,16 +25,38 @@ deps-test:
 	@tools/ensure-packages.sh $(TEST_PKGS)
 deps-bench:
 	@tools/ensure-packages.sh $(BENCH_PKGS)
+deps-package:
+	@tools/ensure-packages.sh $(PACKAGE_PKGS)
 
 build: deps-build
-	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMTO_TESTS=OFF
-	cmake --build build -j $(JOBS) --target brimto
+	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=OFF
+	cmake --build build -j $(JOBS) --target brimto brimto_manpage
 
 run: build
 	./build/brimto
 
-test: deps-test
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMTO_TESTS=ON
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+# Removes what the last `make install` wrote (listed in build/install_manifest.txt).
+uninstall:
+	cmake -DMANIFEST=build/install_manifest.txt -P cmake/Uninstall.cmake
+
+# The Debian package, built as a distribution would: /usr/games, the distribution's hardening flags,
+# stripped, dependencies from dpkg-shlibdeps. The .deb lands in build-deb/.
+package: deps-package
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBRIMTO_DEBIAN_DOCS=ON \
+	  "-DCMAKE_C_FLAGS=$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack -G DEB
+
+# The package is built first, so the tests check the .deb of these sources.
+test: deps-test package
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
@@ -37,9 +66,10 @@ test: deps-test
 	@tools/run-fuzz.sh
 
 bench: deps-bench
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTO_BENCH=ON -DBRIMTO_TESTS=OFF
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_BENCH=ON -DBRIMTO_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*_bench; do echo "== $$b"; SDL_VIDEODRIVER=dummy $$b || exit 1; done
+	@bench/outside.sh build-bench
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-deb

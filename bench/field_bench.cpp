@@ -1,21 +1,18 @@
-// The race field's move and draw passes, with the draw pass reported against a raw-memory baseline of the same run.
+// The race field's move and draw passes, with the draw pass reported against the frame floor F of the same run.
 #include <benchmark/benchmark.h>
 
 
 #include "baseline.h"
 #include "support/game_world.h"
 #include "display/image_catalogue.h"
-#include "game/field.h"
+#include "display/field_sprites.h"
 #include "game/game_state.h"
-#include "game/sprites.h"
 #include "platform/clock.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
 #include "platform/sprites.h"
 
 namespace {
-
-constexpr int kWidth = Baseline::kWidth, kHeight = Baseline::kHeight;
 
 using World = GameWorld;
 
@@ -24,12 +21,12 @@ World& Shared() {
   return world;
 }
 
-void BM_RawBaseline(benchmark::State& state) {
+// The frame floor F on its own: clear, copy and widen one frame.
+void BM_FrameFloor(benchmark::State& state) {
   Baseline baseline;
   for (auto _ : state) baseline.Run();
-  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 2 * 2);
 }
-BENCHMARK(BM_RawBaseline);
+BENCHMARK(BM_FrameFloor);
 
 void BM_FieldMovePass(benchmark::State& state) {
   World& world = Shared();
@@ -56,12 +53,13 @@ BENCHMARK(BM_FieldDrawPass)->Arg(0)->Arg(-4800)->UseManualTime();
 void BM_RacerStep(benchmark::State& state) {
   World& world = Shared();
   TSprite& racer = *world.Root().Items(1);
-  static_cast<TMonoSprite&>(racer).StepCount = 1000;
+  Racer& rules = static_cast<TMonoSprite&>(racer).Rules;
+  rules.StepCount = 1000;
   world.state.Racing = true;
   world.state.ChosenRacer = 1;
   for (auto _ : state) {
     racer.Move(16);
-    if (racer.X > 4000) racer.X = 0;
+    if (rules.X > 4000) rules.X = 0;
     benchmark::ClobberMemory();
   }
   world.state.Racing = false;

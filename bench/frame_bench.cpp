@@ -1,5 +1,7 @@
-// Whole frames on the real main window (SDL's dummy driver, software renderer): an idle frame, the
-// empty field's tick, the event pump, and a frame scaled to 1920 x 1080 against the same frame unscaled.
+// Whole ticks on the real main window (SDL's dummy driver, software renderer), each against the frame floor
+// F of the same run: a race tick with and without the game's recording, idle ticks with a moving and a still
+// pointer, the empty field's tick, the event pump, and a frame scaled to 1920 x 1080 against the same frame
+// unscaled.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -12,8 +14,9 @@
 #include "app/main_form.h"
 #include "app/program.h"
 #include "baseline.h"
+#include "targets.h"
 #include "display/frame_loop.h"
-#include "game/sprites.h"
+#include "display/field_sprites.h"
 #include "platform/application.h"
 #include "platform/text.h"
 #include "support/fake_clock.h"
@@ -31,8 +34,9 @@ struct Program {
   std::filesystem::path dataHome =
       std::filesystem::temp_directory_path() / ("brimto-frame-bench-" + std::to_string(::getpid()));
   std::unique_ptr<TMainForm> main;
+  const bool recording;
 
-  Program() {
+  explicit Program(bool record = false) : recording(record) {
     std::filesystem::create_directories(dataHome);
     clock.counter = 1;
     TApplication& app = Application();
@@ -41,6 +45,7 @@ struct Program {
     ProgramSeams seams;
     seams.clock = &clock;
     seams.recordPath = dataHome / "qumofiles" / "rec.jpg";
+    if (recording) seams.recordGameTo = dataHome / "bench.replay";
     main = std::make_unique<TMainForm>(state, seams);
     app.CreateForm(main.get());
     main->Show();         // initialises the display
@@ -72,9 +77,14 @@ struct Program {
   }
 };
 
-Program& Shared() {
-  static Program program;
-  return program;
+// One program at a time; asking for the other kind (recorded or not) ends the one there is.
+Program& Shared(bool recording = false) {
+  static std::unique_ptr<Program> program;
+  if (!program || program->recording != recording) {
+    program.reset();
+    program = std::make_unique<Program>(recording);
+  }
+  return *program;
 }
 
 void CountRenders(benchmark::State& state, std::uint64_t before) {
@@ -83,9 +93,9 @@ void CountRenders(benchmark::State& state, std::uint64_t before) {
                          benchmark::Counter::kAvgIterations);
 }
 
-// A whole tick between races: move, clear, field, slide, overlay, present (upload, copy, present).
-// BM_UnchangedIdleFrame: the same with a frame the screen already shows, as between races with a still pointer.
-void BM_IdleFrame(benchmark::State& state) {
+// A whole tick between races with the pointer moving: move, clear, field, slide, overlay, present.
+// BM_UnchangedIdleTick: the same with nothing changed since the last tick, as between races with a still pointer.
+void BM_IdleTickPointerMoving(benchmark::State& state) {
   Program& p = Shared();
   p.Resize(640, 480);
   const auto before = TextRenderer::Shared().GlyphRenders();
@@ -93,15 +103,15 @@ void BM_IdleFrame(benchmark::State& state) {
   CountRenders(state, before);
   state.SetLabel(p.RendererName());
 }
-BENCHMARK(BM_IdleFrame)->UseManualTime();
+BENCHMARK(BM_IdleTickPointerMoving)->UseManualTime();
 
-void BM_UnchangedIdleFrame(benchmark::State& state) {
+void BM_UnchangedIdleTick(benchmark::State& state) {
   Program& p = Shared();
   p.Resize(640, 480);
   TimeAgainstBaseline(state, [&p] { p.main->DXTimerTimer(kLag); });
   state.SetLabel(p.RendererName());
 }
-BENCHMARK(BM_UnchangedIdleFrame)->UseManualTime();
+BENCHMARK(BM_UnchangedIdleTick)->UseManualTime();
 
 // The tick's own cost with an empty field: can-draw test, clear, slide and present, nothing drawn.
 void BM_EmptyFieldTick(benchmark::State& state) {
@@ -138,30 +148,37 @@ BENCHMARK(BM_EventPumpPass)->Arg(0)->Arg(4)->UseManualTime();
 
 // A whole tick of a running race: racers step (with a pace draw on every step, as late in a game), the
 // view follows racer 1, field, standings overlay, present. Racers go back to their marks before any finishes.
+// With Arg(1) the game is recorded as BRIMTO_RECORD would: the tick, four reseeds and the frame's hash.
 void BM_RaceTick(benchmark::State& state) {
-  Program& p = Shared();
+  Program& p = Shared(state.range(0) != 0);
   p.Resize(640, 480);
   GameState& s = p.state;
   s.Racing = true;
   s.StartHold = false;
   s.ChosenRacer = 1;
   s.PanelShift = 200;
-  TSpriteEngine& root = p.main->DXSpriteEngine.Engine();
-  auto rewind = [&root] {
-    for (int i = 1; i <= 4; ++i) root.Items(i)->X = 10 - 10 * i;
+  RaceField& field = p.main->Field;
+  auto rewind = [&field] {
+    for (Racer& r : field.Racers) r.X = 10 - 10 * r.Number;
   };
   rewind();
-  for (int i = 1; i <= 4; ++i) static_cast<TMonoSprite*>(root.Items(i))->StepCount = 1000;
+  for (Racer& r : field.Racers) r.StepCount = 1000;
+  TSpriteEngine& root = p.main->DXSpriteEngine.Engine();
+  double viewMoves = 0;
   TimeAgainstBaseline(state, [&] {
-    if (root.Items(1)->X > 4000 || root.Items(4)->X > 4000) rewind();
+    if (field.RacerNo(1).X > 4000 || field.RacerNo(4).X > 4000) rewind();
+    const double view = root.X;
     p.Frame();
+    viewMoves += view != root.X ? 1 : 0;
   });
+  // The view follows racer 1: the share of ticks that scrolled it (1 when it moves on every tick).
+  state.counters["view_moved"] = benchmark::Counter(viewMoves, benchmark::Counter::kAvgIterations);
   s.Racing = false;
   s.PanelShift = 0;
   rewind();
-  state.SetLabel(p.RendererName());
+  state.SetLabel(p.RendererName() + (p.recording ? ", recorded" : ""));
 }
-BENCHMARK(BM_RaceTick)->UseManualTime();
+BENCHMARK(BM_RaceTick)->Arg(0)->Arg(1)->Arg(0)->UseManualTime();
 
 // The idle frame in a 1920 x 1080 window (the frame scaled to 1440 x 1080, letterboxed) against the same
 // frame in the 640 x 480 window, in alternating batches of one run.
@@ -196,4 +213,8 @@ BENCHMARK(BM_IdleFrameScaledTo1920x1080)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksWithTargets(argc, argv,
+                                  {{"BM_RaceTick", "ratio_to_F", 2.0, "race tick (Racing, moving view)"},
+                                   {"BM_UnchangedIdleTick", "ratio_to_F", 0.05, "unchanged idle tick"}});
+}

@@ -1,6 +1,10 @@
 # Helpers to declare GoogleTest programs and register them with CTest.
 include(GoogleTest)
 find_package(GTest QUIET)
+if(NOT TARGET GTest::gtest OR NOT TARGET GTest::gmock)
+  message(FATAL_ERROR "BRIMTO_TESTS is on, but GoogleTest (with GoogleMock) was not found. Install it "
+                      "(Debian: googletest libgtest-dev libgmock-dev) or configure with -DBRIMTO_TESTS=OFF.")
+endif()
 
 # brimto_add_test(<name> LABEL <unit|headless|e2e> SOURCES <files...> LIBS <targets...>)
 function(brimto_add_test name)

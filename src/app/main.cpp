@@ -1,18 +1,33 @@
-// Program entry: the real clock, the record file's place, and the game.
+// Program entry: the command line, the real clock, the record file's place, and the game.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "storage/record_file.h"
 
-int main() {
+int main(int argc, char** argv) {
   try {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "brimto";
+    const CommandLine line = ParseCommandLine(args);
+    if (const auto status = AnswerCommandLine(line, program, std::cout, std::cerr)) return *status;
+
     static GameState state;  // the one game state of the program
     ProgramSeams seams;
     seams.clock = &SystemClock();
     seams.recordPath = RecordFilePath();
+    seams.scale = line.scale;
+    seams.integerScale = line.integerScale;
+    // A recording of the game, for replays; only when asked for.
+    if (const char* file = std::getenv("BRIMTO_RECORD"); file && *file) seams.recordGameTo = file;
     const int status = RunProgram(state, seams);
     // SDL stops here, with every window gone, not from a destructor at the process's exit.
     Application().Shutdown();

@@ -1,12 +1,16 @@
 // The main window's design, its creation handler and the handlers it binds.
 #include "app/main_form.h"
 
+#include <cstdio>
+
 #include "app/about_box.h"
+#include "app/game_recorder.h"
 #include "app/name_dialog.h"
 #include "display/embedded_assets.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
-#include "game/field.h"
+#include "display/field_sprites.h"
+#include "display/frame_hash.h"
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
@@ -19,13 +23,22 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       DXTimer(Application(), seams.clock ? *seams.clock : SystemClock()),
       DXSpriteEngine(DXDraw),
       ImageList(DXDraw),
+      ScaleOption(seams.scale),
+      IntegerScaleOption(seams.integerScale),
       clock_(seams.clock ? *seams.clock : SystemClock()),
+      clockSeeds_(clock_),
+      recorder_(seams.recordGameTo.empty()
+                    ? nullptr
+                    : std::make_unique<GameRecorder>(seams.recordGameTo, seams.seeds ? *seams.seeds : clockSeeds_)),
+      seeds_(recorder_ ? static_cast<SeedSource&>(*recorder_)
+                       : seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_)),
       recordPath_(seams.recordPath) {
   // Design.
   Caption = "Brimto!";
   ClientWidth = 640;
   ClientHeight = 480;
   borderStyle_ = bsSingle;
+  BorderIcons = 0;
   Position = poScreenCenter;
   KeyPreview = true;
   Color = clBlack;
@@ -36,6 +49,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
 
   DXDraw.SetOwner(this);
   DXDraw.SetClock(&clock_);
+  DXDraw.IntegerScale = IntegerScaleOption;
   SetDisplay(&DXDraw);
   DXDraw.OnInitialize = [this] { DXDrawInitialize(); };
   DXDraw.OnFinalize = [this] { DXDrawFinalize(); };
@@ -70,24 +84,48 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   Application().Guard([this] { FormCreate(); });
 }
 
+bool ClockSeedSource::PerformanceCounter(std::uint64_t& value) { return clock_.PerformanceCounter(value); }
+
+std::uint32_t ClockSeedSource::Milliseconds() { return clock_.Milliseconds(); }
+
 TMainForm::~TMainForm() {
   DXTimer.SetEnabled(false);
+  if (recorder_) {
+    try {
+      recorder_->Finish(recordPath_);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brimto: %s\n", e.what());
+    }
+  }
   Application().OnActivate = nullptr;
   Application().OnDeactivate = nullptr;
 }
 
 void TMainForm::BindFrameOps() {
   ops_.CanDraw = [this] { return DXDraw.CanDraw(); };
-  ops_.PollInput = [this] { DXInput.Update(); };
+  ops_.PollInput = [this] {
+    if (recorder_) recorder_->Tick(lagCount_);
+    DXInput.Update();
+  };
   ops_.Move = [this](int lag) { DXSpriteEngine.Move(lag); };
   ops_.Dead = [this] { DXSpriteEngine.Dead(); };
   ops_.Clear = [this] { DXDraw.BackSurface()->Fill(0); };
   ops_.Draw = [this] { DXSpriteEngine.Draw(); };
   ops_.Settle = [this] {
     SettlementActions actions;
-    actions.ShowMessage = [](const AnsiString& text) { Application().ShowMessage(text); };
-    actions.CloseMainWindow = [this] { Close(); };
-    actions.PlayerName = [this] { return Label1->Caption; };
+    actions.ShowMessage = [this](const AnsiString& text) {
+      if (recorder_) recorder_->MessageOpened(text);
+      Application().ShowMessage(text);
+      if (recorder_) recorder_->ModalClosed();
+    };
+    actions.CloseMainWindow = [this] {
+      if (recorder_) recorder_->Close();
+      Close();
+    };
+    actions.PlayerName = [this] {
+      if (recorder_) recorder_->PlayerName(Label1->Caption);
+      return Label1->Caption;
+    };
     actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
       // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
       if (auto kept = WriteRecord(recordPath_, name, money)) {
@@ -95,20 +133,44 @@ void TMainForm::BindFrameOps() {
         State.RecordMoney = kept->Money;
       }
     };
+    // The settlement's message boxes run ticks of their own; this tick then draws its overlay over the last
+    // of their frames, a frame no key describes, also when the settlement fails.
+    struct ForgetShownKey {
+      ShownFrameKey& key;
+      ~ForgetShownKey() { key.Forget(); }
+    } forget{shownKey_};
     SettleRace(State, actions);
+    if (recorder_) recorder_->Race(State.Winner, State.Money);
   };
-  ops_.MainFormVisible = [this] { return Visible(); };
+  ops_.MainFormVisible = [this] {
+    const bool visible = Visible();
+    if (recorder_ && !visible) recorder_->Hidden();
+    return visible;
+  };
   ops_.Overlay = [this] {
     SurfaceOverlaySink sink(ImageList, *DXDraw.BackSurface(), DXDraw.Canvas());
     DrawOverlay(State, Client(), sink);
   };
   ops_.HidePointer = [this] { DXDraw.Cursor = crNone; };
-  ops_.Present = [this] { DXDraw.Flip(); };
+  ops_.Present = [this] {
+    if (recorder_) recorder_->Frame(FrameHash(*DXDraw.BackSurface()));
+    if (DXDraw.Flip()) shownKey_.NextPresented();
+  };
+  ops_.FrameUnchanged = [this] {
+    BuildFrameKey(shownKey_.Next(), State, Client(), DXSpriteEngine.Engine(), DXDraw.OutputGeneration());
+    return shownKey_.NextIsShown();
+  };
+  ops_.KeepFrame = [this] {
+    // The back surface still holds the frame on the screen: a recording sees one frame for every tick.
+    if (recorder_) recorder_->Frame(FrameHash(*DXDraw.BackSurface()));
+    DXDraw.FlipUnchanged();
+  };
 }
 
 void TMainForm::FormCreate() {
   // Mended: a damaged or unreadable record file is reported, but the rest of the start-up still runs,
   // so the game starts with its money, its seed and its road.
+  if (recorder_) recorder_->RecordFileBefore(recordPath_);
   try {
     ReadOrCreateRecord(recordPath_, State.RecordName, State.RecordMoney);
   } catch (const std::exception& e) {
@@ -116,20 +178,29 @@ void TMainForm::FormCreate() {
   }
   State.Money = 1000;
   State.FieldBuilt = false;
-  Random.Randomize(clock_);
+  Random.Randomize(seeds_);
   AdoptColorTable(ImageList, DXDraw);
   CreateRoad(DXSpriteEngine.Engine(), ImageList);
 }
 
 void TMainForm::FormActivate() {
-  if (!BuildField(State, DXSpriteEngine.Engine(), ImageList, Random, clock_)) return;
+  if (!BuildField(State, Field, DXSpriteEngine.Engine(), ImageList, Random, seeds_)) return;
+  if (recorder_) recorder_->Activated();
   // The hand-over: the name dialog, modal; ticks keep running behind it.
-  if (Form1) Form1->ShowModal();
+  if (Form1) {
+    if (recorder_) recorder_->ModalOpened("name");
+    Form1->ShowModal();
+    if (recorder_) recorder_->ModalClosed();
+  }
 }
 
 void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
+  if (recorder_) recorder_->Key(key, shift);
   KeyCommands commands;
-  commands.CloseMainWindow = [this] { Close(); };
+  commands.CloseMainWindow = [this] {
+    if (recorder_) recorder_->Close();
+    Close();
+  };
   commands.SwitchDisplayMode = [this] { SwitchDisplayMode(ModeTarget()); };
   ::FormKeyDown(key, shift, commands);
 }
@@ -152,7 +223,10 @@ DisplayModeTarget TMainForm::ModeTarget() {
   return t;
 }
 
-void TMainForm::DXTimerTimer(int lagCount) { ::DXTimerTimer(State, ops_, lagCount); }
+void TMainForm::DXTimerTimer(int lagCount) {
+  lagCount_ = lagCount;
+  ::DXTimerTimer(State, ops_, lagCount);
+}
 
 void TMainForm::DXDrawInitialize() { DXTimer.SetEnabled(true); }
 
@@ -164,11 +238,18 @@ void TMainForm::DXTimerDeactivate() { SetCaption(Application().Title + ""); }
 
 ClientSize TMainForm::Client() const { return {ClientWidth, ClientHeight}; }
 
-void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) { ::DXDrawMouseMove(State, Client(), x, y); }
+void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
+  if (recorder_) recorder_->PointerMove(x, y);
+  ::DXDrawMouseMove(State, Client(), x, y);
+}
 
 void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int x, int y) {
   // Every button acts as the left one.
+  if (recorder_) recorder_->PointerDown(x, y);
   ::DXDrawMouseDown(State, Client(), x, y, [this] {
-    if (AboutBox) AboutBox->ShowModal();
+    if (!AboutBox) return;
+    if (recorder_) recorder_->ModalOpened("about");
+    AboutBox->ShowModal();
+    if (recorder_) recorder_->ModalClosed();
   });
 }

@@ -5,11 +5,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 
+#include "display/frame_key.h"
 #include "display/frame_loop.h"
 #include "game/game_state.h"
 #include "game/layout.h"
+#include "game/race_field.h"
 #include "game/random.h"
+#include "game/seed_source.h"
 #include "platform/controls.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
@@ -20,11 +25,31 @@
 class Clock;
 class TForm1;
 class TAboutBox;
+class GameRecorder;
 
-// What the program takes from outside: the clock and the record file's place.
+// What the program takes from outside: the clock, the reseeds' source, the record file's place and the
+// display options of the command line.
 struct ProgramSeams {
-  Clock* clock = nullptr;  // the system clock when null
+  Clock* clock = nullptr;        // the frame timer's and the display's; the system clock when null
+  SeedSource* seeds = nullptr;   // the generator's reseeds; the clock's counter when null
   std::filesystem::path recordPath;
+  // BRIMTO_RECORD: where the game is recorded as it is played; nothing is recorded when empty.
+  std::filesystem::path recordGameTo;
+  // --scale N: every window shown N times its designed size (1..8); none lets the screen's density decide.
+  std::optional<int> scale;
+  // --integer-scale: the frame scaled by whole factors only, the rest of the output left as borders.
+  bool integerScale = false;
+};
+
+// The reseeds' source in the program: the clock's high-resolution counter, read by nothing else through it.
+class ClockSeedSource final : public SeedSource {
+ public:
+  explicit ClockSeedSource(Clock& clock) : clock_(clock) {}
+  bool PerformanceCounter(std::uint64_t& value) override;
+  std::uint32_t Milliseconds() override;
+
+ private:
+  Clock& clock_;
 };
 
 class TMainForm : public TDXForm {
@@ -33,6 +58,7 @@ class TMainForm : public TDXForm {
   ~TMainForm() override;
 
   GameState& State;
+  RaceField Field;
   RandomGenerator Random;
 
   // Components, in design order.
@@ -45,6 +71,10 @@ class TMainForm : public TDXForm {
 
   TForm1* Form1 = nullptr;
   TAboutBox* AboutBox = nullptr;
+
+  // The command line's display options, as the seams brought them (see ProgramSeams).
+  const std::optional<int> ScaleOption;
+  const bool IntegerScaleOption;
 
   // Handlers.
   void FormCreate();
@@ -71,7 +101,12 @@ class TMainForm : public TDXForm {
  private:
   void BindFrameOps();
   Clock& clock_;
+  ClockSeedSource clockSeeds_;
+  std::unique_ptr<GameRecorder> recorder_;  // only while recording
+  SeedSource& seeds_;
   std::filesystem::path recordPath_;
   FrameOps ops_;
+  int lagCount_ = 0;
+  ShownFrameKey shownKey_;
   bool displayStarted_ = false;
 };

@@ -3,13 +3,19 @@
 
 #include "app/about_box.h"
 #include "app/name_dialog.h"
+#include "game/layout.h"
 #include "platform/application.h"
+#include "platform/forms.h"
+#include "platform/screen_scale.h"
 
 int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& hooks) {
   TApplication& app = Application();
   app.ResetForNextRun();
   app.Initialize();
   app.Title = ApplicationTitle;
+  // One scale for every window, chosen before the first one (even an error box at start-up) is made.
+  const ClientSize design;
+  TScreen::SetPixelScale(ScaleFactorForScreen(seams.scale.value_or(0), design.Width, design.Height));
   if (hooks.BeforeCreate) hooks.BeforeCreate();
   {
     TMainForm mainForm(state, seams);
@@ -22,5 +28,6 @@ int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& 
     app.Run();
   }
   app.ResetForNextRun();
+  TScreen::SetPixelScale(1);
   return 0;
 }

@@ -21,12 +21,20 @@ void DXTimerTimer(GameState& state, const FrameOps& ops, int lagCount) {
   ops.PollInput();
   ops.Move(lagCount);
   ops.Dead();
-  ops.Clear();
-  ops.Draw();
+  // A frame drawn from what the screen's frame was drawn from would come out the same, pixel for pixel:
+  // it is not cleared, drawn or sent again. Settlement and the slide still run.
+  const bool unchanged = ops.FrameUnchanged && ops.FrameUnchanged();
+  if (!unchanged) {
+    ops.Clear();
+    ops.Draw();
+  }
   // A race that finished in this tick's move pass is settled before its frame is shown.
   if (state.FinishPending) ops.Settle();
   if (ops.MainFormVisible()) SlidePanels(state);
-  ops.Overlay();
+  if (!unchanged) ops.Overlay();
   ops.HidePointer();
-  ops.Present();
+  if (unchanged)
+    ops.KeepFrame();
+  else
+    ops.Present();
 }

@@ -18,6 +18,10 @@ struct FrameOps {
   std::function<void()> Overlay;
   std::function<void()> HidePointer;
   std::function<void()> Present;
+  // Optional: true when this frame would be drawn from exactly what the frame on the screen was drawn from.
+  // Such a frame is not drawn at all, and KeepFrame runs in place of Present.
+  std::function<bool()> FrameUnchanged;
+  std::function<void()> KeepFrame;
 };
 
 constexpr int PanelShiftMax = 200;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/cp1251.h"
+#include "game/ansi_string.h"
 
 struct GameState {
   bool FieldBuilt = false;

@@ -1,14 +1,12 @@
 // The shared generator's recurrence and reseeding.
 #include "game/random.h"
 
-#include "platform/clock.h"
-
-void RandomGenerator::Randomize(Clock& clock) {
+void RandomGenerator::Randomize(SeedSource& seeds) {
   std::uint64_t counter = 0;
-  if (clock.PerformanceCounter(counter))
+  if (seeds.PerformanceCounter(counter))
     RandSeed = static_cast<std::uint32_t>(counter);
   else
-    RandSeed = clock.Milliseconds();
+    RandSeed = seeds.Milliseconds();
 }
 
 std::int32_t RandomGenerator::Random(std::int32_t n) {

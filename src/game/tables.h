@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/cp1251.h"
+#include "game/ansi_string.h"
 
 namespace cp1251 {
 

@@ -5,7 +5,8 @@
 
 void FormKeyDown(std::uint16_t key, unsigned shift, const KeyCommands& commands) {
   if (key == VK_ESCAPE) commands.CloseMainWindow();
-  if ((shift & ssAlt) && key == VK_RETURN) commands.SwitchDisplayMode();
+  // Once per physical press: a held Alt+Enter would otherwise switch back and forth with the auto-repeat.
+  if ((shift & ssAlt) && key == VK_RETURN && !(shift & ssRepeat)) commands.SwitchDisplayMode();
 }
 
 void SwitchDisplayMode(const DisplayModeTarget& t) {

@@ -37,6 +37,9 @@ void TApplication::Initialize() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Dialogs are small and mostly still: plain window surfaces, no GL context behind them.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The window class SDL gives every native window it makes (also the ones it makes anew for a renderer);
+  // the forms then set the instance name beside it.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "Brimto", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   try {
@@ -59,6 +62,7 @@ void TApplication::ResetForNextRun() {
   OnActivate = nullptr;
   OnDeactivate = nullptr;
   OnMessageBoxShown = nullptr;
+  openErrors_.clear();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }
@@ -230,10 +234,21 @@ AnsiString TApplication::ErrorBoxText(const AnsiString& message) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
+  const AnsiString text = ErrorBoxText(e.what());
+  // An error that repeats on every tick would open a new box inside the last one on each idle pass:
+  // while a box shows this error, its repetitions from the nested ticks are not shown again.
+  if (std::find(openErrors_.begin(), openErrors_.end(), text) != openErrors_.end()) return;
   // The box keeps the error's own text; the terminal also learns which file and the system's reason.
   const auto* io = dynamic_cast<const EInOutError*>(&e);
   std::fprintf(stderr, "brimto: %s\n", io && !io->Detail.empty() ? io->Detail.c_str() : e.what());
-  MessageBox(ErrorBoxText(e.what()), Title, MB_OK | MB_ICONSTOP);
+  openErrors_.push_back(text);
+  try {
+    MessageBox(text, Title, MB_OK | MB_ICONSTOP);
+  } catch (...) {
+    openErrors_.pop_back();
+    throw;
+  }
+  openErrors_.pop_back();
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {

@@ -93,6 +93,7 @@ class TApplication {
   std::vector<TForm*> forms_;
   std::vector<TForm*> modal_;
   std::map<int, std::function<void()>> idle_;
+  std::vector<AnsiString> openErrors_;  // the texts of the error boxes now open, innermost last
   int nextIdleId_ = 1;
   bool terminated_ = false;
   bool active_ = false;

@@ -13,31 +13,9 @@
 namespace {
 
 TextRenderer& Fonts() { return TextRenderer::Shared(); }
+// Layout is measured in the design font at the design's size, whatever the window's scale.
 int TextWidth(const AnsiString& text) { return Fonts().Extent(kDialogFontName, kDialogFontPoints, text).Width; }
 int LineHeight() { return Fonts().CellHeight(kDialogFontName, kDialogFontPoints); }
-// Draws a text limited to the surface's clip rectangle, which the renderer itself does not look at:
-// a text that crosses the clip is drawn on a copy of the clipped area, and only that is copied back.
-void DrawText(Surface& s, int x, int y, TColor color, const AnsiString& text) {
-  if (text.empty()) return;
-  SDL_Rect clip;
-  SDL_GetClipRect(s.Native(), &clip);
-  const TextSize size = Fonts().Extent(kDialogFontName, kDialogFontPoints, text);
-  constexpr int kOverhang = 3;  // glyphs may ink a little outside their cell
-  const SDL_Rect ink{x - kOverhang, y - kOverhang, size.Width + 2 * kOverhang, size.Height + 2 * kOverhang};
-  SDL_Rect area;
-  if (!SDL_IntersectRect(&ink, &clip, &area)) return;
-  if (area.x == ink.x && area.y == ink.y && area.w == ink.w && area.h == ink.h) {
-    Fonts().Draw(s, x, y, kDialogFontName, kDialogFontPoints, color, text);
-    return;
-  }
-  Surface scratch(area.w, area.h, s.Format());
-  SDL_SetSurfaceBlendMode(s.Native(), SDL_BLENDMODE_NONE);
-  SDL_Rect from = area;
-  SDL_BlitSurface(s.Native(), &from, scratch.Native(), nullptr);
-  Fonts().Draw(scratch, x - area.x, y - area.y, kDialogFontName, kDialogFontPoints, color, text);
-  SDL_Rect to = area;
-  SDL_BlitSurface(scratch.Native(), nullptr, s.Native(), &to);
-}
 
 TRect Intersect(const TRect& a, const TRect& b) {
   TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
@@ -45,6 +23,75 @@ TRect Intersect(const TRect& a, const TRect& b) {
   if (r.Bottom < r.Top) r.Bottom = r.Top;
   return r;
 }
+
+bool InClip(const Surface& s, int x, int y) {
+  SDL_Rect clip;
+  SDL_GetClipRect(s.Native(), &clip);
+  return x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h;
+}
+
+// Paints in design coordinates onto a client surface `scale` times the design's size. Every design pixel
+// becomes a scale x scale block, so lines, fills and dots are the design enlarged nearest-neighbour;
+// texts are rendered at scale times their pixel size instead, placed in the surface's own pixels (Px).
+// At scale 1 both are the same.
+class Painter {
+ public:
+  Painter(Surface& s, int scale) : s_(s), k_(std::max(1, scale)) {}
+  Surface& Target() const { return s_; }
+  int Scale() const { return k_; }
+  int Px(int design) const { return design * k_; }
+  TRect Px(const TRect& r) const { return {r.Left * k_, r.Top * k_, r.Right * k_, r.Bottom * k_}; }
+
+  void Fill(const TRect& r, TColor c) const { FillPx(Px(r), c); }
+  void FillPx(const TRect& r, TColor c) const {
+    if (r.Width() > 0 && r.Height() > 0) s_.FillRect(r, s_.MapColor(c));
+  }
+  void HLine(int x0, int x1, int y, TColor c) const { Fill({x0, y, x1 + 1, y + 1}, c); }  // x0..x1
+  void VLine(int x, int y0, int y1, TColor c) const { Fill({x, y0, x + 1, y1 + 1}, c); }  // y0..y1
+  // Inverts one design pixel (a block), or one surface pixel.
+  void Invert(int x, int y) const {
+    for (int j = 0; j < k_; ++j)
+      for (int i = 0; i < k_; ++i) InvertPx(x * k_ + i, y * k_ + j);
+  }
+  void InvertPx(int x, int y) const {
+    if (InClip(s_, x, y)) s_.SetPixel(x, y, s_.MapColor(s_.PixelColor(s_.GetPixel(x, y)) ^ 0xFFFFFFu));
+  }
+
+  // Texts in surface pixels, at the scaled font size.
+  int TextWidthPx(const AnsiString& text) const {
+    return Fonts().Extent(kDialogFontName, kDialogFontPoints, text, k_).Width;
+  }
+  int LineHeightPx() const { return Fonts().CellHeight(kDialogFontName, kDialogFontPoints, k_); }
+  // Draws a text limited to the surface's clip rectangle, which the renderer itself does not look at:
+  // a text that crosses the clip is drawn on a copy of the clipped area, and only that is copied back.
+  void TextPx(int x, int y, TColor color, const AnsiString& text) const {
+    if (text.empty()) return;
+    SDL_Rect clip;
+    SDL_GetClipRect(s_.Native(), &clip);
+    const TextSize size = Fonts().Extent(kDialogFontName, kDialogFontPoints, text, k_);
+    const int overhang = 3 * k_;  // glyphs may ink a little outside their cell
+    const SDL_Rect ink{x - overhang, y - overhang, size.Width + 2 * overhang, size.Height + 2 * overhang};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&ink, &clip, &area)) return;
+    if (area.x == ink.x && area.y == ink.y && area.w == ink.w && area.h == ink.h) {
+      Fonts().Draw(s_, x, y, kDialogFontName, kDialogFontPoints, color, text, k_);
+      return;
+    }
+    Surface scratch(area.w, area.h, s_.Format());
+    SDL_SetSurfaceBlendMode(s_.Native(), SDL_BLENDMODE_NONE);
+    SDL_Rect from = area;
+    SDL_BlitSurface(s_.Native(), &from, scratch.Native(), nullptr);
+    Fonts().Draw(scratch, x - area.x, y - area.y, kDialogFontName, kDialogFontPoints, color, text, k_);
+    SDL_Rect to = area;
+    SDL_BlitSurface(scratch.Native(), nullptr, s_.Native(), &to);
+  }
+
+ private:
+  Surface& s_;
+  int k_;
+};
+
+int ScaleOf(const TControl& c) { return c.Form ? c.Form->PixelScale() : 1; }
 
 TRect FormRect(const TControl& c) {
   return {c.FormLeft(), c.FormTop(), c.FormLeft() + c.Width, c.FormTop() + c.Height};
@@ -57,7 +104,7 @@ TRect ControlClip(const TControl& c) {
   return r;
 }
 
-// Limits drawing to a rectangle (within the clip already set) until the scope ends.
+// Limits drawing to a rectangle in surface pixels (within the clip already set) until the scope ends.
 class ClipScope {
  public:
   ClipScope(Surface& s, const TRect& area) : surface_(s.Native()) {
@@ -66,7 +113,9 @@ class ClipScope {
     const SDL_Rect clip{r.Left, r.Top, r.Width(), r.Height()};
     SDL_SetClipRect(surface_, &clip);
   }
-  ClipScope(Surface& s, const TControl& c) : ClipScope(s, ControlClip(c)) {}
+  // A design rectangle, or a control's box.
+  ClipScope(const Painter& p, const TRect& area) : ClipScope(p.Target(), p.Px(area)) {}
+  ClipScope(const Painter& p, const TControl& c) : ClipScope(p, ControlClip(c)) {}
   ~ClipScope() { SDL_SetClipRect(surface_, &saved_); }
   ClipScope(const ClipScope&) = delete;
   ClipScope& operator=(const ClipScope&) = delete;
@@ -76,28 +125,43 @@ class ClipScope {
   SDL_Rect saved_{};
 };
 
-bool InClip(const Surface& s, int x, int y) {
-  SDL_Rect clip;
-  SDL_GetClipRect(s.Native(), &clip);
-  return x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h;
-}
-
-void InvertPixel(Surface& s, int x, int y) {
-  if (InClip(s, x, y)) s.SetPixel(x, y, s.MapColor(s.PixelColor(s.GetPixel(x, y)) ^ 0xFFFFFFu));
-}
-
-void Fill(Surface& s, const TRect& r, TColor c) {
-  if (r.Width() > 0 && r.Height() > 0) s.FillRect(r, s.MapColor(c));
-}
-void HLine(Surface& s, int x0, int x1, int y, TColor c) { Fill(s, {x0, y, x1 + 1, y + 1}, c); }  // x0..x1
-void VLine(Surface& s, int x, int y0, int y1, TColor c) { Fill(s, {x, y0, x + 1, y1 + 1}, c); }  // y0..y1
-
 // A rectangle outline whose bottom-left corner belongs to the top-left colour (the bevel's box).
-void BevelRect(Surface& s, int l, int t, int r, int b, TColor c1, TColor c2) {
-  VLine(s, l, t, b, c1);
-  HLine(s, l, r - 1, t, c1);
-  VLine(s, r, t, b - 1, c2);
-  HLine(s, l + 1, r, b, c2);
+void BevelRect(const Painter& p, int l, int t, int r, int b, TColor c1, TColor c2) {
+  p.VLine(l, t, b, c1);
+  p.HLine(l, r - 1, t, c1);
+  p.VLine(r, t, b - 1, c2);
+  p.HLine(l + 1, r, b, c2);
+}
+
+void Frame3D(const Painter& p, TRect& r, TColor topLeft, TColor bottomRight) {
+  const int l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
+  if (rr < l || b < t) return;
+  p.VLine(l, t, b, topLeft);
+  p.HLine(l, rr - 1, t, topLeft);
+  p.VLine(rr, t, b - 1, bottomRight);
+  p.HLine(l, rr, b, bottomRight);
+  r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+}
+
+void DrawFocusRect(const Painter& p, const TRect& r) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  // Dots on every other pixel, counted around the rectangle as the system's dotted pen does.
+  for (int x = r.Left; x < r.Right; x += 2) {
+    p.Invert(x, r.Top);
+    if (r.Height() > 1) p.Invert(x, r.Bottom - 1);
+  }
+  for (int y = r.Top + 2; y < r.Bottom - 1; y += 2) {
+    p.Invert(r.Left, y);
+    if (r.Width() > 1) p.Invert(r.Right - 1, y);
+  }
+}
+
+// The picture enlarged by a whole factor, each pixel a block.
+Surface EnlargeNearest(const Surface& src, int k) {
+  Surface out(src.Width() * k, src.Height() * k, src.Format());
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x) out.FillRect({x * k, y * k, x * k + k, y * k + k}, src.GetPixel(x, y));
+  return out;
 }
 
 bool IsControlChar(char ch) {
@@ -107,28 +171,11 @@ bool IsControlChar(char ch) {
 
 }  // namespace
 
-void Frame3D(Surface& s, TRect& r, TColor topLeft, TColor bottomRight) {
-  const int l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
-  if (rr < l || b < t) return;
-  VLine(s, l, t, b, topLeft);
-  HLine(s, l, rr - 1, t, topLeft);
-  VLine(s, rr, t, b - 1, bottomRight);
-  HLine(s, l, rr, b, bottomRight);
-  r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+void Frame3D(Surface& s, TRect& r, TColor topLeft, TColor bottomRight, int scale) {
+  Frame3D(Painter(s, scale), r, topLeft, bottomRight);
 }
 
-void DrawFocusRect(Surface& s, const TRect& r) {
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  // Dots on every other pixel, counted around the rectangle as the system's dotted pen does.
-  for (int x = r.Left; x < r.Right; x += 2) {
-    InvertPixel(s, x, r.Top);
-    if (r.Height() > 1) InvertPixel(s, x, r.Bottom - 1);
-  }
-  for (int y = r.Top + 2; y < r.Bottom - 1; y += 2) {
-    InvertPixel(s, r.Left, y);
-    if (r.Width() > 1) InvertPixel(s, r.Right - 1, y);
-  }
-}
+void DrawFocusRect(Surface& s, const TRect& r, int scale) { DrawFocusRect(Painter(s, scale), r); }
 
 TColor ParentColorOf(const TControl& control) {
   if (const auto* panel = dynamic_cast<const TPanel*>(control.Parent)) return panel->EffectiveColor();
@@ -178,15 +225,23 @@ TRect TLabel::PaintRect() const {
 }
 
 void TLabel::Paint(Surface& client) {
-  const TRect r = PaintRect();
+  const Painter p(client, ScaleOf(*this));
+  const std::vector<AnsiString> lines = Lines();
+  TRect r = p.Px(PaintRect());
+  if (AutoSize) {
+    // The enlarged font need not be exactly the scale times as wide or high as the design's.
+    for (const AnsiString& line : lines)
+      if (!WordWrap) r.Right = std::max(r.Right, r.Left + p.TextWidthPx(line));
+    r.Bottom = std::max(r.Bottom, r.Top + p.LineHeightPx() * static_cast<int>(lines.size()));
+  }
   TRect area = r;
-  for (const TControl* p = Parent; p; p = p->Parent) area = Intersect(area, FormRect(*p));
+  for (const TControl* c = Parent; c; c = c->Parent) area = Intersect(area, p.Px(FormRect(*c)));
   ClipScope clip(client, area);
-  if (!Transparent) Fill(client, r, ParentColorOf(*this));
-  const int h = LineHeight();
+  if (!Transparent) p.FillPx(r, ParentColorOf(*this));
+  const int h = p.LineHeightPx();
   int y = r.Top;
-  for (const AnsiString& line : Lines()) {
-    DrawText(client, r.Left, y, Enabled ? FontColor : clGrayText, line);
+  for (const AnsiString& line : lines) {
+    p.TextPx(r.Left, y, Enabled ? FontColor : clGrayText, line);
     y += h;
   }
 }
@@ -364,34 +419,37 @@ void TEdit::MouseMove(int x, int /*y*/, bool buttonDown) {
 }
 
 void TEdit::Paint(Surface& client) {
-  ClipScope clip(client, *this);
+  const Painter p(client, ScaleOf(*this));
+  ClipScope clip(p, *this);
   TRect r = FormRect(*this);
-  Frame3D(client, r, clBtnShadow, clBtnHighlight);
-  Frame3D(client, r, cl3DDkShadow, clBtnFace);
-  Fill(client, r, Enabled ? clWindow : clBtnFace);
+  Frame3D(p, r, clBtnShadow, clBtnHighlight);
+  Frame3D(p, r, cl3DDkShadow, clBtnFace);
+  p.Fill(r, Enabled ? clWindow : clBtnFace);
 
   ScrollToCaret();
-  ClipScope inner(client, r);
+  ClipScope inner(p, r);
 
-  const int h = LineHeight();
-  const int y = FormTop() + (Height - h) / 2;
-  const int x0 = TextLeft();
+  // The text, its selection and the caret in surface pixels, measured in the font as it is drawn.
+  const int h = p.LineHeightPx();
+  const int y = p.Px(FormTop()) + (p.Px(Height) - h) / 2;
+  const int x0 = p.Px(TextLeft());
   const TColor text = Enabled ? clWindowText : clGrayText;
   const bool showSelection = Focused() && SelLength() > 0;
   if (!showSelection) {
-    DrawText(client, x0, y, text, text_);
+    p.TextPx(x0, y, text, text_);
   } else {
     const int s = SelStart(), e = SelStart() + SelLength();
-    const int xs = x0 + TextWidth(text_.substr(0, s)), xe = x0 + TextWidth(text_.substr(0, e));
-    DrawText(client, x0, y, text, text_.substr(0, s));
-    Fill(client, {xs, y, xe, y + h}, clHighlight);
-    DrawText(client, xs, y, clHighlightText, text_.substr(s, e - s));
-    DrawText(client, xe, y, text, text_.substr(e));
+    const int xs = x0 + p.TextWidthPx(text_.substr(0, s)), xe = x0 + p.TextWidthPx(text_.substr(0, e));
+    p.TextPx(x0, y, text, text_.substr(0, s));
+    p.FillPx({xs, y, xe, y + h}, clHighlight);
+    p.TextPx(xs, y, clHighlightText, text_.substr(s, e - s));
+    p.TextPx(xe, y, text, text_.substr(e));
   }
   if (Focused()) {
-    // The caret inverts what lies under it, as the system caret does.
-    const int cx = x0 + TextWidth(text_.substr(0, caret_));
-    for (int yy = y; yy < y + h; ++yy) InvertPixel(client, cx, yy);
+    // The caret inverts what lies under it, as the system caret does; it is as wide as a design pixel.
+    const int cx = x0 + p.TextWidthPx(text_.substr(0, caret_));
+    for (int yy = y; yy < y + h; ++yy)
+      for (int i = 0; i < p.Scale(); ++i) p.InvertPx(cx + i, yy);
   }
 }
 
@@ -457,80 +515,85 @@ void TButton::FocusChanged(bool focused) {
 }
 
 void TButton::Paint(Surface& client) {
-  ClipScope clip(client, *this);
+  const Painter p(client, ScaleOf(*this));
+  ClipScope clip(p, *this);
   TRect r = FormRect(*this);
   // The button Enter would press has a black outline: the focused button, or else the default one.
   const auto* focusedButton = Form ? dynamic_cast<const TButton*>(Form->ActiveControl()) : nullptr;
   const bool isDefault = Focused() || (!focusedButton && (Default || (Form && Form->DefaultButton == this)));
-  if (isDefault) Frame3D(client, r, cl3DDkShadow, cl3DDkShadow);
+  if (isDefault) Frame3D(p, r, cl3DDkShadow, cl3DDkShadow);
   if (Pressed()) {
-    Frame3D(client, r, clBtnShadow, clBtnShadow);
+    Frame3D(p, r, clBtnShadow, clBtnShadow);
   } else {
-    Frame3D(client, r, clBtnHighlight, cl3DDkShadow);
-    Frame3D(client, r, clBtnFace, clBtnShadow);
+    Frame3D(p, r, clBtnHighlight, cl3DDkShadow);
+    Frame3D(p, r, clBtnFace, clBtnShadow);
   }
-  Fill(client, r, clBtnFace);
+  p.Fill(r, clBtnFace);
 
-  const int shift = Pressed() ? 1 : 0;
-  const int x = FormLeft() + (Width - TextWidth(Caption)) / 2 + shift;
-  const int y = FormTop() + (Height - LineHeight()) / 2 + shift;
+  // The caption centred in surface pixels; pressed, it moves by one design pixel.
+  const int shift = p.Px(Pressed() ? 1 : 0);
+  const int x = p.Px(FormLeft()) + (p.Px(Width) - p.TextWidthPx(Caption)) / 2 + shift;
+  const int y = p.Px(FormTop()) + (p.Px(Height) - p.LineHeightPx()) / 2 + shift;
   if (Enabled) {
-    DrawText(client, x, y, clBtnText, Caption);
+    p.TextPx(x, y, clBtnText, Caption);
   } else {
-    DrawText(client, x + 1, y + 1, clBtnHighlight, Caption);
-    DrawText(client, x, y, clGrayText, Caption);
+    p.TextPx(x + p.Px(1), y + p.Px(1), clBtnHighlight, Caption);
+    p.TextPx(x, y, clGrayText, Caption);
   }
   if (Focused()) {
     const TRect f = FormRect(*this);
-    DrawFocusRect(client, {f.Left + 4, f.Top + 4, f.Right - 4, f.Bottom - 4});
+    DrawFocusRect(p, {f.Left + 4, f.Top + 4, f.Right - 4, f.Bottom - 4});
   }
 }
 
 // ---- TBevel ----
 
 void TBevel::Paint(Surface& client) {
+  const Painter p(client, ScaleOf(*this));
   TRect r = FormRect(*this);
   TRect area = ControlClip(*this);
+  const TRect formClient = Form ? TRect{0, 0, Form->ClientWidth, Form->ClientHeight} : client.ClientRect();
   if (Align == alClient) {
     // An aligned bevel lies where its parent puts it, whatever its design box.
-    r = Parent ? FormRect(*Parent) : client.ClientRect();
+    r = Parent ? FormRect(*Parent) : formClient;
     if (const auto* panel = dynamic_cast<const TPanel*>(Parent)) {
       const int inset = panel->BevelWidth * ((panel->BevelOuter != bvNone) + (panel->BevelInner != bvNone));
       r = {r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
     }
-    area = Parent ? ControlClip(*Parent) : client.ClientRect();
+    area = Parent ? ControlClip(*Parent) : formClient;
   }
-  ClipScope clip(client, area);
+  ClipScope clip(p, area);
   const TColor c1 = Style == bsLowered ? clBtnShadow : clBtnHighlight;
   const TColor c2 = Style == bsLowered ? clBtnHighlight : clBtnShadow;
   const int l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
   if (Shape == bsBox) {
-    BevelRect(client, l, t, rr, b, c1, c2);
+    BevelRect(p, l, t, rr, b, c1, c2);
   } else {
     // A frame: an outline in the second colour, and over it one pixel up and left in the first.
-    BevelRect(client, l + 1, t + 1, rr, b, c2, c2);
-    BevelRect(client, l, t, rr - 1, b - 1, c1, c1);
+    BevelRect(p, l + 1, t + 1, rr, b, c2, c2);
+    BevelRect(p, l, t, rr - 1, b - 1, c1, c1);
   }
 }
 
 // ---- TPanel ----
 
 void TPanel::Paint(Surface& client) {
-  ClipScope clip(client, *this);
+  const Painter p(client, ScaleOf(*this));
+  ClipScope clip(p, *this);
   TRect r = FormRect(*this);
   auto bevel = [&](TPanelBevel kind) {
     if (kind == bvNone) return;
     const TColor top = kind == bvRaised ? clBtnHighlight : clBtnShadow;
     const TColor bottom = kind == bvRaised ? clBtnShadow : clBtnHighlight;
-    for (int i = 0; i < BevelWidth; ++i) Frame3D(client, r, top, bottom);
+    for (int i = 0; i < BevelWidth; ++i) Frame3D(p, r, top, bottom);
   };
   bevel(BevelOuter);
   bevel(BevelInner);
-  Fill(client, r, EffectiveColor());
+  p.Fill(r, EffectiveColor());
   if (!Caption.empty()) {
-    const int x = FormLeft() + (Width - TextWidth(Caption)) / 2;
-    const int y = FormTop() + (Height - LineHeight()) / 2;
-    DrawText(client, x, y, clBtnText, Caption);
+    const int x = p.Px(FormLeft()) + (p.Px(Width) - p.TextWidthPx(Caption)) / 2;
+    const int y = p.Px(FormTop()) + (p.Px(Height) - p.LineHeightPx()) / 2;
+    p.TextPx(x, y, clBtnText, Caption);
   }
 }
 
@@ -540,16 +603,27 @@ void TImage::SetPicture(const Surface& picture) {
   auto copy = std::make_unique<Surface>(picture.Width(), picture.Height(), picture.Format());
   copy->Draw(picture, 0, 0);
   picture_ = std::move(copy);
+  enlarged_.reset();
+  enlargedScale_ = 0;
   Invalidate();
 }
 
 void TImage::Paint(Surface& client) {
   if (!picture_) return;
-  ClipScope clip(client, *this);
+  const Painter p(client, ScaleOf(*this));
+  ClipScope clip(p, *this);
   int x = FormLeft(), y = FormTop();
   if (Center) {
     x += (Width - picture_->Width()) / 2;
     y += (Height - picture_->Height()) / 2;
   }
-  client.Draw(*picture_, x, y);
+  if (p.Scale() == 1) {
+    client.Draw(*picture_, x, y);
+    return;
+  }
+  if (!enlarged_ || enlargedScale_ != p.Scale()) {
+    enlarged_ = std::make_unique<Surface>(EnlargeNearest(*picture_, p.Scale()));
+    enlargedScale_ = p.Scale();
+  }
+  client.Draw(*enlarged_, p.Px(x), p.Px(y));
 }

@@ -30,9 +30,10 @@ enum TAlign { alNone, alClient };
 
 // Draws a one-pixel 3D frame just inside r (top and left lines in topLeft, bottom and right in bottomRight,
 // the bottom-left and top-right corners belonging to the bottom-right colour) and shrinks r by one pixel.
-void Frame3D(Surface& s, TRect& r, TColor topLeft, TColor bottomRight);
+// r is in design pixels; on a surface `scale` times the design's size each of them is a block.
+void Frame3D(Surface& s, TRect& r, TColor topLeft, TColor bottomRight, int scale = 1);
 // The dotted focus rectangle: every other pixel along r's edges inverted, as the system draws it.
-void DrawFocusRect(Surface& s, const TRect& r);
+void DrawFocusRect(Surface& s, const TRect& r, int scale = 1);
 // The system clipboard as Windows-1251 text (characters with no Windows-1251 form are dropped).
 void SetClipboardText(const AnsiString& cp1251);
 AnsiString ClipboardText();
@@ -168,4 +169,6 @@ class TImage : public TControl {
 
  private:
   std::unique_ptr<Surface> picture_;
+  std::unique_ptr<Surface> enlarged_;  // the picture at the window's scale, made when first painted
+  int enlargedScale_ = 0;
 };

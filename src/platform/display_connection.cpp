@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BRIMTO_HAVE_XLIB)
 #include <X11/Xlib.h>
 #include <unistd.h>
 #endif
@@ -26,7 +26,7 @@ bool UsingX11() {
   return driver && std::strcmp(driver, "x11") == 0;
 }
 
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BRIMTO_HAVE_XLIB)
 int ReportRequestError(Display* display, XErrorEvent* error) {
   // Each kind of failure once: a request repeated every frame must not flood the terminal.
   static std::set<std::pair<int, int>> reported;
@@ -75,7 +75,7 @@ void WatchDisplayConnection() {
   const char* reason = NoDisplayReason(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
                                        std::getenv("WAYLAND_DISPLAY"), SDL_GetCurrentVideoDriver());
   if (*reason) throw std::runtime_error(reason);
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BRIMTO_HAVE_XLIB)
   if (UsingX11()) {
     XSetErrorHandler(ReportRequestError);
     XSetIOErrorHandler(EndOnLostConnection);
@@ -85,7 +85,7 @@ void WatchDisplayConnection() {
 
 void FocusWindow(SDL_Window* window) {
   if (!window) return;
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BRIMTO_HAVE_XLIB)
   if (UsingX11() && !ViewableOnX11(window)) {
     SDL_RaiseWindow(window);
     return;

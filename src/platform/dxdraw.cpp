@@ -12,17 +12,29 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
+#include "platform/window_manager.h"
+#include "platform/pixels.h"
 
 struct TDXDraw::Output {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // The frame enlarged by a whole factor, the source of the linear step; made when first needed.
+  SDL_Texture* enlarged = nullptr;
+  int enlargedFactor = 0;
+  bool enlargeFailed = false;  // the renderer cannot draw into a texture: linear from the frame itself
   std::uint64_t lastPresent = 0;
   bool presentedBefore = false;
   // The frame on the screen now, and the output size it was shown at; stale after an expose or resize.
   std::vector<std::uint16_t> shown;
   int shownWidth = 0, shownHeight = 0;
   bool stale = true;
+  void DropEnlarged() {
+    if (enlarged) SDL_DestroyTexture(enlarged);
+    enlarged = nullptr;
+    enlargedFactor = 0;
+  }
   ~Output() {
+    DropEnlarged();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
   }
@@ -44,18 +56,37 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   return renderer_name.find("llvmpipe") != std::string::npos || renderer_name.find("softpipe") != std::string::npos ||
          renderer_name.find("Software") != std::string::npos;
 }
-// RGB565 to XRGB8888, each channel widened by repeating its top bits, as SDL's own conversion does; a plain
-// loop is cheaper than SDL's general conversion.
+// The shown rows of the back surface, widened to the window's 32-bit format.
 void ExpandRgb565(const Surface& src, int rows, void* dst, int dstPitch) {
-  const int w = src.Width();
+  const auto width = static_cast<std::size_t>(src.Width());
   for (int y = 0; y < rows; ++y) {
     const auto* in = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(src.Pixels()) + y * src.Pitch());
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) + y * dstPitch);
-    for (int x = 0; x < w; ++x) {
-      const Uint32 p = in[x];
-      const Uint32 r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-      out[x] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-    }
+    WidenRgb565(in, out, width);
+  }
+}
+
+// How long the desktop may take to give a full-screen window the whole screen.
+constexpr Uint64 kFullScreenWaitMs = 500;
+
+// The size the window's client area has on the screen now; SDL's own figure is the size it asked for.
+void RealClientSize(SDL_Window* window, int& width, int& height) {
+  if (!desktop::RealClientSize(window, width, height)) SDL_GetWindowSize(window, &width, &height);
+}
+
+// Waits until the window covers its screen. Without a window manager on X11 nothing resizes it, and the
+// frame would be drawn for a screen the window does not have.
+bool CoversTheScreen(SDL_Window* window) {
+  SDL_Rect screen{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return true;
+  const Uint64 end = SDL_GetTicks64() + kFullScreenWaitMs;
+  for (;;) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    RealClientSize(window, w, h);
+    if (w >= screen.w && h >= screen.h) return true;
+    if (SDL_GetTicks64() >= end) return false;
+    SDL_Delay(5);
   }
 }
 
@@ -64,9 +95,17 @@ SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height) {
 }
 }  // namespace
 
-FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
+FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors) {
   FrameFit fit;
   if (outputWidth <= 0 || outputHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return fit;
+  const int whole = std::min(outputWidth / frameWidth, outputHeight / frameHeight);
+  if (wholeFactors && whole >= 1) {
+    fit.W = frameWidth * whole;
+    fit.H = frameHeight * whole;
+    fit.X = (outputWidth - fit.W) / 2;
+    fit.Y = (outputHeight - fit.H) / 2;
+    return fit;
+  }
   // The largest size with the frame's aspect that fits; 64-bit products cannot overflow.
   const long long byWidth = static_cast<long long>(outputWidth) * frameHeight;
   const long long byHeight = static_cast<long long>(outputHeight) * frameWidth;
@@ -80,6 +119,14 @@ FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHe
   fit.X = (outputWidth - fit.W) / 2;
   fit.Y = (outputHeight - fit.H) / 2;
   return fit;
+}
+
+FrameScaling PlanFrameScaling(int shownWidth, int shownHeight, int frameWidth, int frameHeight) {
+  FrameScaling plan;
+  if (shownWidth <= 0 || shownHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return plan;
+  plan.WholeFactor = std::max(1, std::min(shownWidth / frameWidth, shownHeight / frameHeight));
+  plan.Linear = shownWidth != frameWidth * plan.WholeFactor || shownHeight != frameHeight * plan.WholeFactor;
+  return plan;
 }
 
 void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
@@ -132,6 +179,8 @@ void TDXDraw::Initialize() {
       SDL_Window* window = owner_->Window();
       if (SDL_SetWindowFullscreen(window, Options.Contains(doFullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw std::runtime_error(std::string("Cannot set the display mode: ") + SDL_GetError());
+      if (Options.Contains(doFullScreen) && !CoversTheScreen(window))
+        throw std::runtime_error("Cannot set the display mode: the desktop did not give the window the whole screen");
       // Creating a renderer can move the window back to the origin on X11: keep it where it is.
       int keepX = 0, keepY = 0;
       SDL_GetWindowPosition(window, &keepX, &keepY);
@@ -148,6 +197,7 @@ void TDXDraw::Initialize() {
       out->texture = CreateFrameTexture(out->renderer, SurfaceWidth, SurfaceHeight - 1);
       if (!out->texture) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
       output_ = std::move(out);
+      owner_->ApplyWindowManagerHints();
       if (!Options.Contains(doFullScreen)) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window, &x, &y);
@@ -157,12 +207,16 @@ void TDXDraw::Initialize() {
   } catch (...) {
     output_.reset();
     back_.reset();
+    // A full screen that did not come about is given up, so the window is back at its own size.
+    if (owner_ && owner_->Window() && (SDL_GetWindowFlags(owner_->Window()) & SDL_WINDOW_FULLSCREEN))
+      SDL_SetWindowFullscreen(owner_->Window(), 0);
     busy_ = false;
     throw;
   }
   busy_ = false;
   initialized_ = true;
   lost_ = false;
+  ++outputGeneration_;
   canvas_.SetSurface(back_.get());
   Notify(TDXDrawNotifyType::Initialize);
   if (OnInitialize) OnInitialize();
@@ -199,8 +253,10 @@ bool TDXDraw::CanDraw() {
     if (output_) {
       if (output_->texture) SDL_DestroyTexture(output_->texture);
       output_->texture = CreateFrameTexture(output_->renderer, SurfaceWidth, SurfaceHeight - 1);
+      output_->DropEnlarged();
       output_->stale = true;  // what the screen showed went with the old texture
     }
+    ++outputGeneration_;
     busy_ = false;
     lost_ = !(output_ == nullptr || output_->texture != nullptr);
     if (!lost_) Notify(TDXDrawNotifyType::Restore);
@@ -210,10 +266,10 @@ bool TDXDraw::CanDraw() {
 
 FrameFit TDXDraw::CurrentFit() const {
   const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
-  if (!owner_ || !owner_->Window()) return FitFrame(fw, fh, fw, fh);
+  if (!owner_ || !owner_->Window()) return FitFrame(fw, fh, fw, fh, IntegerScale);
   int w = 0, h = 0;
-  SDL_GetWindowSize(owner_->Window(), &w, &h);
-  return FitFrame(w, h, fw, fh);
+  RealClientSize(owner_->Window(), w, h);
+  return FitFrame(w, h, fw, fh, IntegerScale);
 }
 
 void TDXDraw::UpdateCursor() {
@@ -224,10 +280,16 @@ void TDXDraw::UpdateCursor() {
   if (SDL_ShowCursor(SDL_QUERY) != want) SDL_ShowCursor(want);
 }
 
-void TDXDraw::Flip() {
+void TDXDraw::FlipUnchanged() {
   if (!CanDraw()) return;
   UpdateCursor();
-  if (!output_) return;
+  if (output_) Pace();
+}
+
+bool TDXDraw::Flip() {
+  if (!CanDraw()) return false;
+  UpdateCursor();
+  if (!output_) return true;
   int ow = 0, oh = 0, ww = 0, wh = 0;
   SDL_GetRendererOutputSize(output_->renderer, &ow, &oh);
   SDL_GetWindowSize(owner_->Window(), &ww, &wh);
@@ -235,7 +297,7 @@ void TDXDraw::Flip() {
   // uploading and presenting them is most of an idle frame's cost. The pacing still runs.
   if (!KeepShownFrame(ow, oh)) {
     Pace();
-    return;
+    return true;
   }
   // Only the top 480 rows are shown; they go up converted to the window's own 32-bit format, which
   // the software renderer can stretch on its fast path.
@@ -256,10 +318,45 @@ void TDXDraw::Flip() {
   if (ww > 0 && wh > 0 && (ow != ww || oh != wh)) {
     dst = {fit.X * ow / ww, fit.Y * oh / wh, fit.W * ow / ww, fit.H * oh / wh};
   }
-  SDL_RenderCopy(output_->renderer, output_->texture, nullptr, &dst);
+  CopyFrameScaled(dst);
   SDL_RenderPresent(output_->renderer);
   ++presents_;
   Pace();
+  return true;
+}
+
+void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
+  const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
+  const FrameScaling plan = PlanFrameScaling(dst.w, dst.h, fw, fh);
+  SDL_Renderer* renderer = output_->renderer;
+  SDL_Texture* frame = output_->texture;
+  if (!plan.Linear) {
+    // A whole factor: every frame pixel becomes an equal block.
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, frame, nullptr, &dst);
+    return;
+  }
+  if (plan.WholeFactor > 1 && !output_->enlargeFailed && output_->enlargedFactor != plan.WholeFactor) {
+    output_->DropEnlarged();
+    output_->enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                          fw * plan.WholeFactor, fh * plan.WholeFactor);
+    if (output_->enlarged) {
+      output_->enlargedFactor = plan.WholeFactor;
+      SDL_SetTextureScaleMode(output_->enlarged, SDL_ScaleModeLinear);
+    } else {
+      output_->enlargeFailed = true;
+    }
+  }
+  if (plan.WholeFactor > 1 && output_->enlarged && SDL_SetRenderTarget(renderer, output_->enlarged) == 0) {
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, output_->enlarged, nullptr, &dst);
+    return;
+  }
+  // No whole step (the frame is shown smaller than twice its size) or no texture to draw into: linear only.
+  SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer, frame, nullptr, &dst);
 }
 
 bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
@@ -284,6 +381,7 @@ bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
 
 void TDXDraw::InvalidateOutput() {
   if (output_) output_->stale = true;
+  ++outputGeneration_;
 }
 
 void TDXDraw::Pace() {

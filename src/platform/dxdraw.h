@@ -11,6 +11,7 @@
 #include "platform/text.h"
 
 class TForm;
+struct SDL_Rect;
 class Clock;
 
 enum TDXDrawOption { doFullScreen, doAllowReboot, doWaitVBlank, doCenter, doFlip };
@@ -41,7 +42,18 @@ constexpr int crNone = -1;
 struct FrameFit {
   int X = 0, Y = 0, W = 0, H = 0;
 };
-FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
+// With wholeFactors, only whole multiples of the frame's size (the rest of the area stays border);
+// an area smaller than the frame still gets the frame shrunk to fit.
+FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors = false);
+
+// How a frame is scaled to its size on the screen ("sharp bilinear"): first by a whole factor with
+// nearest-neighbour, then, where that is not yet the size, by the rest with linear filtering.
+struct FrameScaling {
+  int WholeFactor = 1;  // nearest-neighbour step; 1 when the frame is not enlarged that far
+  bool Linear = false;  // a linear step to the final size follows
+  bool operator==(const FrameScaling&) const = default;
+};
+FrameScaling PlanFrameScaling(int shownWidth, int shownHeight, int frameWidth, int frameHeight);
 // Maps a point of the output area back to frame pixels (points in the bars fall outside the frame).
 void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
                    int& frameY);
@@ -59,6 +71,8 @@ class TDXDraw {
   int SurfaceHeight = 481;
   bool AutoInitialize = true;
   int Cursor = crDefault;
+  // Scale the frame by whole factors only, leaving borders around it.
+  bool IntegerScale = false;
 
   // Events.
   std::function<void()> OnInitialize;
@@ -81,8 +95,11 @@ class TDXDraw {
   // The back surface's one text canvas, kept between frames.
   TCanvas& Canvas() { return canvas_; }
   TRect SurfaceRect() const { return {0, 0, SurfaceWidth, SurfaceHeight}; }
-  // Shows the top 640x480 of the back surface, paced to the display's refresh.
-  void Flip();
+  // Shows the top 640x480 of the back surface, paced to the display's refresh; true when the screen then
+  // shows it (sent now, or already there).
+  bool Flip();
+  // The back surface has not changed since the last Flip: nothing is sent, the pacing runs.
+  void FlipUnchanged();
 
   // Components that follow the display's life (image list, sprite engine) register here.
   int RegisterNotifyEvent(std::function<void(TDXDrawNotifyType)> handler);
@@ -102,6 +119,9 @@ class TDXDraw {
   void InvalidateOutput();
   // Frames actually sent to the screen.
   std::uint64_t PresentCount() const { return presents_; }
+  // Moves whenever the screen stops showing what was last presented (initialised, restored, uncovered,
+  // resized), so a frame key that holds it asks for a full redraw then.
+  std::uint64_t OutputGeneration() const { return outputGeneration_; }
   FrameFit CurrentFit() const;
   struct Output;  // renderer state, platform-private
 
@@ -111,6 +131,8 @@ class TDXDraw {
   // Records the back surface as the frame on the screen; false when the screen already shows it.
   bool KeepShownFrame(int outputWidth, int outputHeight);
   void Pace();
+  // Copies the uploaded frame onto dst (output pixels), scaled as PlanFrameScaling says.
+  void CopyFrameScaled(const SDL_Rect& dst);
   TForm* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;
@@ -118,6 +140,7 @@ class TDXDraw {
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   std::uint64_t presents_ = 0;
+  std::uint64_t outputGeneration_ = 0;
   bool busy_ = false;
   bool lost_ = false;
   std::map<int, std::function<void(TDXDrawNotifyType)>> notify_;

@@ -23,6 +23,7 @@ void TControl::Invalidate() {
 
 namespace {
 SDL_Rect screenOverride{0, 0, 0, 0};
+int screenScale = 1;
 
 SDL_Rect PrimaryBounds() {
   if (screenOverride.w > 0 && screenOverride.h > 0) return screenOverride;
@@ -35,11 +36,21 @@ struct Borders {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
 
+// The frame as SDL knows it: SDL adds it back when it moves the window, so positions given to SDL use it.
 Borders BordersOf(SDL_Window* w) {
   Borders b;
   if (w && SDL_GetWindowBordersSize(w, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
   return b;
 }
+
+// The frame the window manager reports now, which SDL may not have read yet.
+Borders FrameOf(SDL_Window* w) {
+  FrameExtents e;
+  if (w && desktop::ReportedFrameExtents(w, e)) return {e.Top, e.Left, e.Bottom, e.Right};
+  return BordersOf(w);
+}
+
+int CentredOrigin(int screen, int outer) { return std::max(0, (screen - outer) / 2); }
 
 bool EffectivelyVisible(const TControl* c) {
   for (; c; c = c->Parent)
@@ -51,6 +62,8 @@ bool EffectivelyVisible(const TControl* c) {
 int TScreen::Width() { return PrimaryBounds().w; }
 int TScreen::Height() { return PrimaryBounds().h; }
 void TScreen::OverrideSize(int width, int height) { screenOverride = {0, 0, width, height}; }
+int TScreen::PixelScale() { return screenScale; }
+void TScreen::SetPixelScale(int scale) { screenScale = std::max(1, scale); }
 
 // ---- TForm ----
 
@@ -77,16 +90,32 @@ void TForm::SetBorderStyle(TBorderStyle style) {
   if (!window_) return;
   SDL_SetWindowBordered(window_, style == bsNone ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowResizable(window_, style == bsSizeable ? SDL_TRUE : SDL_FALSE);
+  // SDL writes its own decoration hint above; ours says more.
+  ApplyWindowManagerHints();
+}
+
+void TForm::ApplyWindowManagerHints() {
+  desktop::SetClass(window_, "brimto", "Brimto");
+  desktop::ApplyHints(window_, HintsFor(borderStyle_, BorderIcons, showingModal_));
+}
+
+int TForm::PixelScale() const { return scale_ > 0 ? scale_ : TScreen::PixelScale(); }
+
+void TForm::SetPixelScale(int scale) {
+  if (!window_) scale_ = std::max(1, scale);
 }
 
 void TForm::CreateWindowIfNeeded() {
   if (window_) return;
+  scale_ = PixelScale();
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
   if (borderStyle_ == bsSizeable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(Cp1251ToUtf8(Caption).c_str(), left_, top_, ClientWidth, ClientHeight, flags);
+  window_ = SDL_CreateWindow(Cp1251ToUtf8(Caption).c_str(), left_, top_, ClientWidth * scale_,
+                             ClientHeight * scale_, flags);
   if (!window_) throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
   if (icon_) SDL_SetWindowIcon(window_, icon_->Native());
+  ApplyWindowManagerHints();
   // Making the window's surface later would move the window back to the origin on X11: make it now.
   if (PaintsControls()) SDL_GetWindowSurface(window_);
   Application().RegisterForm(this);
@@ -98,14 +127,14 @@ int TForm::Left() const {
   if (!window_) return left_;
   int x, y;
   SDL_GetWindowPosition(window_, &x, &y);
-  return x - BordersOf(window_).left;
+  return x - FrameOf(window_).left;
 }
 
 int TForm::Top() const {
   if (!window_) return top_;
   int x, y;
   SDL_GetWindowPosition(window_, &x, &y);
-  return y - BordersOf(window_).top;
+  return y - FrameOf(window_).top;
 }
 
 void TForm::SetLeft(int left) {
@@ -125,46 +154,52 @@ void TForm::SetTop(int top) {
 }
 
 int TForm::CurrentClientWidth() const {
-  int w = ClientWidth, h = ClientHeight;
+  int w = ClientWidth * PixelScale(), h = ClientHeight * PixelScale();
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return w;
 }
 
 int TForm::CurrentClientHeight() const {
-  int w = ClientWidth, h = ClientHeight;
+  int w = ClientWidth * PixelScale(), h = ClientHeight * PixelScale();
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return h;
 }
 
 int TForm::OuterWidth() const {
-  const Borders b = BordersOf(window_);
+  const Borders b = FrameOf(window_);
   return CurrentClientWidth() + b.left + b.right;
 }
 
 int TForm::OuterHeight() const {
-  const Borders b = BordersOf(window_);
+  const Borders b = FrameOf(window_);
   return CurrentClientHeight() + b.top + b.bottom;
+}
+
+bool TForm::PlaceBeforeFirstMap() {
+  // Without a window manager there is no frame; with one, it tells the frame it will add before the window
+  // shows, so the window appears centred on its real outer size at once.
+  FrameExtents frame;
+  const bool known = !desktop::WindowManagerRunning(window_) || desktop::RequestFrameExtents(window_, 300, frame);
+  const int left = CentredOrigin(TScreen::Width(), CurrentClientWidth() + frame.Left + frame.Right);
+  const int top = CentredOrigin(TScreen::Height(), CurrentClientHeight() + frame.Top + frame.Bottom);
+  // Before the map the position asked for is the frame's corner; SDL takes off the frame it knows of.
+  const Borders sdl = BordersOf(window_);
+  SDL_SetWindowPosition(window_, left + sdl.left, top + sdl.top);
+  return known;
 }
 
 void TForm::PlaceOnFirstShow() {
   // Centred with the outer size as the window system reports it; never above or left of the screen.
-  const int left = std::max(0, (TScreen::Width() - OuterWidth()) / 2);
-  const int top = std::max(0, (TScreen::Height() - OuterHeight()) / 2);
-  SetLeft(left);
-  SetTop(top);
+  SetLeft(CentredOrigin(TScreen::Width(), OuterWidth()));
+  SetTop(CentredOrigin(TScreen::Height(), OuterHeight()));
 }
 
 void TForm::Show() {
   CreateWindowIfNeeded();
   const bool first = !shownOnce_;
-  if (first && Position == poScreenCenter) {
-    // Centre before mapping so the window does not jump; then again with the frame the window system added.
-    int x = std::max(0, (TScreen::Width() - ClientWidth) / 2);
-    int y = std::max(0, (TScreen::Height() - ClientHeight) / 2);
-    SDL_SetWindowPosition(window_, x, y);
-  }
+  const bool placed = first && Position == poScreenCenter && PlaceBeforeFirstMap();
   SDL_ShowWindow(window_);
-  if (first && Position == poScreenCenter) PlaceOnFirstShow();
+  if (first && Position == poScreenCenter && !placed) PlaceOnFirstShow();
   shownOnce_ = true;
   visible_ = true;
   SDL_RaiseWindow(window_);
@@ -182,16 +217,21 @@ bool TForm::Enabled() const { return !Application().IsBehindModal(this); }
 
 int TForm::ShowModal() {
   TForm* behind = Application().TopModal() ? Application().TopModal() : Application().MainForm();
-  Show();
+  // Hints and the owner go to the window manager before the window is mapped.
+  showingModal_ = true;
+  CreateWindowIfNeeded();
+  ApplyWindowManagerHints();
   if (behind && behind != this && behind->Window()) SDL_SetWindowModalFor(window_, behind->Window());
+  Show();
   FocusWindow(window_);
   Application().PushModal(this);
   ModalResult = mrNone;
   inModal_ = true;
   // The first focusable control in tab order takes the focus.
   if (!focus_) SelectNext(true);
-  while (ModalResult == mrNone && !Application().Terminated()) Application().HandleMessage();
+  while (ModalResult == mrNone && (answeredBeforeExit_ || !Application().Terminated())) Application().HandleMessage();
   inModal_ = false;
+  showingModal_ = false;
   const int result = ModalResult == mrNone ? mrCancel : ModalResult;
   Hide();
   Application().PopModal(this);
@@ -254,8 +294,10 @@ void TForm::SelectNext(bool forward) {
 void TForm::PaintIfNeeded() {
   if (!dirty_ || !visible_ || !window_ || !PaintsControls()) return;
   dirty_ = false;
-  if (!client_ || client_->Width() != ClientWidth || client_->Height() != ClientHeight)
-    client_ = std::make_unique<Surface>(ClientWidth, ClientHeight, PixelFormat::XRGB8888);
+  // The controls paint in design pixels onto a client surface of the window's scaled size.
+  const int w = ClientWidth * PixelScale(), h = ClientHeight * PixelScale();
+  if (!client_ || client_->Width() != w || client_->Height() != h)
+    client_ = std::make_unique<Surface>(w, h, PixelFormat::XRGB8888);
   client_->Fill(client_->MapColor(Color));
   for (auto& c : controls_)
     if (EffectivelyVisible(c.get())) c->Paint(*client_);
@@ -296,6 +338,12 @@ void TForm::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
           Invalidate();
           if (display_) display_->InvalidateOutput();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          // A manager that ignores the hints may still minimise a window whose design cannot be: a modal
+          // window, or one with no minimise button. Without a task bar it would be lost; bring it back.
+          if (!(HintsFor(borderStyle_, BorderIcons, showingModal_).Functions & kMwmFuncMinimize))
+            SDL_RestoreWindow(window_);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           Invalidate();
@@ -359,32 +407,41 @@ void TForm::DispatchMouse(const SDL_Event& event) {
   }
   // Dialog controls answer the left button only.
   if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) return;
+  // Window pixels back to design pixels; a captured pointer left or above the window stays negative.
+  const int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+  const int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+  const int x = DesignPixel(wx), y = DesignPixel(wy);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    TControl* c = HitControl(controls_, event.button.x, event.button.y);
+    TControl* c = HitControl(controls_, x, y);
     if (!c) return;
     if (c->CanFocus() && c->TabOrder >= 0) SetFocus(c);
     captured_ = c;
-    c->MouseDown(event.button.x - c->FormLeft(), event.button.y - c->FormTop(),
-                 (SDL_GetModState() & KMOD_SHIFT) != 0);
+    c->MouseDown(x - c->FormLeft(), y - c->FormTop(), (SDL_GetModState() & KMOD_SHIFT) != 0);
     Invalidate();
   } else if (event.type == SDL_MOUSEBUTTONUP) {
     if (TControl* c = captured_) {
       captured_ = nullptr;
-      c->MouseUp(event.button.x - c->FormLeft(), event.button.y - c->FormTop());
+      c->MouseUp(x - c->FormLeft(), y - c->FormTop());
       Invalidate();
     }
   } else {
-    TControl* c = captured_ ? captured_ : HitControl(controls_, event.motion.x, event.motion.y);
+    TControl* c = captured_ ? captured_ : HitControl(controls_, x, y);
     if (c) {
-      c->MouseMove(event.motion.x - c->FormLeft(), event.motion.y - c->FormTop(), captured_ != nullptr);
+      c->MouseMove(x - c->FormLeft(), y - c->FormTop(), captured_ != nullptr);
       if (captured_) Invalidate();
     }
   }
 }
 
+int TForm::DesignPixel(int windowPixel) const {
+  const int k = PixelScale();
+  return windowPixel >= 0 ? windowPixel / k : -((-windowPixel + k - 1) / k);
+}
+
 void TForm::DispatchKey(const SDL_Event& event) {
   std::uint16_t key = VirtualKeyFromSdl(event.key.keysym.sym);
-  const unsigned shift = ShiftFromMod(event.key.keysym.mod);
+  unsigned shift = ShiftFromMod(event.key.keysym.mod);
+  if (event.type == SDL_KEYDOWN && event.key.repeat) shift |= ssRepeat;
   if (event.type == SDL_KEYUP) {
     if (focus_) focus_->KeyUp(key);
     Invalidate();
@@ -397,7 +454,8 @@ void TForm::DispatchKey(const SDL_Event& event) {
   }
   if (key == VK_TAB) {
     SelectNext((shift & ssShift) == 0);
-  } else if (key == VK_RETURN && DefaultButton) {
+  } else if (key == VK_RETURN && DefaultButton && !(shift & (ssAlt | ssCtrl))) {
+    // Alt+Enter and Ctrl+Enter are commands of their own, not a press of the default button.
     DefaultButton->Click();
   } else if (key == VK_ESCAPE && CancelButton) {
     CancelButton->Click();

@@ -10,13 +10,13 @@
 #include "platform/cp1251.h"
 #include "platform/shift_state.h"
 #include "platform/surface.h"
+#include "platform/window_manager.h"
 
 struct SDL_Window;
 union SDL_Event;
 class TForm;
 class TCanvas;
 
-enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poScreenCenter };
 
 // Modal results.
@@ -66,6 +66,9 @@ struct TScreen {
   static int Height();
   // Tests stand in a screen of another size; 0 x 0 goes back to the real one.
   static void OverrideSize(int width, int height);
+  // How many screen pixels every window gives one pixel of its design (1 until the program sets it).
+  static int PixelScale();
+  static void SetPixelScale(int scale);
 };
 
 class TForm {
@@ -82,6 +85,7 @@ class TForm {
   TPosition Position = poDesigned;
   bool KeyPreview = false;
   TColor Color = RGBColor(192, 192, 192);  // the button-face colour
+  unsigned BorderIcons = biSystemMenu | biMinimize | biMaximize;
   int ModalResult = mrNone;
 
   // Events.
@@ -104,9 +108,14 @@ class TForm {
   void SetTop(int top);
   int OuterWidth() const;
   int OuterHeight() const;
-  // Current client size (the frame scales the game's frame into it).
+  // Current client size in screen pixels (the frame scales the game's frame into it).
   int CurrentClientWidth() const;
   int CurrentClientHeight() const;
+  // Screen pixels per design pixel: the window and its controls are shown this many times their design's
+  // size, and pointer positions are mapped back into design pixels. Fixed once the window exists; until
+  // then it follows the screen's scale unless set.
+  int PixelScale() const;
+  void SetPixelScale(int scale);
 
   bool Visible() const { return visible_; }
   void Show();
@@ -147,13 +156,21 @@ class TForm {
   SDL_Window* Window() const { return window_; }
   std::uint32_t WindowId() const;
   virtual void HandleEvent(const SDL_Event& event);
+  // What the window manager is told about this window: its class, and the hints of its design. Also called
+  // by the display, since SDL makes a new native window when a renderer needs one of another kind.
+  void ApplyWindowManagerHints();
   // Called by the form's frame when the window system closes it.
   virtual void CloseRequested() { Close(); }
 
  protected:
   void CreateWindowIfNeeded();
+  // Centres the window on its outer size: before the first map when the window manager tells the frame
+  // in advance (true), otherwise after it.
+  bool PlaceBeforeFirstMap();
   void PlaceOnFirstShow();
   virtual void DispatchMouse(const SDL_Event& event);
+  // A window coordinate in design pixels (rounded down).
+  int DesignPixel(int windowPixel) const;
   virtual void DispatchKey(const SDL_Event& event);
   virtual void DispatchText(const SDL_Event& event);
   // Whether this form draws its controls onto the window surface (dialogs) or presents through its own renderer.
@@ -164,12 +181,17 @@ class TForm {
   bool visible_ = false;
   bool shownOnce_ = false;
   bool inModal_ = false;
+  // A modal window that waits for its answer even after the program was told to end (message boxes:
+  // an error raised after the main window closed is still shown).
+  bool answeredBeforeExit_ = false;
+  bool showingModal_ = false;  // from ShowModal until the modal loop ends
   bool inActivate_ = false;
   bool dirty_ = true;
   TControl* focus_ = nullptr;
   TControl* captured_ = nullptr;
   std::vector<std::unique_ptr<TControl>> controls_;
   int left_ = 0, top_ = 0;  // outer origin while there is no window
+  int scale_ = 0;           // 0: the screen's
   std::unique_ptr<Surface> client_;
   std::unique_ptr<Surface> icon_;
   TDXDraw* display_ = nullptr;

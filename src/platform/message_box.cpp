@@ -14,7 +14,18 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kCloseBoxRoom = 48;  // the title bar's close box and frame beside the caption
+// The title bar's font is the window manager's, which it does not tell: common managers draw titles in a
+// sans-serif face, bold, at 8 to 11 points; the regular face at 11 points is at least as wide as those.
+constexpr const char* kTitleFontName = "sans-serif";
+constexpr int kTitleFontPoints = 11;
+// Beside the title: the window icon and three buttons (managers that ignore the hints show them all), with
+// their padding.
+constexpr int kTitleBarRoom = 96;
+
+// The client width that leaves the title whole in the title bar, as the platform's own message boxes are sized.
+int WidthForTitle(const AnsiString& caption) {
+  return TextRenderer::Shared().Extent(kTitleFontName, kTitleFontPoints, caption).Width + kTitleBarRoom;
+}
 
 AnsiString JoinLines(const std::vector<AnsiString>& lines) {
   AnsiString s;
@@ -29,6 +40,7 @@ AnsiString JoinLines(const std::vector<AnsiString>& lines) {
 TMessageForm::TMessageForm(const AnsiString& text, const AnsiString& caption, unsigned flags) {
   Caption = caption;
   SetBorderStyle(bsDialog);
+  answeredBeforeExit_ = true;
   Position = poScreenCenter;
 
   TextRenderer& fonts = TextRenderer::Shared();
@@ -45,14 +57,16 @@ TMessageForm::TMessageForm(const AnsiString& text, const AnsiString& caption, un
   const int textTop = stop && textHeight < kIconSize ? kMargin + (kIconSize - textHeight) / 2 : kMargin;
   const int contentBottom = std::max(textTop + textHeight, stop ? kMargin + kIconSize : 0);
 
-  const int captionWidth = fonts.Extent(kDialogFontName, kDialogFontPoints, caption).Width + kCloseBoxRoom;
-  ClientWidth = std::max({textLeft + textWidth + kMargin, kButtonWidth + 2 * kMargin, captionWidth});
+  const int contentWidth = textLeft + textWidth + kMargin;
+  ClientWidth = std::max({contentWidth, kButtonWidth + 2 * kMargin, WidthForTitle(caption)});
+  // A box widened for its title keeps the icon and text together in its middle.
+  const int shift = (ClientWidth - contentWidth) / 2;
   const int buttonTop = contentBottom + kMargin;
   ClientHeight = buttonTop + kButtonHeight + kMargin;
 
   if (stop) {
     Icon = Add<TImage>();
-    Icon->Left = kMargin;
+    Icon->Left = shift + kMargin;
     Icon->Top = kMargin;
     Icon->Width = Icon->Height = kIconSize;
     Icon->SetPicture(StopIconPicture(Color));
@@ -60,7 +74,7 @@ TMessageForm::TMessageForm(const AnsiString& text, const AnsiString& caption, un
   Message = Add<TLabel>();
   // Already broken into lines here, so the label draws exactly the lines the box was sized for.
   Message->Caption = JoinLines(lines);
-  Message->Left = textLeft;
+  Message->Left = shift + textLeft;
   Message->Top = textTop;
   Message->Width = textWidth;
   Message->Height = textHeight;

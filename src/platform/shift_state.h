@@ -2,5 +2,6 @@
 #pragma once
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+// ssRepeat marks a key-down that the keyboard's auto-repeat sent while the key stays held.
+enum TShiftFlag { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64, ssRepeat = 128 };
 using TShiftState = unsigned;

@@ -2,6 +2,7 @@
 #include "platform/sprites.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 // ---- helpers -----------------------------------------------------------------------------------
@@ -120,6 +121,24 @@ void TSprite::Dead() {
 void TSprite::DoMove(int) {}
 void TSprite::DoDraw() {}
 
+namespace {
+std::uint64_t KeyOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t KeyOf(int v) { return static_cast<std::uint32_t>(v); }
+std::uint64_t KeyOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+}  // namespace
+
+void TSprite::AppendDrawKey(std::vector<std::uint64_t>& key) const {
+  AppendOwnDrawKey(key);
+  if (!Visible) return;  // nothing below an invisible sprite is drawn
+  key.push_back(drawList_.size());
+  for (const TSprite* child : drawList_) child->AppendDrawKey(key);
+}
+
+void TSprite::AppendOwnDrawKey(std::vector<std::uint64_t>& key) const {
+  key.insert(key.end(), {KeyOf(this), KeyOf(X), KeyOf(Y), KeyOf(Width), KeyOf(Height), KeyOf(z_),
+                         Visible ? 1u : 0u});
+}
+
 // ---- TImageSprite ------------------------------------------------------------------------------
 
 int TImageSprite::DrawPattern() const { return AnimStart + static_cast<int>(AnimPos); }
@@ -150,6 +169,11 @@ void TImageSprite::DoMove(int moveCount) {
   }
 }
 
+void TImageSprite::AppendOwnDrawKey(std::vector<std::uint64_t>& key) const {
+  TSprite::AppendOwnDrawKey(key);
+  key.insert(key.end(), {KeyOf(Image), KeyOf(DrawPattern()), Tile ? 1u : 0u});
+}
+
 void TImageSprite::DoDraw() {
   if (!Image) return;
   const TRect r = BoundsRect();
@@ -165,6 +189,7 @@ void TBackgroundSprite::SetMapSize(int width, int height) {
   mapWidth_ = std::max(width, 0);
   mapHeight_ = std::max(height, 0);
   map_.assign(static_cast<std::size_t>(mapWidth_) * mapHeight_, 0);
+  ++mapEdits_;
 }
 
 int TBackgroundSprite::Chips(int x, int y) const {
@@ -175,6 +200,7 @@ int TBackgroundSprite::Chips(int x, int y) const {
 void TBackgroundSprite::SetChip(int x, int y, int pattern) {
   if (x < 0 || y < 0 || x >= mapWidth_ || y >= mapHeight_) return;
   map_[static_cast<std::size_t>(y) * mapWidth_ + x] = pattern;
+  ++mapEdits_;
 }
 
 int TBackgroundSprite::OfsX() const {
@@ -194,6 +220,11 @@ TRect TBackgroundSprite::BoundsRect() const {
   const int cw = Image ? Image->Width() : 0;
   const int ch = Image ? Image->Height() : 0;
   return {left, top, left + cw * mapWidth_, top + ch * mapHeight_};
+}
+
+void TBackgroundSprite::AppendOwnDrawKey(std::vector<std::uint64_t>& key) const {
+  TSprite::AppendOwnDrawKey(key);
+  key.insert(key.end(), {KeyOf(Image), Tile ? 1u : 0u, mapEdits_});
 }
 
 void TBackgroundSprite::DoDraw() {
@@ -241,6 +272,11 @@ TSpriteEngine::~TSpriteEngine() {
 void TSpriteEngine::SetSurface(Surface* surface) {
   surface_ = surface;
   surfaceRect_ = surface ? surface->ClientRect() : TRect{};
+}
+
+void TSpriteEngine::AppendOwnDrawKey(std::vector<std::uint64_t>& key) const {
+  TSprite::AppendOwnDrawKey(key);
+  key.insert(key.end(), {KeyOf(surface_), KeyOf(surfaceRect_.Right), KeyOf(surfaceRect_.Bottom)});
 }
 
 void TSpriteEngine::Draw() {

@@ -1,6 +1,7 @@
 // The sprite layer: a tree of sprites with move, dead and draw passes, depth order, culling and tiling.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,9 +57,15 @@ class TSprite {
   // Queues the sprite for the engine's dead pass.
   void Dead();
 
+  // Appends what the draw pass of this sprite and its draw list reads, as plain numbers: two trees with
+  // equal keys draw the same pixels.
+  void AppendDrawKey(std::vector<std::uint64_t>& key) const;
+
  protected:
   virtual void DoMove(int moveCount);
   virtual void DoDraw();
+  // This sprite's own part of the key.
+  virtual void AppendOwnDrawKey(std::vector<std::uint64_t>& key) const;
 
  private:
   friend class TSpriteEngine;
@@ -101,6 +108,7 @@ class TImageSprite : public TSprite {
   // The base step: advances the animation.
   void DoMove(int moveCount) override;
   void DoDraw() override;
+  void AppendOwnDrawKey(std::vector<std::uint64_t>& key) const override;
 };
 
 // A map of image chips repeated over the surface.
@@ -127,11 +135,13 @@ class TBackgroundSprite : public TSprite {
 
  protected:
   void DoDraw() override;
+  void AppendOwnDrawKey(std::vector<std::uint64_t>& key) const override;
 
  private:
   int mapWidth_ = 0;
   int mapHeight_ = 0;
   std::vector<int> map_;
+  std::uint64_t mapEdits_ = 0;  // counts changes to the map, for the draw key
 };
 
 // The root of the tree: its own position is the view offset. It draws onto its surface.
@@ -151,6 +161,9 @@ class TSpriteEngine : public TSprite {
 
   // Sprites drawn by the last draw pass.
   int DrawCount() const { return drawCount_; }
+
+ protected:
+  void AppendOwnDrawKey(std::vector<std::uint64_t>& key) const override;
 
  private:
   friend class TSprite;

@@ -1,6 +1,8 @@
 // Drawing surfaces on SDL surfaces.
 #include "platform/surface.h"
 
+#include "platform/pixels.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -65,15 +67,19 @@ TColor Surface::PixelColor(std::uint32_t pixel) const {
 }
 
 void Surface::Fill(std::uint32_t pixel) {
-  // A plain store loop: SDL's fill uses streaming stores, which push the surface out of the cache just
-  // before the frame's blits read and write it again.
+  // Our own loops, not SDL's fill: that one uses streaming stores, which push the surface out of the cache
+  // just before the frame's blits read and write it again. Rows without padding are filled as one run.
   auto* base = static_cast<Uint8*>(surface_->pixels);
-  for (int y = 0; y < surface_->h; ++y) {
+  const int bytesPerPixel = format_ == PixelFormat::RGB565 ? 2 : 4;
+  const bool packed = surface_->pitch == surface_->w * bytesPerPixel;
+  const int runs = packed ? 1 : surface_->h;
+  const auto runPixels = static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(packed ? surface_->h : 1);
+  for (int y = 0; y < runs; ++y) {
     Uint8* row = base + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     if (format_ == PixelFormat::RGB565)
-      std::fill_n(reinterpret_cast<Uint16*>(row), surface_->w, static_cast<Uint16>(pixel));
+      FillPixels16(reinterpret_cast<Uint16*>(row), runPixels, static_cast<Uint16>(pixel));
     else
-      std::fill_n(reinterpret_cast<Uint32*>(row), surface_->w, pixel);
+      FillPixels32(reinterpret_cast<Uint32*>(row), runPixels, pixel);
   }
 }
 

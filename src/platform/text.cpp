@@ -140,8 +140,9 @@ struct TextRenderer::Impl {
     if (ttfStarted) TTF_Quit();
   }
 
-  OpenFont& Font(const std::string& family, int points) {
-    const int pixels = std::max(1, PointsToPixels(points));
+  OpenFont& Font(const std::string& family, int points, int scale) {
+    // Enlarged text is the design's pixel size times the scale, not a size in points of its own.
+    const int pixels = std::max(1, PointsToPixels(points)) * std::max(1, scale);
     auto key = std::make_pair(family, pixels);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
 
@@ -186,12 +187,13 @@ struct TextRenderer::Impl {
     return text.size();
   }
 
-  const Rendered& Lookup(const std::string& family, int points, TColor color, const AnsiString& text,
+  const Rendered& Lookup(const std::string& family, int points, int scale, TColor color, const AnsiString& text,
                          std::size_t capacity, std::uint64_t& renders) {
     keyBuffer.clear();
     AppendBytes(keyBuffer, static_cast<std::uint32_t>(family.size()));
     keyBuffer += family;
     AppendBytes(keyBuffer, static_cast<std::uint32_t>(points));
+    AppendBytes(keyBuffer, static_cast<std::uint32_t>(scale));
     AppendBytes(keyBuffer, color);
     keyBuffer += text;
     if (auto it = index.find(keyBuffer); it != index.end()) {
@@ -199,7 +201,7 @@ struct TextRenderer::Impl {
       return it->second->second;
     }
 
-    const OpenFont& font = Font(family, points);
+    const OpenFont& font = Font(family, points, scale);
     Rendered r = Render(font, color, text);
     ++renders;
     lru.emplace_front(keyBuffer, r);
@@ -370,19 +372,21 @@ TextRenderer& TextRenderer::Shared() {
 }
 
 void TextRenderer::Draw(Surface& dst, int x, int y, const std::string& family, int points, TColor color,
-                        const AnsiString& text) {
+                        const AnsiString& text, int scale) {
   if (text.empty()) return;
-  const std::size_t visible = Impl::VisibleLength(impl_->Font(family, points), text, dst.Width() - x);
+  OpenFont& font = impl_->Font(family, points, scale);
+  const std::size_t visible = Impl::VisibleLength(font, text, dst.Width() - x);
   if (visible == 0) return;
   // A text running far past the surface's edge (a damaged record's name) is drawn as far as it shows.
-  const Rendered& r = visible < text.size()
-                          ? impl_->Lookup(family, points, color, text.substr(0, visible), capacity_, glyphRenders_)
-                          : impl_->Lookup(family, points, color, text, capacity_, glyphRenders_);
+  const Rendered& r =
+      visible < text.size()
+          ? impl_->Lookup(family, points, scale, color, text.substr(0, visible), capacity_, glyphRenders_)
+          : impl_->Lookup(family, points, scale, color, text, capacity_, glyphRenders_);
   if (r.width > 0) Composite(dst, x + r.left, y + r.top, r);
 }
 
-TextSize TextRenderer::Extent(const std::string& family, int points, const AnsiString& text) {
-  const OpenFont& font = impl_->Font(family, points);
+TextSize TextRenderer::Extent(const std::string& family, int points, const AnsiString& text, int scale) {
+  const OpenFont& font = impl_->Font(family, points, scale);
   TextSize size{0, font.height};
   const std::string utf8 = Cp1251ToUtf8(text);
   int w = 0, h = 0;
@@ -390,9 +394,13 @@ TextSize TextRenderer::Extent(const std::string& family, int points, const AnsiS
   return size;
 }
 
-int TextRenderer::CellHeight(const std::string& family, int points) { return impl_->Font(family, points).height; }
+int TextRenderer::CellHeight(const std::string& family, int points, int scale) {
+  return impl_->Font(family, points, scale).height;
+}
 
-int TextRenderer::Ascent(const std::string& family, int points) { return impl_->Font(family, points).ascent; }
+int TextRenderer::Ascent(const std::string& family, int points, int scale) {
+  return impl_->Font(family, points, scale).ascent;
+}
 
 std::vector<AnsiString> TextRenderer::WrapText(const std::string& family, int points, const AnsiString& text,
                                                int width) {

@@ -49,12 +49,14 @@ class TextRenderer {
   static TextRenderer& Shared();
 
   // Blends the text onto dst with its cell's top-left corner at (x, y), clipped; nothing behind it.
-  void Draw(Surface& dst, int x, int y, const std::string& family, int points, TColor color, const AnsiString& text);
+  // A scale above 1 renders the font at that many times its pixel size (windows shown enlarged).
+  void Draw(Surface& dst, int x, int y, const std::string& family, int points, TColor color, const AnsiString& text,
+            int scale = 1);
   // Width of the text and height of its cell (the font's line height), as Draw lays it out.
-  TextSize Extent(const std::string& family, int points, const AnsiString& text);
+  TextSize Extent(const std::string& family, int points, const AnsiString& text, int scale = 1);
   // Height of a text cell, and the baseline's distance from the cell's top.
-  int CellHeight(const std::string& family, int points);
-  int Ascent(const std::string& family, int points);
+  int CellHeight(const std::string& family, int points, int scale = 1);
+  int Ascent(const std::string& family, int points, int scale = 1);
   // Breaks a text into lines no wider than width, at spaces; line breaks in the text are kept.
   // A word wider than width stands alone on its line.
   std::vector<AnsiString> WrapText(const std::string& family, int points, const AnsiString& text, int width);

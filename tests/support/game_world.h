@@ -4,13 +4,14 @@
 
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
-#include "game/field.h"
+#include "display/field_sprites.h"
 #include "game/game_state.h"
+#include "game/race_field.h"
 #include "game/random.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
 #include "platform/sprites.h"
-#include "support/fake_clock.h"
+#include "support/fixed_seeds.h"
 
 struct GameWorld {
   enum Road { WithRoad, WithoutRoad };
@@ -19,7 +20,7 @@ struct GameWorld {
     LoadImageCatalogue(images);
     AdoptColorTable(images, draw);
     if (withRoad == WithRoad) road = &CreateRoad(Root(), images);
-    BuildField(state, Root(), images, random, clock);
+    BuildField(state, field, Root(), images, random, seeds);
     draw.Initialize();
   }
 
@@ -36,11 +37,12 @@ struct GameWorld {
     if (withOverlay) DrawOverlay();
   }
 
-  FakeClock clock;
+  FixedSeeds seeds;
   TDXDraw draw;
   TDXImageList images{draw};
   TDXSpriteEngine engine{draw};
   GameState state;
+  RaceField field;
   RandomGenerator random;
   TBackgroundSprite* road = nullptr;
 };

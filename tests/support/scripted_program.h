@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class ScriptedProgram {
   int maxIdlePasses = 20000;
   std::string failure;
   std::vector<std::string> messages;  // every message box shown, in order
+  std::optional<int> scale;            // --scale
 
   explicit ScriptedProgram(const std::string& name) {
     dataHome = std::filesystem::temp_directory_path() / ("brimto-headless-" + name + "-" + std::to_string(::getpid()));
@@ -67,6 +69,7 @@ class ScriptedProgram {
     ProgramSeams seams;
     seams.clock = &clock;
     seams.recordPath = RecordPath();
+    seams.scale = scale;
     ProgramHooks hooks;
     // The script runs from the start, so it also sees the boxes the main window's creation shows.
     hooks.BeforeCreate = [this] {
@@ -148,6 +151,8 @@ class ScriptedProgram {
         failure = "script stuck at step " + std::to_string(next_) +
                   (next_ < steps_.size() ? " (" + steps_[next_].what + ")" : std::string());
       Application().Terminate();
+      // A message box waits for its answer even when the program ends: give it one.
+      if (TForm* box = Application().TopModal()) box->ModalResult = mrCancel;
       return;
     }
     if (next_ >= steps_.size()) {

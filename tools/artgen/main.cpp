@@ -1,4 +1,5 @@
-// Writes the game's 31 catalogue pictures and the program icon into the folder named on the command line.
+// Writes the game's 31 catalogue pictures and the program icon (and its other sizes, in icons/) into the
+// folder named on the command line.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
       for (int x = 0; x < icon.width; ++x) iconRgb.at(x, y) = icon.colourAt(x, y);
     }
     put("brimto.png", encodePng(iconRgb));
+    std::filesystem::create_directories(out / "icons");
+    for (const int size : kThemeIconSizes) {
+      put("icons/brimto-" + std::to_string(size) + ".png", encodePng(paintIconAt(size)));
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brimto_artgen: %s\n", e.what());
     return 1;

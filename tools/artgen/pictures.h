@@ -35,6 +35,10 @@ enum class TileKind { UpNormal, UpHot, DownNormal, DownHot, Question };
 Image paintTile(TileKind kind);
 // Program icon, 32 x 32 in the 16 standard colours.
 IndexedImage paintIcon();
+// The same icon drawn for a size of its own (the installed icon theme's sizes), in full colour.
+Image paintIconAt(int size);
+// The sizes the icon theme gets besides the 32-pixel icon itself.
+inline constexpr int kThemeIconSizes[] = {16, 24, 48, 64, 128, 256};
 
 // Colours the picture keys are made of.
 inline constexpr Rgb kSkyKey = rgb(219, 155, 222);

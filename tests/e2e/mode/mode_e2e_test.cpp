@@ -1,7 +1,6 @@
 // The real program under Xvfb and openbox with real keys: Alt+Enter to full screen and back, Enter, Esc.
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "support/game_screen.h"
 #include "support/x_session.h"
@@ -61,7 +60,7 @@ TEST_F(ModeEndToEnd, AltEnterFillsTheScreenWithTheScaledFrameAndAgainBringsBackT
 
   // Enter without Alt does nothing.
   x_->Key("Return");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(e2e::AwaitNextFrame(*x_, e2e::FrameView::Of(windowed)));
   EXPECT_EQ(Main(), windowed) << "Enter alone changed the window";
   EXPECT_TRUE(game_->Running());
 
@@ -97,7 +96,7 @@ TEST_F(ModeEndToEnd, EscDuringARaceEndsTheProgramAtOnceAndLeavesTheRecordFile) {
 
   const e2e::FrameView view = e2e::FrameView::Of(Main());
   e2e::ClickAt(*x_, view, layout::RacerPanel(2));
-  e2e::ClickAt(*x_, view, layout::kStart);
+  e2e::ClickAt(*x_, view, layout::Start());
   // The race runs once the start panel has slid out of its place.
   ASSERT_TRUE(e2e::Eventually([&] { return screen_.StartPanel(x_->Screenshot(), view) == PanelLook::Neither; }, 3s))
       << "the race did not start";

@@ -1,7 +1,6 @@
 // The real program under Xvfb with real pointer input: racer highlights, the stake arrows and the about box.
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "support/game_screen.h"
 #include "support/x_session.h"
@@ -47,7 +46,7 @@ class OverlayEndToEnd : public ::testing::Test {
         3s);
   }
   e2e::Image StakeText() const { return view_.Sample(x_->Screenshot(), layout::kStakeText); }
-  void OpenAbout() const { e2e::ClickAt(*x_, view_, layout::kAbout); }
+  void OpenAbout() const { e2e::ClickAt(*x_, view_, layout::About()); }
 
   static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
   std::unique_ptr<e2e::XServer> x_;
@@ -67,8 +66,8 @@ TEST_F(OverlayEndToEnd, HoverHighlightsAPanelAClickChoosesARacerAndTheArrowsChan
   const e2e::Image stake50 = StakeText();
 
   // The arrows do nothing before a racer is chosen.
-  e2e::ClickAt(*x_, view_, layout::kStakeUp);
-  std::this_thread::sleep_for(300ms);
+  e2e::ClickAt(*x_, view_, layout::StakeUp());
+  ASSERT_TRUE(e2e::AwaitNextFrame(*x_, view_));
   EXPECT_EQ(StakeText(), stake50) << "the stake-up arrow acted with no racer chosen";
 
   e2e::MoveTo(*x_, view_, layout::RacerPanel(2));
@@ -79,7 +78,7 @@ TEST_F(OverlayEndToEnd, HoverHighlightsAPanelAClickChoosesARacerAndTheArrowsChan
   e2e::MoveTo(*x_, view_, layout::kField);
   EXPECT_TRUE(PanelsBecome({P, P, H, P}, seen)) << "after choosing racer 3 and leaving: " << e2e::ToString(seen);
 
-  e2e::ClickAt(*x_, view_, layout::kStakeUp);
+  e2e::ClickAt(*x_, view_, layout::StakeUp());
   e2e::Image raised;
   EXPECT_TRUE(e2e::Eventually(
       [&] {
@@ -88,7 +87,7 @@ TEST_F(OverlayEndToEnd, HoverHighlightsAPanelAClickChoosesARacerAndTheArrowsChan
       },
       3s))
       << "the stake-up arrow did not change the stake shown";
-  e2e::ClickAt(*x_, view_, layout::kStakeDown);
+  e2e::ClickAt(*x_, view_, layout::StakeDown());
   EXPECT_TRUE(e2e::Eventually([&] { return StakeText() == stake50; }, 3s))
       << "the stake-down arrow did not bring back the first stake's text";
 

@@ -1,7 +1,6 @@
 // The real program under Xvfb playing whole races: the settlement's message boxes, the record file, game over.
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "support/game_screen.h"
 #include "support/x_session.h"
@@ -74,7 +73,7 @@ class RaceEndToEnd : public ::testing::Test {
 TEST_F(RaceEndToEnd, ARaceEndsWithTheWinnerAnnouncedAndTheNewBestStoredUnderTheTypedName) {
   ASSERT_NO_FATAL_FAILURE(StartGame("Аня"));
   e2e::ClickAt(*x_, view_, layout::RacerPanel(1));
-  e2e::ClickAt(*x_, view_, layout::kStart);
+  e2e::ClickAt(*x_, view_, layout::Start());
 
   // A lost bet shows the winner only; a won one adds the congratulation. With a fresh record file the record
   // in memory is 0, so either way the money, 1000 - 50 or 1000 - 50 + 4 * 50, beats it; but the write finds
@@ -109,13 +108,13 @@ TEST_F(RaceEndToEnd, AStakeOfAMillionWithAThousandInHandEndsTheGameWhenLost) {
     ASSERT_NO_FATAL_FAILURE(StartGame(""));
     e2e::ClickAt(*x_, view_, layout::RacerPanel(4));
     // Nine steps up the ladder from 50 reach 1000000, its top: a tenth changes nothing.
-    for (int i = 0; i < 9; ++i) e2e::ClickAt(*x_, view_, layout::kStakeUp);
-    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 9; ++i) e2e::ClickAt(*x_, view_, layout::StakeUp());
+    ASSERT_TRUE(e2e::AwaitNextFrame(*x_, view_));
     const e2e::Image top = view_.Sample(x_->Screenshot(), layout::kStakeText);
-    e2e::ClickAt(*x_, view_, layout::kStakeUp);
-    std::this_thread::sleep_for(300ms);
+    e2e::ClickAt(*x_, view_, layout::StakeUp());
+    ASSERT_TRUE(e2e::AwaitNextFrame(*x_, view_));
     ASSERT_EQ(view_.Sample(x_->Screenshot(), layout::kStakeText), top) << "the stake was not at the ladder's top";
-    e2e::ClickAt(*x_, view_, layout::kStart);
+    e2e::ClickAt(*x_, view_, layout::Start());
 
     const int boxes = CloseMessageBoxes();
     if (boxes == 2) {

@@ -1,6 +1,9 @@
 // Reading the panels' pictures off a screenshot of the game.
 #include "support/game_screen.h"
 
+#include "game/layout.h"
+#include "input/pointer_controls.h"
+
 namespace e2e {
 namespace {
 
@@ -10,7 +13,32 @@ constexpr Geometry kPlateStrip{2, 2, 196, 12};
 // Mean channel difference below which a sample counts as showing a picture; the 16-bit frame alone stays under 4.
 constexpr double kMatch = 12.0;
 
+Point Centre(const HitArea& a) { return {(a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2}; }
+
 }  // namespace
+
+namespace layout {
+Point RacerPanel(int racer) { return Centre(RacerPanelArea(ClientSize{}, racer)); }
+Point Start() { return Centre(StartPanelArea(ClientSize{})); }
+Point StakeUp() {
+  const HitArea up = StakeUpArea(), down = StakeDownArea();
+  return Centre({up.Left, down.Left, up.Top, down.Top});
+}
+Point StakeDown() {
+  const HitArea up = StakeUpArea(), down = StakeDownArea();
+  return Centre({up.Right, down.Right, up.Bottom, down.Bottom});
+}
+Point About() { return Centre(AboutPanelArea(ClientSize{})); }
+}  // namespace layout
+
+bool AwaitNextFrame(const XServer& x, const FrameView& view) {
+  // Two spots in turn, so the pointer always moves.
+  static bool second = false;
+  second = !second;
+  const Image before = x.Screenshot();
+  MoveTo(x, view, second ? Point{layout::kField.x + 60, layout::kField.y} : layout::kField);
+  return Eventually([&] { return !(x.Screenshot() == before); }, std::chrono::seconds(3));
+}
 
 void MoveTo(const XServer& x, const FrameView& view, Point framePoint) {
   x.MoveMouse(view.ScreenX(framePoint.x), view.ScreenY(framePoint.y));
@@ -51,7 +79,8 @@ PanelLook GameScreen::PanelAt(const Image& shot, const FrameView& view, Point fr
 }
 
 PanelLook GameScreen::RacerPanel(const Image& shot, const FrameView& view, int racer) const {
-  return PanelAt(shot, view, {440, 70 * racer});
+  const HitArea a = RacerPanelArea(ClientSize{}, racer);
+  return PanelAt(shot, view, {a.Left, a.Top});
 }
 
 RacerPanelLooks GameScreen::RacerPanels(const Image& shot, const FrameView& view) const {
@@ -61,7 +90,8 @@ RacerPanelLooks GameScreen::RacerPanels(const Image& shot, const FrameView& view
 }
 
 PanelLook GameScreen::StartPanel(const Image& shot, const FrameView& view) const {
-  return PanelAt(shot, view, {220, 430});
+  const HitArea a = StartPanelArea(ClientSize{});
+  return PanelAt(shot, view, {a.Left, a.Top});
 }
 
 }  // namespace e2e

@@ -12,13 +12,14 @@ struct Point {
   int x = 0, y = 0;
 };
 
-// Frame points well inside the hit areas of the 640x480 layout between races, clear of the overlaps.
+// Frame points well inside the hit areas of the 640x480 layout, taken from the game's own hit areas: the
+// centre of each, and for the two arrows, which overlap, the middle of the part that is theirs alone.
 namespace layout {
-inline Point RacerPanel(int racer) { return {540, 70 * racer + 25}; }
-inline constexpr Point kStart{320, 455};
-inline constexpr Point kStakeUp{230, 30};    // the stake-up arrow only
-inline constexpr Point kStakeDown{280, 80};  // the stake-down arrow only
-inline constexpr Point kAbout{615, 25};
+Point RacerPanel(int racer);
+Point Start();
+Point StakeUp();    // the stake-up arrow only
+Point StakeDown();  // the stake-down arrow only
+Point About();
 inline constexpr Point kField{100, 300};  // over the road, where no panel is
 // The stake's number in the stake panel (drawn at 40,20 in 30 points).
 inline constexpr Geometry kStakeText{35, 18, 160, 48};
@@ -29,6 +30,12 @@ inline constexpr Point kAboutOk{111 + 37, 180 + 12};
 // Pointer actions at frame points, through the frame's place on the screen.
 void MoveTo(const XServer& x, const FrameView& view, Point framePoint);
 void ClickAt(const XServer& x, const FrameView& view, Point framePoint);
+
+// Moves the pointer to another spot of the field and waits until the screen shows the game's frame with
+// the pointer image there. X delivers events in order, so everything sent before has then been handled and
+// drawn: a check of "nothing changed" made after this sees the outcome, without sleeping on a guess.
+// False when no new frame came within a few seconds (the pointer image shows only between races).
+bool AwaitNextFrame(const XServer& x, const FrameView& view);
 
 enum class PanelLook { Plain, Highlighted, Neither };
 using RacerPanelLooks = std::array<PanelLook, 4>;  // racers 1..4

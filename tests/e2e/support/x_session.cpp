@@ -178,7 +178,7 @@ std::uint32_t Image::At(int x, int y) const {
   return (static_cast<std::uint32_t>(rgb[i]) << 16) | (static_cast<std::uint32_t>(rgb[i + 1]) << 8) | rgb[i + 2];
 }
 
-XServer::XServer(int width, int height, bool windowManager) {
+XServer::XServer(int width, int height, bool windowManager, int dotsPerInch) {
   // A display number nobody uses: pick from the process id, skip taken ones.
   for (int n = 100 + getpid() % 400;; ++n) {
     if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
@@ -187,9 +187,12 @@ XServer::XServer(int width, int height, bool windowManager) {
       break;
     }
   }
-  xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
-                 "-nolisten", "tcp"},
-                {});
+  // -noreset: what a test puts on the server (resources, key maps) stays when its last client goes.
+  std::vector<std::string> argv{"Xvfb", display_, "-screen", "0",
+                                std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+                                "-noreset"};
+  if (dotsPerInch > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dotsPerInch)});
+  xvfb_ = Spawn(argv, {});
   const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
   for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -395,10 +398,21 @@ Image XServer::Screenshot() const {
   return ParsePpm(Run("import -window root -depth 8 ppm:- 2>/dev/null"));
 }
 
-GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome, const Environment& environment)
-    : GameProcess(&x, dataHome, environment) {}
+namespace {
+Environment SetOnly(const std::vector<std::pair<std::string, std::string>>& env) {
+  Environment out;
+  for (const auto& [name, value] : env) out.emplace_back(name, value);
+  return out;
+}
+}  // namespace
 
-GameProcess::GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment) {
+GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome,
+                         const std::vector<std::pair<std::string, std::string>>& env,
+                         const std::vector<std::string>& args)
+    : GameProcess(&x, dataHome, SetOnly(env), args) {}
+
+GameProcess::GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment,
+                         const std::vector<std::string>& args) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -424,7 +438,10 @@ GameProcess::GameProcess(const XServer* x, const std::filesystem::path& dataHome
       dup2(fileno(f), 2);
     }
     const std::string bin = GameBinary().string();
-    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(bin.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
     std::perror(bin.c_str());
     _exit(127);
   }

@@ -10,8 +10,8 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -55,7 +55,8 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
 
 class XServer {
  public:
-  XServer(int width = 1024, int height = 768, bool windowManager = false);
+  // dotsPerInch: the screen's density as the server reports it (0: the server's default).
+  XServer(int width = 1024, int height = 768, bool windowManager = false, int dotsPerInch = 0);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -112,9 +113,14 @@ using Environment = std::vector<std::pair<std::string, std::optional<std::string
 
 class GameProcess {
  public:
-  // The game's standard output and error go to game.log in dataHome. `x` may be null (no DISPLAY is set).
-  GameProcess(const XServer& x, const std::filesystem::path& dataHome, const Environment& environment = {});
-  GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment = {});
+  // The game's standard output and error go to game.log in dataHome; env adds variables to its environment,
+  // args are its command line.
+  GameProcess(const XServer& x, const std::filesystem::path& dataHome,
+              const std::vector<std::pair<std::string, std::string>>& env = {},
+              const std::vector<std::string>& args = {});
+  // The same with variables also removed (a nullopt value), and `x` null for a game started with no DISPLAY.
+  GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment,
+              const std::vector<std::string>& args = {});
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

@@ -54,7 +54,7 @@ class SurvivalEndToEnd : public ::testing::Test {
   }
   void StartRace(int racer = 1) {
     e2e::ClickAt(*x_, view_, layout::RacerPanel(racer));
-    e2e::ClickAt(*x_, view_, layout::kStart);
+    e2e::ClickAt(*x_, view_, layout::Start());
   }
   std::optional<std::string> WaitForMessageBox(std::chrono::milliseconds timeout) {
     return x_->WaitForOtherWindow(kTitle, main_, timeout);
@@ -80,7 +80,7 @@ TEST_F(SurvivalEndToEnd, LosingTheDisplayEndsTheGameAtOnceWithOneLineAndTheRecor
        }},
       {"with the about box open",
        [](SurvivalEndToEnd& t) {
-         e2e::ClickAt(*t.x_, t.view_, layout::kAbout);
+         e2e::ClickAt(*t.x_, t.view_, layout::About());
          ASSERT_TRUE(t.x_->WaitForWindow("About", 5s)) << "the about box did not open";
        }},
   };
@@ -216,7 +216,7 @@ TEST_F(SurvivalEndToEnd, ARecordAnotherCopyStoredMeanwhileIsNotLowered) {
 TEST(NoDisplayEndToEnd, WithoutADisplayTheGameEndsAtOnceAndSaysWhy) {
   const auto home = e2e::FreshDataHome("nodisplay");
   // A login session has its runtime folder; without one the Wayland library SDL tries adds a line of its own.
-  e2e::GameProcess game(nullptr, home, {{"XDG_RUNTIME_DIR", home.string()}});
+  e2e::GameProcess game(nullptr, home, e2e::Environment{{"XDG_RUNTIME_DIR", home.string()}});
   const auto status = game.WaitForExit(10s);
   ASSERT_TRUE(status) << "the game runs with no display";
   EXPECT_EQ(*status, 1);
@@ -226,7 +226,7 @@ TEST(NoDisplayEndToEnd, WithoutADisplayTheGameEndsAtOnceAndSaysWhy) {
 
   // A window-less driver asked for by name is honoured (the headless tests run so).
   const auto asked = e2e::FreshDataHome("nodisplay-asked");
-  e2e::GameProcess headless(nullptr, asked, {{"SDL_VIDEODRIVER", "dummy"}});
+  e2e::GameProcess headless(nullptr, asked, e2e::Environment{{"SDL_VIDEODRIVER", "dummy"}});
   EXPECT_FALSE(headless.WaitForExit(1500ms)) << e2e::ReadFileBytes(asked / "game.log");
   std::filesystem::remove_all(home);
   std::filesystem::remove_all(asked);

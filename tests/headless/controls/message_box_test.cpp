@@ -82,6 +82,10 @@ TEST_F(MessageBoxTest, OtherKeysAndClicksBesideOkLeaveItOpen) {
           PushText(box, "a");
           PushKey(box, SDLK_TAB);
           PushKey(box, SDLK_LEFT);
+          // Alt+Enter and Ctrl+Enter are no presses of the default button.
+          PushKey(box, SDLK_RETURN, KMOD_LALT);
+          PushKey(box, SDLK_KP_ENTER, KMOD_RALT);
+          PushKey(box, SDLK_RETURN, KMOD_LCTRL);
           PushClick(box, 2, 2);
           // A press on OK released outside it is no click.
           SDL_Event e{};
@@ -122,6 +126,20 @@ TEST_F(MessageBoxTest, ShortTextOneLineCaptionedWithTheTitle) {
     EXPECT_EQ(box.ActiveControl(), box.OkButton);
     EXPECT_EQ(box.OkButton->Caption, "OK");
     EXPECT_LE(box.Message->Left + box.Message->Width, box.ClientWidth);
+    // The box is wider than this short text needs (the title sets its width); the text stays in the middle.
+    EXPECT_GT(box.ClientWidth, box.Message->Width + 24);
+    EXPECT_LE(std::abs(2 * box.Message->Left + box.Message->Width - box.ClientWidth), 1);
+    PushKey(box, SDLK_RETURN);
+  });
+}
+
+TEST_F(MessageBoxTest, AShortErrorKeepsItsIconAndTextTogetherInTheMiddle) {
+  Run("I/O error 105.", MB_OK | MB_ICONSTOP, [](TMessageForm& box) {
+    ASSERT_NE(box.Icon, nullptr);
+    const int groupLeft = box.Icon->Left, groupRight = box.Message->Left + box.Message->Width;
+    EXPECT_GT(groupLeft, 12) << "the icon did not move in with the text";
+    EXPECT_LE(std::abs(groupLeft + groupRight - box.ClientWidth), 1);
+    EXPECT_EQ(box.Message->Left - (box.Icon->Left + box.Icon->Width), 12);
     PushKey(box, SDLK_RETURN);
   });
 }

@@ -1,5 +1,8 @@
 // The display in a real window on the dummy driver: what reaches the screen, and the pacing of presents.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/dxdraw.h"
@@ -59,6 +62,79 @@ TEST_F(DisplayWindow, NothingIsShownWhileTheDisplayIsDown) {
   EXPECT_EQ(draw.PresentCount(), 0u);
   draw.Initialize();
   EXPECT_TRUE(draw.CanDraw());
+}
+
+// One row of what the window shows, as the red channel (0..255) of each pixel.
+std::vector<int> ShownRow(const TForm& form, int y) {
+  SDL_Surface* shown = SDL_GetWindowSurface(form.Window());
+  std::vector<int> row;
+  if (!shown || y >= shown->h) return row;
+  for (int x = 0; x < shown->w; ++x) {
+    Uint32 p = 0;
+    const Uint8* at = static_cast<const Uint8*>(shown->pixels) + y * shown->pitch + x * shown->format->BytesPerPixel;
+    SDL_memcpy(&p, at, shown->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, shown->format, &r, &g, &b);
+    row.push_back(r);
+  }
+  return row;
+}
+
+TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOnlyAtOddFactors) {
+  // A frame of black with one white column: at a whole factor it becomes an equal block of pure pixels;
+  // at 4.5 times it is enlarged 4 times by nearest-neighbour, then filtered, so a core of at least three
+  // full-strength pixels stays (linear filtering alone would leave at most one) and its edges are blended
+  // (nearest-neighbour alone would blend none).
+  struct Case {
+    int w, h;
+    bool integerScale;
+    int firstSolid, solid;  // expected run of full-strength pixels (first column, count); -1: at least `solid`
+    bool blended;
+  };
+  const Case cases[] = {
+      {640, 480, false, 100, 1, false},
+      {1280, 960, false, 200, 2, false},
+      {2880, 2160, false, -1, 3, true},
+      {2880, 2160, true, 160 + 400, 4, false},
+  };
+  Application().Initialize();
+  for (const Case& c : cases) {
+    FakeClock clock;
+    TForm form;
+    TDXDraw draw;
+    form.ClientWidth = c.w;
+    form.ClientHeight = c.h;
+    form.Caption = "scaling test";
+    draw.SetOwner(&form);
+    draw.SetClock(&clock);
+    draw.IntegerScale = c.integerScale;
+    form.SetDisplay(&draw);
+    form.Show();
+    draw.Initialize();
+    draw.BackSurface()->Fill(0);
+    for (int y = 0; y < 480; ++y) draw.BackSurface()->SetPixel(100, y, 0xFFFF);
+    draw.Flip();
+    const std::vector<int> row = ShownRow(form, c.h / 2);
+    ASSERT_EQ(static_cast<int>(row.size()), c.w);
+    int solid = 0, first = -1, blended = 0;
+    for (int x = 0; x < c.w; ++x) {
+      if (row[x] >= 250) {
+        if (first < 0) first = x;
+        ++solid;
+      } else if (row[x] > 5) {
+        ++blended;
+      }
+    }
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.integerScale ? " whole" : "");
+    if (c.firstSolid >= 0) {
+      EXPECT_EQ(first, c.firstSolid) << what;
+      EXPECT_EQ(solid, c.solid) << what;
+    } else {
+      EXPECT_GE(solid, c.solid) << what;
+    }
+    EXPECT_EQ(blended > 0, c.blended) << what << ": " << blended << " blended pixels";
+    draw.Finalize();
+  }
 }
 
 }  // namespace

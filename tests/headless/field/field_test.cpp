@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "display/image_catalogue.h"
-#include "game/field.h"
+#include "display/field_sprites.h"
 #include "game/game_state.h"
-#include "game/sprites.h"
 #include "support/golden.h"
 #include "platform/dxdraw.h"
 #include "platform/dximagelist.h"
@@ -78,12 +77,10 @@ TEST_F(Field, BuildsTheTwelveSpritesInCreationOrderWithTheirSettings) {
       EXPECT_EQ(background->Chips(0, 0), 0);
     }
     if (auto* racer = dynamic_cast<TMonoSprite*>(s)) {
-      EXPECT_EQ(racer->Number, i);
-      EXPECT_EQ(racer->Frame, 1);
-      EXPECT_EQ(racer->Pace, 0);
-      EXPECT_EQ(racer->StepCount, 0);
-      EXPECT_EQ(racer->PaceSpan, 0);
-      EXPECT_EQ(racer->FrameAccum, 0);
+      EXPECT_EQ(&racer->Rules, &field.RacerNo(i)) << "racer sprite " << i << " shows racer " << i;
+      EXPECT_EQ(racer->Rules.Number, i);
+      EXPECT_EQ(racer->Rules.Frame, 1);
+      EXPECT_EQ(racer->Rules.Width, 78);
     }
   }
   EXPECT_EQ(Root().Items(0), road);
@@ -91,7 +88,7 @@ TEST_F(Field, BuildsTheTwelveSpritesInCreationOrderWithTheirSettings) {
 
 TEST_F(Field, LaterActivationsBuildNothing) {
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(BuildField(state, Root(), images, random, clock));
+    EXPECT_FALSE(BuildField(state, field, Root(), images, random, seeds));
     EXPECT_EQ(Root().Count(), 12);
     EXPECT_TRUE(state.FieldBuilt);
   }

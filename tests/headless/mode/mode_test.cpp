@@ -299,6 +299,61 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
   }
 }
 
+// Alt+Enter held down switches once, not on every auto-repeat; inside the about box Alt+Enter and
+// Ctrl+Enter neither press its default button nor reach the main window.
+TEST(DisplayModeSwitch, AHeldAltEnterSwitchesOnceAndInsideTheAboutBoxItDoesNothing) {
+  ScriptedProgram p("held");
+  SwitchRecorder rec;
+  std::size_t eventsAfterHold = 0;
+  bool openAfterChords = false, fullScreenAfterChords = true;
+  std::size_t eventsInBox = 0;
+  PastTheNameDialog(p)
+      .Do("hold Alt+Enter", [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = p.main->WindowId();
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_RETURN;
+        e.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&e);
+        e.key.repeat = 1;
+        for (int i = 0; i < 4; ++i) SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        e.key.repeat = 0;
+        SDL_PushEvent(&e);
+      })
+      .Idle(20)
+      .Do("count, back to the window", [&] {
+        eventsAfterHold = rec.events.size();
+        AltEnter(p);
+      })
+      .Idle(20)
+      .Do("about box", [&] { p.main->AboutBox->ShowModal(); })  // the next steps run inside it
+      .Idle(3)
+      .Do("Alt+Enter and Ctrl+Enter", [&] {
+        eventsInBox = rec.events.size();
+        ScriptedProgram::PressKey(*p.about, SDLK_RETURN, KMOD_LALT);
+        ScriptedProgram::PressKey(*p.about, SDLK_KP_ENTER, KMOD_RALT);
+        ScriptedProgram::PressKey(*p.about, SDLK_RETURN, KMOD_LCTRL);
+      })
+      .Idle(10)
+      .Do("look, then Enter", [&] {
+        openAfterChords = p.about->InModal();
+        fullScreenAfterChords = p.main->DXDraw.Options.Contains(doFullScreen);
+        eventsInBox = rec.events.size() - eventsInBox;
+        ScriptedProgram::PressKey(*p.about, SDLK_RETURN);
+      })
+      .Wait("about box closed", [&] { return !p.about->InModal(); });
+  p.Run([&] { rec.Attach(p); });
+  ASSERT_EQ(p.failure, "");
+  // The start-up initialisation (2 events), then one switch of 3 for the whole held press.
+  EXPECT_EQ(eventsAfterHold, 5u);
+  EXPECT_TRUE(openAfterChords) << "Alt+Enter or Ctrl+Enter pressed the about box's default button";
+  EXPECT_FALSE(fullScreenAfterChords);
+  EXPECT_EQ(eventsInBox, 0u) << "a key inside the about box reached the main window";
+}
+
 // A switch to full screen that fails: the error box, a still game that Esc still ends, and the next
 // Alt+Enter that brings the game back in a window.
 TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBringsItBackInAWindow) {

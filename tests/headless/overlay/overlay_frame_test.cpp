@@ -8,7 +8,7 @@
 
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
-#include "game/field.h"
+#include "display/field_sprites.h"
 #include "game/game_state.h"
 #include "game/tables.h"
 #include "overlay_golden.h"

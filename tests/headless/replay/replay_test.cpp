@@ -1,116 +1,102 @@
-// A whole game played headless from a fixed seed, a scripted clock and scripted input, to game over.
+// Every recorded game of tests/replays/ played headless: the same frames, races, messages and record file.
+// Adding a game means adding a file there (record one with BRIMTO_RECORD=FILE).
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/tables.h"
-#include "platform/message_box.h"
-#include "support/scripted_program.h"
+#include "support/replay_player.h"
 
 namespace {
 
-struct Race {
-  int moneyBefore = 0;  // after the stake was taken
-  int winner = 0;
-  int moneyAfter = 0;   // as the winner message shows it
-};
+const std::filesystem::path kReplays = std::filesystem::path(BRIMTO_TEST_SOURCE_DIR) / "tests" / "replays";
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::vector<std::filesystem::path> Recordings() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(kReplays))
+    if (entry.path().extension() == ".replay") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
-// Plays: name "Ива", racer 1, stake 500, then starts race after race and closes every message with Enter.
-std::vector<Race> PlayToGameOver(ScriptedProgram& p, std::vector<std::string>& messages) {
-  std::vector<Race> races;
-  std::size_t answered = 0;  // message boxes closed so far
-  p.Wait("dialog open", [&] { return p.form1 && p.form1->InModal(); })
-      .Do("name", [&] { ScriptedProgram::PushText(*p.form1, "Ива"); })
-      .Idle(2)
-      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
-      .Wait("closed", [&] { return !p.form1->InModal(); })
-      .Do("choose racer 1, stake up twice to 500", [&] {
-        ScriptedProgram::Click(*p.main, 500, 90);
-        for (int i = 0; i < 2; ++i) ScriptedProgram::Click(*p.main, 240, 40);
-      })
-      .Idle(3)
-      .Wait("play until the game ends", [&] {
-        GameState& s = p.state;
-        TForm* top = Application().TopModal();
-        if (auto* box = dynamic_cast<TMessageForm*>(top)) {
-          // The settlement's first box: the race is over and already paid.
-          if (!races.empty() && races.back().winner == 0) {
-            races.back().winner = s.Winner;
-            races.back().moneyAfter = s.Money;
-          }
-          // Each box is answered once; a box shows its text to the script when it is up.
-          if (p.messages.size() > answered) {
-            answered = p.messages.size();
-            ScriptedProgram::PressKey(*box, SDLK_RETURN);
-          }
-          return false;
-        }
-        const bool waitingForFinish = !races.empty() && races.back().winner == 0;
-        if (s.Racing) {
-          if (races.back().moneyBefore == 0) races.back().moneyBefore = s.Money;
-        } else if (!waitingForFinish && !s.FinishPending && s.PanelShift == 0 && !top) {
-          races.push_back({});
-          ScriptedProgram::Click(*p.main, 300, 450);
-        }
-        return false;  // the program ends when the game is over
-      });
-  p.maxIdlePasses = 60000;
-  p.Run();
-  messages = p.messages;
-  return races;
+std::filesystem::path Scratch(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("brimto-replay-" + name + "-" + std::to_string(::getpid()));
 }
 
-TEST(Replay, AWholeGameFromAFixedSeedEndsAsRecorded) {
-  ScriptedProgram p("replay");
-  p.clock.counterJitter = 20000;
-  // The seed of this game: ten races, two of them won. The game depends on every idle pass the program
-  // makes, so a change to the loop or to this script plays another game: record that one on purpose.
-  p.clock.counter = 14;  // the racers' reseeds read different values, as on a real machine
-  std::vector<std::string> messages;
-  const std::vector<Race> races = PlayToGameOver(p, messages);
-  std::string played;
-  for (const Race& r : races) played += " " + std::to_string(r.winner) + ":" + std::to_string(r.moneyAfter);
-  ASSERT_EQ(p.failure, "") << "races played (winner:money):" << played;
-  ASSERT_FALSE(races.empty());
-
-  // Every race follows the rules: stake 500 taken, four times the stake back when racer 1 wins.
-  int money = 1000;
-  int best = 0;  // no record file at the start: the record in memory is 0
-  bool recordSet = false;
-  std::vector<std::string> expectedMessages;
-  for (const Race& r : races) {
-    ASSERT_NE(r.winner, 0);
-    EXPECT_EQ(r.moneyBefore, money - 500);
-    money = r.moneyBefore + (r.winner == 1 ? 2000 : 0);
-    EXPECT_EQ(r.moneyAfter, money);
-    expectedMessages.push_back(std::string(CP1251(u8"Выиграл: ")) + std::string(RacerNames()[r.winner]));
-    if (r.winner == 1) expectedMessages.push_back(std::string(CP1251(u8"Поздрвляем! Ваш выигрыш: ")) + "1500");
-    if (money > best) {
-      best = money;
-      recordSet = true;
+TEST(Replay, EveryRecordedGameIsPlayedAgainFrameForFrame) {
+  const auto files = Recordings();
+  ASSERT_FALSE(files.empty()) << "no recordings in " << kReplays;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    ReplayOutcome out;
+    try {
+      out = PlayRecording(file, Scratch(file.stem().string()));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
     }
+    // Played to the end of the game by the rules: each race paid as the rules say, game over below 50.
+    ASSERT_FALSE(out.races.empty());
+    EXPECT_TRUE(out.closed);
+    EXPECT_LT(out.races.back().second, 50);
+    EXPECT_EQ(out.messages.back(), std::string(CP1251(u8"Вы проиграли")));
+    EXPECT_GT(out.frames, 0);
+    EXPECT_EQ(out.frames, out.ticks) << "every tick that could draw presents one frame";
   }
-  EXPECT_LT(money, 50);
-  expectedMessages.push_back(std::string(CP1251(u8"У вас не осталось денег")));
-  expectedMessages.push_back(std::string(CP1251(u8"Вы проиграли")));
-  EXPECT_EQ(messages, expectedMessages);
+}
 
-  // The replay itself: with this seed and clock the game runs exactly this way.
-  std::vector<int> winners;
-  for (const Race& r : races) winners.push_back(r.winner);
-  EXPECT_EQ(winners, (std::vector<int>{1, 3, 1, 3, 2, 3, 3, 4, 3, 3}));
-
-  // The record file holds the best money reached, with the typed name in Windows-1251.
-  EXPECT_TRUE(recordSet);
-  EXPECT_EQ(ReadAll(p.RecordPath()), std::string(CP1251(u8"Ива")) + "\r\n" + std::to_string(best) + "\r\n");
+// The replay must notice a game that departs from its recording: one changed line, and it stops there.
+TEST(Replay, AChangedRecordingIsCaughtAtTheLineThatDeparts) {
+  const auto files = Recordings();
+  ASSERT_FALSE(files.empty());
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(files.front());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  struct Case {
+    const char* what;
+    const char* kind;  // the line of this kind at this occurrence is changed
+    int occurrence;
+    std::function<std::string(const std::string&)> change;
+    const char* expected;  // part of the error
+  };
+  const Case cases[] = {
+      {"a frame hash", "frame ", 1, [](const std::string&) { return std::string("frame 0123456789abcdef"); }, "differs"},
+      // Racer 1's first racing reseed, which draws its first pace (the start-up reseed is overwritten by it,
+      // and a reseed without a draw changes nothing), and a time step in the middle of the race.
+      {"a seed", "seed ", 2, [](const std::string& l) { return l + "7"; }, "differs"},
+      {"a time step", "tick ", 600, [](const std::string& l) { return l + "0"; }, "differs"},
+      {"a winner", "race ", 1, [](const std::string&) { return std::string("race 4 1"); }, "the race ends"},
+      {"the record file", "record-file-after ", 1,
+       [](const std::string&) { return std::string("record-file-after none"); }, "record file"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> changed = lines;
+    bool found = false;
+    int seen = 0;
+    for (std::string& l : changed)
+      if (!found && l.rfind(c.kind, 0) == 0 && ++seen == c.occurrence) {
+        l = c.change(l);
+        found = true;
+      }
+    ASSERT_TRUE(found) << c.what;
+    const auto file = Scratch("changed") += ".replay";
+    {
+      std::ofstream out(file);
+      for (const auto& l : changed) out << l << '\n';
+    }
+    try {
+      PlayRecording(file, Scratch("changed-home"));
+      ADD_FAILURE() << "a changed " << c.what << " went unnoticed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+    }
+    std::filesystem::remove(file);
+  }
 }
 
 }  // namespace

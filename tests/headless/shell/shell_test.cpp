@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "game/tables.h"
 #include "platform/forms.h"
@@ -72,6 +75,46 @@ TEST_F(ShellTest, OkStoresTheTypedNameAndRecentresTheMainWindowVertically) {
     ASSERT_TRUE(p.state.FieldBuilt);
     EXPECT_EQ(p.state.Money, 1000);
   }
+}
+
+TEST_F(ShellTest, AtScaleTwoEveryWindowIsTwiceItsDesignCentredOnItsScaledSizeAndClicksKeepTheirDesignMeaning) {
+  TScreen::OverrideSize(3840, 2160);
+  ScriptedProgram p("scale");
+  p.scale = 2;
+  int mainW = 0, mainH = 0, dialogW = 0, dialogH = 0, dialogLeft = 0, dialogTop = 0, mainLeft = 0, mainTop = 0;
+  int chosenByUnscaledClick = -1;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("measure", [&] {
+        SDL_GetWindowSize(p.main->Window(), &mainW, &mainH);
+        SDL_GetWindowSize(p.form1->Window(), &dialogW, &dialogH);
+        mainLeft = p.main->Left(), mainTop = p.main->Top();
+        dialogLeft = p.form1->Left(), dialogTop = p.form1->Top();
+        // OK lies at 80..154 x 40..64 of the design.
+        ScriptedProgram::Click(*p.form1, 2 * 100, 2 * 50);
+      })
+      .Wait("dialog closed", [&] { return !DialogOpen(p); })
+      .Idle(3)
+      // Racer 3's panel lies at 440..639 x 210..259 of the frame: 540,235 of the window is no panel at scale 2.
+      .Do("click where the panel is at scale 1", [&] { ScriptedProgram::Click(*p.main, 540, 235); })
+      .Idle(3)
+      .Do("click the scaled panel", [&] {
+        chosenByUnscaledClick = p.state.ChosenRacer;
+        ScriptedProgram::Click(*p.main, 2 * 540, 2 * 235);
+      })
+      .Idle(3);
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(mainW, 1280);
+  EXPECT_EQ(mainH, 960);
+  EXPECT_EQ(dialogW, 322);
+  EXPECT_EQ(dialogH, 140);
+  EXPECT_EQ(mainLeft, (3840 - 1280) / 2);
+  EXPECT_EQ(mainTop, (2160 - 960) / 2);
+  EXPECT_EQ(dialogLeft, (3840 - 322) / 2);
+  EXPECT_EQ(dialogTop, (2160 - 140) / 2);
+  EXPECT_NE(chosenByUnscaledClick, 3);
+  EXPECT_EQ(p.state.ChosenRacer, 3);
+  EXPECT_EQ(TScreen::PixelScale(), 1) << "the next run starts from the screen again";
 }
 
 TEST_F(ShellTest, EnterAndEscDoNotCloseTheNameDialogButTabThenEnterPressesOk) {
@@ -220,6 +263,88 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
   EXPECT_EQ(p.state.RecordMoney, 1150);  // kept in memory although the file could not be written
   EXPECT_GE(ticksAfterError, 15);
   EXPECT_FALSE(p.state.FinishPending);
+}
+
+// The last race leaves no money and beats a negative record, and the record's folder is gone: the box of the
+// failed write comes after the main window was told to close, and it is shown and answered before the end.
+TEST_F(ShellTest, AFailedRecordWriteAtTheEndOfTheGameIsShownAndAnsweredBeforeTheProgramEnds) {
+  ScriptedProgram p("gameover");
+  std::filesystem::create_directories(p.RecordPath().parent_path());
+  std::ofstream(p.RecordPath(), std::ios::binary) << "Ann\r\n-5\r\n";
+  std::size_t answered = 0;
+  bool endingWhenShown = false;
+  int passesInErrorBox = 0;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("a lost last race with the record's folder gone", [&] {
+        std::filesystem::remove_all(p.RecordPath().parent_path());
+        p.state.ChosenRacer = 2;
+        p.state.Winner = 1;
+        p.state.BetIndex = 0;
+        p.state.Money = 0;
+        p.state.FinishPending = true;
+      })
+      .Wait("four boxes answered", [&] {
+        if (p.messages.size() > answered && Application().TopModal()) {
+          if (p.messages.size() == 4) {
+            // The error box stays up, with the program ending behind it, until it is answered.
+            endingWhenShown = Application().Terminated();
+            if (++passesInErrorBox < 20) return false;
+          }
+          answered = p.messages.size();
+          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+        }
+        return answered == 4 && !Application().TopModal();
+      });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  const std::vector<std::string> expected = {std::string(CP1251(u8"Выиграл: красный")), std::string(CP1251(u8"У вас не осталось денег")),
+                                             std::string(CP1251(u8"Вы проиграли")), "I/O error 105."};
+  EXPECT_EQ(p.messages, expected);
+  EXPECT_TRUE(endingWhenShown) << "the error box came before the main window's close";
+  EXPECT_EQ(passesInErrorBox, 20);
+  EXPECT_EQ(p.state.RecordMoney, 0);
+  EXPECT_EQ(answered, 4u);
+}
+
+// An error raised on every tick: one box, with the ticks running on inside it; once it is answered the
+// next repetition opens a box again.
+TEST_F(ShellTest, AnErrorRepeatedByEveryTickOpensOneBoxAndTheTicksRunOnInsideIt) {
+  ScriptedProgram p("repeat");
+  bool failing = false;
+  int ticksAtBox = 0, ticksInBox = 0;
+  std::size_t boxesAfterPasses = 0;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("fail every tick", [&] { failing = true; })
+      .Wait("error box", [&] { return !p.messages.empty() && Application().TopModal(); })
+      .Do("note", [&] { ticksAtBox = p.ticks; })
+      .Idle(200)
+      .Do("answer", [&] {
+        ticksInBox = p.ticks - ticksAtBox;
+        boxesAfterPasses = p.messages.size();
+        ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+      })
+      .Wait("a box again", [&] { return p.messages.size() == 2 && Application().TopModal(); })
+      .Do("stop failing and answer", [&] {
+        failing = false;
+        ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+      })
+      .Wait("no box", [&] { return !Application().TopModal(); })
+      .Idle(10);
+  p.Run([&] {
+    auto tick = p.main->DXTimer.OnTimer;
+    p.main->DXTimer.OnTimer = [tick, &failing](int lag) {
+      tick(lag);
+      if (failing) throw std::runtime_error("Disk full");
+    };
+  });
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(boxesAfterPasses, 1u);
+  EXPECT_GE(ticksInBox, 150) << "the ticks stopped inside the error box";
+  EXPECT_EQ(p.messages, (std::vector<std::string>{"Disk full.", "Disk full."}));
 }
 
 }  // namespace

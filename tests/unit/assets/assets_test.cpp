@@ -49,6 +49,76 @@ std::uint32_t be32(const Bytes& b, std::size_t at) {
   return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
 }
 
+// Our own PNG files: signature, chunks with their CRCs, IHDR / IDAT / IEND, 8-bit truecolour, stored
+// deflate blocks, Adler-32, filter type 0 on every row. Anything else throws.
+struct Png {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;  // top row first
+  Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Png decodePng(const Bytes& png) {
+  const auto check = [](bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(std::string("PNG: ") + what);
+  };
+  const Bytes signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  check(png.size() >= 8 && std::equal(signature.begin(), signature.end(), png.begin()), "signature");
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  Png out;
+  Bytes zlib;
+  std::vector<std::string> types;
+  std::size_t at = 8;
+  while (at < png.size()) {
+    const std::uint32_t len = be32(png, at);
+    check(at + 12 + len <= png.size(), "chunk length");
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = at + 4; i < at + 8 + len; ++i) crc = table[(crc ^ png[i]) & 0xFF] ^ (crc >> 8);
+    check((crc ^ 0xFFFFFFFFu) == be32(png, at + 8 + len), "chunk CRC");
+    const std::string type(png.begin() + at + 4, png.begin() + at + 8);
+    types.push_back(type);
+    if (type == "IHDR") {
+      out.width = static_cast<int>(be32(png, at + 8));
+      out.height = static_cast<int>(be32(png, at + 12));
+      check(png[at + 16] == 8, "8 bits per channel");
+      check(png[at + 17] == 2, "truecolour");
+    }
+    if (type == "IDAT") zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + len);
+    at += 12 + len;
+  }
+  check(types == std::vector<std::string>{"IHDR", "IDAT", "IEND"}, "chunk order");
+  check(zlib.size() >= 6 && ((zlib[0] << 8) | zlib[1]) % 31 == 0, "zlib header check bits");
+  Bytes raw;
+  std::size_t p = 2;
+  for (bool last = false; !last;) {
+    check(p + 5 < zlib.size(), "deflate block header");
+    last = zlib[p] & 1;
+    check(((zlib[p] >> 1) & 3) == 0, "stored block");
+    const std::uint32_t len = le(zlib, p + 1, 2), nlen = le(zlib, p + 3, 2);
+    check((len ^ 0xFFFFu) == nlen, "stored block length");
+    check(p + 5 + len <= zlib.size(), "stored block size");
+    raw.insert(raw.end(), zlib.begin() + p + 5, zlib.begin() + p + 5 + len);
+    p += 5 + len;
+  }
+  std::uint32_t a = 1, b = 0;
+  for (const std::uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
+  check(((b << 16) | a) == be32(zlib, p), "Adler-32");
+  const std::size_t stride = 1 + static_cast<std::size_t>(out.width) * 3;
+  check(raw.size() == stride * out.height, "image data size");
+  for (int y = 0; y < out.height; ++y) {
+    check(raw[y * stride] == 0, "filter type");
+    for (int x = 0; x < out.width; ++x) {
+      const std::size_t q = y * stride + 1 + x * 3;
+      out.pixels.push_back({raw[q], raw[q + 1], raw[q + 2]});
+    }
+  }
+  return out;
+}
+
 // Just enough of a BMP reader for our own files: BITMAPINFOHEADER, BI_RGB, 24, 8 or 4 bits.
 struct Bmp {
   int width = 0, height = 0, bits = 0;
@@ -380,60 +450,79 @@ TEST(ProgramIcon, BitmapAndPngShowTheSame16ColourPicture) {
   EXPECT_GT((counts[{0, 0, 0}]), 60) << "black legs and outlines";
   EXPECT_GT((counts[{192, 192, 192}] + counts[{128, 128, 128}]), 200) << "grey stones";
 
-  const Bytes png = readAll(kAssets / "brimto.png");
-  const Bytes signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  ASSERT_GE(png.size(), 8u);
-  ASSERT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  Bytes zlib;
-  std::vector<std::string> types;
-  std::size_t at = 8;
-  while (at < png.size()) {
-    const std::uint32_t len = be32(png, at);
-    ASSERT_LE(at + 12 + len, png.size());
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = at + 4; i < at + 8 + len; ++i) crc = table[(crc ^ png[i]) & 0xFF] ^ (crc >> 8);
-    EXPECT_EQ(crc ^ 0xFFFFFFFFu, be32(png, at + 8 + len)) << "chunk CRC";
-    const std::string type(png.begin() + at + 4, png.begin() + at + 8);
-    types.push_back(type);
-    if (type == "IHDR") {
-      EXPECT_EQ(be32(png, at + 8), 32u);
-      EXPECT_EQ(be32(png, at + 12), 32u);
-      EXPECT_EQ(png[at + 16], 8);  // bits per channel
-      EXPECT_EQ(png[at + 17], 2);  // truecolour
-    }
-    if (type == "IDAT") zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + len);
-    at += 12 + len;
-  }
-  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-  ASSERT_GE(zlib.size(), 6u);
-  EXPECT_EQ(((zlib[0] << 8) | zlib[1]) % 31, 0) << "zlib header check bits";
-  Bytes raw;
-  std::size_t p = 2;
-  for (bool last = false; !last;) {
-    ASSERT_LT(p + 5, zlib.size());
-    last = zlib[p] & 1;
-    ASSERT_EQ((zlib[p] >> 1) & 3, 0) << "stored block";
-    const std::uint32_t len = le(zlib, p + 1, 2), nlen = le(zlib, p + 3, 2);
-    ASSERT_EQ(len ^ 0xFFFFu, nlen);
-    ASSERT_LE(p + 5 + len, zlib.size());
-    raw.insert(raw.end(), zlib.begin() + p + 5, zlib.begin() + p + 5 + len);
-    p += 5 + len;
-  }
-  std::uint32_t a = 1, b = 0;
-  for (const std::uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
-  EXPECT_EQ((b << 16) | a, be32(zlib, p)) << "Adler-32";
-  ASSERT_EQ(raw.size(), 32u * (1 + 32 * 3));
+  const Png png = decodePng(readAll(kAssets / "brimto.png"));
+  ASSERT_EQ(png.width, 32);
+  ASSERT_EQ(png.height, 32);
   for (int y = 0; y < 32; ++y) {
-    ASSERT_EQ(raw[y * 97], 0) << "filter type of row " << y;
-    for (int x = 0; x < 32; ++x) {
-      const std::size_t q = y * 97 + 1 + x * 3;
-      ASSERT_EQ((Rgb{raw[q], raw[q + 1], raw[q + 2]}), icon.at(x, y)) << "pixel " << x << "," << y;
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(png.at(x, y), icon.at(x, y)) << "pixel " << x << "," << y;
+  }
+}
+
+// The icon theme's sizes: each one the same picture, drawn for its size rather than blown up from a
+// smaller one.
+TEST(ProgramIcon, ThemeSizesShowTheSamePictureDrawnAtEachSize) {
+  const Bmp icon = loadAsset("icon");
+  for (const int size : {16, 24, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const Png png = decodePng(readAll(kAssets / "icons" / ("brimto-" + std::to_string(size) + ".png")));
+    ASSERT_EQ(png.width, size);
+    ASSERT_EQ(png.height, size);
+    // Both shrunk by averaging to the smaller of the two sizes, it resembles the 32-pixel icon: red
+    // head in the middle, yellow eyes, black legs, grey stones around.
+    const int common = std::min(size, 32);
+    const auto shrink = [common](int from, const auto& pixel) {
+      std::vector<std::array<double, 3>> out;
+      for (int y = 0; y < common; ++y) {
+        for (int x = 0; x < common; ++x) {
+          std::array<double, 3> sum{};
+          const int x0 = x * from / common, x1 = (x + 1) * from / common;
+          const int y0 = y * from / common, y1 = (y + 1) * from / common;
+          for (int v = y0; v < y1; ++v) {
+            for (int w = x0; w < x1; ++w) {
+              const Rgb c = pixel(w, v);
+              sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+            }
+          }
+          for (double& channel : sum) channel /= (x1 - x0) * (y1 - y0);
+          out.push_back(sum);
+        }
+      }
+      return out;
+    };
+    // Each averaged pixel falls in one of the picture's parts: head (red), eyes (yellow), legs and
+    // outlines (black) or stones (grey and white).
+    const auto part = [](const std::array<double, 3>& c) {
+      if (c[0] < 70 && c[1] < 70 && c[2] < 70) return 'k';
+      if (c[0] > 100 && c[1] > 100 && c[2] < 70) return 'y';
+      if (c[0] > 90 && c[1] < 0.6 * c[0] && c[2] < 0.6 * c[0]) return 'r';
+      return 's';
+    };
+    const auto drawn = shrink(size, [&](int x, int y) { return png.at(x, y); });
+    const auto reference = shrink(32, [&](int x, int y) { return icon.at(x, y); });
+    std::map<char, int> agree, total;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      ++total[part(reference[i])];
+      if (part(drawn[i]) == part(reference[i])) ++agree[part(reference[i])];
+    }
+    for (const char p : {'r', 'y', 'k', 's'}) {
+      EXPECT_GT(agree[p], total[p] / 2) << "pixels of part " << p << " in the same part as in the 32-pixel icon";
+    }
+    // Blown up by a whole factor f, every aligned f x f block would be one colour. Drawn at the size,
+    // edges run through many of them.
+    for (const int f : {2, 3}) {
+      if (size % f != 0) continue;
+      int mixedBlocks = 0;
+      for (int y = 0; y < size; y += f) {
+        for (int x = 0; x < size; x += f) {
+          bool mixed = false;
+          for (int v = y; v < y + f && !mixed; ++v) {
+            for (int w = x; w < x + f && !mixed; ++w) mixed = !(png.at(w, v) == png.at(x, y));
+          }
+          mixedBlocks += mixed;
+        }
+      }
+      const int blocks = (size / f) * (size / f);
+      EXPECT_GT(mixedBlocks, blocks / 20) << "of " << blocks << " blocks of " << f << " x " << f << " pixels";
     }
   }
 }
@@ -444,12 +533,14 @@ TEST(ArtGenerator, RewritesTheCommittedAssetsByteForByte) {
   const std::string cmd = std::string("\"") + BRIMTO_ARTGEN_PATH + "\" \"" + out.string() + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::set<std::string> generated, committed;
-  for (const auto& f : fs::directory_iterator(out)) generated.insert(f.path().filename().string());
-  for (const auto& f : fs::directory_iterator(kAssets)) {
-    const std::string ext = f.path().extension().string();
-    if (ext == ".bmp" || ext == ".png") committed.insert(f.path().filename().string());
+  for (const auto& f : fs::recursive_directory_iterator(out)) {
+    if (f.is_regular_file()) generated.insert(fs::relative(f.path(), out).string());
   }
-  EXPECT_EQ(generated.size(), 33u) << "31 catalogue pictures and the icon in two forms";
+  for (const auto& f : fs::recursive_directory_iterator(kAssets)) {
+    const std::string ext = f.path().extension().string();
+    if (f.is_regular_file() && (ext == ".bmp" || ext == ".png")) committed.insert(fs::relative(f.path(), kAssets).string());
+  }
+  EXPECT_EQ(generated.size(), 39u) << "31 catalogue pictures, the icon in two forms and its 6 other sizes";
   EXPECT_EQ(generated, committed);
   for (const std::string& name : generated) {
     if (!committed.count(name)) continue;

@@ -1,16 +1,14 @@
-// The key commands and the order of the display-mode switch.
+// The key commands and what the display-mode switch leaves behind.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "input/keyboard.h"
 #include "platform/dxdraw.h"
 
 namespace {
 
-TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitches) {
+TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitchesOncePerPress) {
   struct Case {
     std::uint16_t key;
     unsigned shift;
@@ -24,6 +22,9 @@ TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitches) {
       {VK_RETURN, ssAlt, 0, 1},
       {VK_RETURN, ssAlt | ssShift, 0, 1},
       {VK_RETURN, ssAlt | ssCtrl, 0, 1},
+      {VK_RETURN, ssAlt | ssRepeat, 0, 0},
+      {VK_RETURN, ssAlt | ssCtrl | ssRepeat, 0, 0},
+      {VK_ESCAPE, ssRepeat, 1, 0},
       {VK_SPACE, ssAlt, 0, 0},
       {'A', 0, 0, 0},
   };
@@ -35,55 +36,80 @@ TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitches) {
   }
 }
 
-struct ModeRecorder {
-  std::vector<std::string> calls;
-  bool fullScreen = false;
+// A window and its display as the switch sees them. Every setting must change while the display is down,
+// since the full-screen option takes effect only when the display comes up.
+struct FakeWindow {
+  struct Placement {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Placement&) const = default;
+  };
+  bool displayUp = true;
+  bool fullScreenOption = false;
+  bool upInFullScreen = false;  // the mode the display last came up in
+  TBorderStyle border = bsSingle;
+  int cursor = crDefault;
+  Placement placement{100, 50, 646, 505};
+  Placement stored{};
+  int changesWhileUp = 0;
   bool failInitialize = false;
+
   DisplayModeTarget Target() {
     DisplayModeTarget t;
-    t.FinalizeDisplay = [this] { calls.push_back("finalize"); };
-    t.FullScreenOption = [this] {
-      calls.push_back("read");
-      return fullScreen;
+    t.FinalizeDisplay = [this] { displayUp = false; };
+    t.FullScreenOption = [this] { return fullScreenOption; };
+    t.StorePlacement = [this] { stored = placement; };
+    t.RestorePlacement = [this] { placement = stored; };
+    t.SetCursor = [this](int c) { cursor = c; };
+    t.SetBorderStyle = [this](TBorderStyle b) {
+      changesWhileUp += displayUp;
+      border = b;
     };
-    t.StorePlacement = [this] { calls.push_back("store"); };
-    t.RestorePlacement = [this] { calls.push_back("restore"); };
-    t.SetCursor = [this](int c) { calls.push_back(c == crNone ? "cursor none" : "cursor default"); };
-    t.SetBorderStyle = [this](TBorderStyle b) { calls.push_back(b == bsNone ? "border none" : "border sizeable"); };
     t.SetFullScreenOption = [this](bool on) {
-      fullScreen = on;
-      calls.push_back(on ? "option on" : "option off");
+      changesWhileUp += displayUp;
+      fullScreenOption = on;
     };
     t.InitializeDisplay = [this] {
-      calls.push_back("initialize");
       if (failInitialize) throw std::runtime_error("Cannot set the display mode");
+      displayUp = true;
+      upInFullScreen = fullScreenOption;
+      if (upInFullScreen) placement = {0, 0, 1280, 720};  // the screen
     };
     return t;
   }
 };
 
-TEST(DisplayModeSwitch, GoesToFullScreenAndBackInOrder) {
-  ModeRecorder rec;
-  SwitchDisplayMode(rec.Target());
-  SwitchDisplayMode(rec.Target());
-  const std::vector<std::string> expected = {
-      "finalize", "read", "store",   "cursor none",    "border none",     "option on",  "initialize",
-      "finalize", "read", "restore", "cursor default", "border sizeable", "option off", "initialize",
-  };
-  EXPECT_EQ(rec.calls, expected);
+TEST(DisplayModeSwitch, GoesToFullScreenAndBackToTheSameWindow) {
+  FakeWindow w;
+  const FakeWindow::Placement windowed = w.placement;
+  SwitchDisplayMode(w.Target());
+  EXPECT_TRUE(w.displayUp);
+  EXPECT_TRUE(w.upInFullScreen);
+  EXPECT_EQ(w.border, bsNone);
+  EXPECT_EQ(w.cursor, crNone);
+  EXPECT_EQ(w.stored, windowed);
+
+  SwitchDisplayMode(w.Target());
+  EXPECT_TRUE(w.displayUp);
+  EXPECT_FALSE(w.upInFullScreen);
+  EXPECT_EQ(w.border, bsSizeable);  // resizable after full screen
+  EXPECT_EQ(w.cursor, crDefault);
+  EXPECT_EQ(w.placement, windowed);
+  EXPECT_EQ(w.changesWhileUp, 0) << "the mode's settings changed while the display was up";
 }
 
 TEST(DisplayModeSwitch, AFailedInitialisationKeepsTheNewOptionSoTheNextSwitchGoesBack) {
-  ModeRecorder rec;
-  rec.failInitialize = true;
-  EXPECT_THROW(SwitchDisplayMode(rec.Target()), std::runtime_error);
-  EXPECT_TRUE(rec.fullScreen);
-  rec.failInitialize = false;
-  rec.calls.clear();
-  SwitchDisplayMode(rec.Target());
-  EXPECT_FALSE(rec.fullScreen);
-  EXPECT_EQ(rec.calls[2], "restore");
-  EXPECT_EQ(rec.calls.back(), "initialize");
+  FakeWindow w;
+  const FakeWindow::Placement windowed = w.placement;
+  w.failInitialize = true;
+  EXPECT_THROW(SwitchDisplayMode(w.Target()), std::runtime_error);
+  EXPECT_FALSE(w.displayUp);
+  EXPECT_TRUE(w.fullScreenOption);
+  w.failInitialize = false;
+  SwitchDisplayMode(w.Target());
+  EXPECT_TRUE(w.displayUp);
+  EXPECT_FALSE(w.upInFullScreen);
+  EXPECT_EQ(w.placement, windowed);
+  EXPECT_EQ(w.border, bsSizeable);
 }
 
 }  // namespace

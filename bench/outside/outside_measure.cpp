@@ -1,0 +1,336 @@
+// The program as a player runs it, measured from outside: its own Xvfb, the real executable, real X input.
+// Prints each figure beside its target. Usage: outside_measure [startup|cpu|pacing|memory|all] [races]
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/game_screen.h"
+#include "support/x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
+namespace layout = e2e::layout;
+
+constexpr char kTitle[] = "Brimto! v. 1,0";
+constexpr char kDialogTitle[] = "Form1";
+
+std::filesystem::path g_shim;  // the present-counting shim, beside this program
+
+void Report(const char* what, const std::string& figure, const std::string& target, bool holds) {
+  std::printf("  %-44s %-30s target %-22s %s\n", what, figure.c_str(), target.c_str(), holds ? "holds" : "MISSED");
+  std::fflush(stdout);
+}
+
+double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
+
+std::string Fixed(double v, int digits, const char* unit) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f%s", digits, v, unit);
+  return buf;
+}
+
+// The real game under the shim, on its own data folder; stopped by its pid when this object goes.
+class Game {
+ public:
+  Game(const e2e::XServer& x, const std::string& name, int timeWarp = 1) {
+    home_ = e2e::FreshDataHome("outside-" + name);
+    presentLog_ = home_ / "presents.bin";
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      setenv("DISPLAY", x.Display().c_str(), 1);
+      setenv("XDG_DATA_HOME", home_.c_str(), 1);
+      setenv("LANG", "C.UTF-8", 1);
+      setenv("LD_PRELOAD", g_shim.c_str(), 1);
+      setenv("BRIMTO_PRESENT_LOG", presentLog_.c_str(), 1);
+      setenv("BRIMTO_TIME_WARP", std::to_string(timeWarp).c_str(), 1);
+      unsetenv("SDL_VIDEODRIVER");
+      if (FILE* f = std::fopen((home_ / "game.log").c_str(), "w")) {
+        dup2(fileno(f), 1);
+        dup2(fileno(f), 2);
+      }
+      const std::string bin = e2e::GameBinary().string();
+      execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Game() {
+    if (pid_ > 0 && !Ended()) {
+      kill(pid_, SIGTERM);
+      for (int i = 0; i < 100 && !Ended(); ++i) std::this_thread::sleep_for(20ms);
+      if (!Ended()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
+    }
+    std::filesystem::remove_all(home_);
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  bool Ended() {
+    if (ended_) return true;
+    ended_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
+    return ended_;
+  }
+  // utime + stime in seconds.
+  double CpuSeconds() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');  // the command name may hold spaces
+    std::istringstream fields(stat.substr(close + 2));
+    std::string f;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+      if (i == 14) utime = std::stoull(f);
+      if (i == 15) stime = std::stoull(f);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  // A field of /proc/PID/status in kB (VmRSS, VmHWM).
+  long StatusKb(const std::string& key) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
+    return -1;
+  }
+  // Present times (steady clock, ns) logged so far.
+  std::vector<std::uint64_t> Presents() const {
+    std::ifstream in(presentLog_, std::ios::binary);
+    std::vector<std::uint64_t> out;
+    std::uint64_t t = 0;
+    while (in.read(reinterpret_cast<char*>(&t), sizeof t)) out.push_back(t);
+    return out;
+  }
+  const std::filesystem::path& Home() const { return home_; }
+
+ private:
+  std::filesystem::path home_, presentLog_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+std::uint64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000u + static_cast<std::uint64_t>(ts.tv_nsec);
+}
+
+// CPU share of one core over a span of wall time.
+double CpuShare(const Game& game, std::chrono::seconds span) {
+  const double c0 = game.CpuSeconds();
+  const auto t0 = Steady::now();
+  std::this_thread::sleep_for(span);
+  const double c1 = game.CpuSeconds();
+  const double wall = std::chrono::duration<double>(Steady::now() - t0).count();
+  return (c1 - c0) / wall;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+// Exec to the name dialog's map, from a MapNotify on the root window.
+void MeasureStartup(const e2e::XServer& x, int runs) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    ::Display* d = XOpenDisplay(x.Display().c_str());
+    if (!d) throw std::runtime_error("cannot open " + x.Display());
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+    const auto t0 = Steady::now();
+    Game game(x, "startup");
+    std::optional<double> mapped;
+    while (!mapped && Steady::now() - t0 < 10s) {
+      if (!XPending(d)) {
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(ConnectionNumber(d), &fds);
+        timeval tv{0, 10000};
+        select(ConnectionNumber(d) + 1, &fds, nullptr, nullptr, &tv);
+        continue;
+      }
+      XEvent ev;
+      XNextEvent(d, &ev);
+      if (ev.type != MapNotify) continue;
+      const auto t = Steady::now();
+      char* name = nullptr;
+      if (XFetchName(d, ev.xmap.window, &name) && name) {
+        if (std::strcmp(name, kDialogTitle) == 0) mapped = std::chrono::duration<double, std::milli>(t - t0).count();
+        XFree(name);
+      }
+    }
+    XCloseDisplay(d);
+    if (mapped) times.push_back(*mapped);
+  }
+  const double median = Median(times);
+  Report("exec -> name dialog mapped (median)", Fixed(median, 1, " ms") + " of " + std::to_string(times.size()),
+         "<= 50 ms", !times.empty() && median <= 50);
+}
+
+// Presses OK in the name dialog, again if the keys went astray; the main window's id once it has gone.
+std::optional<std::string> PassNameDialog(const e2e::XServer& x) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const auto dialog = x.WaitForWindow(kDialogTitle);
+    if (!dialog) return std::nullopt;
+    x.WaitForFocus(*dialog);
+    x.Key("Tab Return");
+    if (x.WaitForNoWindow(kDialogTitle, 3s)) {
+      const auto mainWindow = x.WaitForWindow(kTitle);
+      if (mainWindow) x.WaitForFocus(*mainWindow);
+      return mainWindow;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WaitForFocusedDialog(const e2e::XServer& x) {
+  const auto dialog = x.WaitForWindow(kDialogTitle);
+  if (dialog) x.WaitForFocus(*dialog);
+  return dialog;
+}
+
+// Closes the settlement's message boxes; false when none came in time.
+bool CloseMessageBoxes(const e2e::XServer& x, const std::string& mainWindow, std::chrono::milliseconds timeout) {
+  bool any = false;
+  while (const auto box = x.WaitForOtherWindow(kTitle, mainWindow, any ? 1500ms : timeout)) {
+    any = true;
+    x.WaitForFocus(*box, 2s);
+    x.Key("Return");
+    e2e::Eventually(
+        [&] {
+          for (const auto& id : x.Windows(kTitle))
+            if (id == *box) return false;
+          return true;
+        },
+        3s, 10ms);
+  }
+  return any;
+}
+
+void StartRace(const e2e::XServer& x, const e2e::FrameView& view) {
+  e2e::ClickAt(x, view, layout::RacerPanel(1));
+  e2e::ClickAt(x, view, layout::kStart);
+  e2e::MoveTo(x, view, layout::kField);
+}
+
+void ReportPacing(const std::vector<std::uint64_t>& presents, std::uint64_t from, std::uint64_t to) {
+  std::vector<double> intervals;
+  std::uint64_t last = 0;
+  int count = 0;
+  for (const auto t : presents) {
+    if (t < from || t > to) continue;
+    if (last) intervals.push_back(static_cast<double>(t - last) / 1e6);
+    last = t;
+    ++count;
+  }
+  const double perSecond = count / (static_cast<double>(to - from) / 1e9);
+  std::sort(intervals.begin(), intervals.end());
+  const double p99 = intervals.empty() ? 0 : intervals[std::min(intervals.size() - 1, intervals.size() * 99 / 100)];
+  Report("presents a second in a race", Fixed(perSecond, 2, "/s"), "59.5 .. 60.5 /s", perSecond >= 59.5 && perSecond <= 60.5);
+  Report("99th percentile present interval", Fixed(p99, 2, " ms"), "<= 17.5 ms", p99 > 0 && p99 <= 17.5);
+}
+
+// Name dialog, betting screen and race of one game: CPU shares, memory at rest, pacing in the race.
+void MeasureRunningGame(const e2e::XServer& x, bool cpu, bool pacing) {
+  Game game(x, "running");
+  if (!WaitForFocusedDialog(x)) throw std::runtime_error("no name dialog; see " + (game.Home() / "game.log").string());
+  std::this_thread::sleep_for(1s);
+  if (cpu) {
+    const double share = CpuShare(game, 10s);
+    Report("CPU, name dialog open (10 s)", Fixed(share * 100, 2, " % of a core"), "<= 1 %", share <= 0.01);
+  }
+  const auto mainWindow = PassNameDialog(x);
+  if (!mainWindow) throw std::runtime_error("the name dialog did not close");
+  const auto view = e2e::FrameView::Of(x.WindowGeometry(*mainWindow));
+  e2e::MoveTo(x, view, layout::kField);
+  std::this_thread::sleep_for(1500ms);
+  if (cpu) {
+    const double share = CpuShare(game, 10s);
+    Report("CPU, betting screen at rest (10 s)", Fixed(share * 100, 2, " % of a core"), "<= 1 %", share <= 0.01);
+  }
+  const long rss = game.StatusKb("VmRSS"), hwm = game.StatusKb("VmHWM");
+  Report("resident memory at the betting screen", Fixed(Mb(rss), 1, " MB") + " (peak " + Fixed(Mb(hwm), 1, " MB)"),
+         "<= 30 MB", rss > 0 && rss <= 30 * 1024);
+  StartRace(x, view);
+  std::this_thread::sleep_for(1s);
+  const std::uint64_t from = NowNs();
+  const double share = CpuShare(game, 10s);
+  const std::uint64_t to = NowNs();
+  if (cpu) Report("CPU, race running (10 s)", Fixed(share * 100, 2, " % of a core"), "<= 4 %", share <= 0.04);
+  if (pacing) ReportPacing(game.Presents(), from, to);
+}
+
+// Whole races with the game's millisecond clock sped up; resident memory at the betting screen after each.
+void MeasureRaces(const e2e::XServer& x, int races) {
+  int run = 0, processes = 0;
+  long firstRss = -1, lastRss = -1, peak = 0;
+  long worstGrowth = 0;
+  while (run < races) {
+    Game game(x, "races-" + std::to_string(processes++), 40);
+    const auto mainWindow = PassNameDialog(x);
+    if (!mainWindow) throw std::runtime_error("the name dialog did not close");
+    const auto view = e2e::FrameView::Of(x.WindowGeometry(*mainWindow));
+    long processFirst = -1;
+    while (run < races && !game.Ended()) {
+      StartRace(x, view);
+      if (!CloseMessageBoxes(x, *mainWindow, 60s)) throw std::runtime_error("a race did not end");
+      ++run;
+      std::this_thread::sleep_for(900ms);  // the panels slide back
+      if (game.Ended()) break;             // the money ran out: the next game goes on counting
+      const long rss = game.StatusKb("VmRSS");
+      peak = std::max(peak, game.StatusKb("VmHWM"));
+      if (processFirst < 0) processFirst = rss;
+      if (firstRss < 0) firstRss = rss;
+      lastRss = rss;
+      worstGrowth = std::max(worstGrowth, rss - processFirst);
+    }
+  }
+  Report(("resident memory over " + std::to_string(races) + " races").c_str(),
+         Fixed(Mb(firstRss), 1, " -> ") + Fixed(Mb(lastRss), 1, " MB") + ", peak " + Fixed(Mb(peak), 1, " MB"),
+         "<= 30 MB, no growth", peak <= 30 * 1024 && worstGrowth <= 256);
+  std::printf("  (%d game%s; largest growth within one game after its first race: %ld kB)\n", processes,
+              processes == 1 ? "" : "s", worstGrowth);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string what = argc > 1 ? argv[1] : "all";
+  const int races = argc > 2 ? std::atoi(argv[2]) : 100;
+  g_shim = std::filesystem::canonical("/proc/self/exe").parent_path() / "libbrimto_present_shim.so";
+  if (!std::filesystem::exists(g_shim)) {
+    std::fprintf(stderr, "missing %s\n", g_shim.c_str());
+    return 2;
+  }
+  try {
+    e2e::XServer x(1024, 768);
+    std::printf("== outside measurements of %s on Xvfb %s\n", e2e::GameBinary().c_str(), x.Display().c_str());
+    if (what == "startup" || what == "all") MeasureStartup(x, 10);
+    if (what == "cpu" || what == "pacing" || what == "all") MeasureRunningGame(x, what != "pacing", what != "cpu");
+    if (what == "memory" || what == "all") MeasureRaces(x, races);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "outside_measure: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,37 @@
+// The program's command line: what it asks for, or the one-line error that makes it stop.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct CommandLine {
+  bool help = false;     // --help, -h: print the usage and exit 0
+  bool version = false;  // --version: print the version and exit 0
+  std::optional<int> scale;  // --scale N, N in 1..8; none means the screen decides
+  bool integerScale = false;  // --integer-scale: whole scale factors only
+  std::string error;  // not empty: the arguments were rejected, with this one-line reason
+};
+
+inline constexpr int MinScale = 1;
+inline constexpr int MaxScale = 8;
+
+// Exit status of a run that stopped at the command line.
+inline constexpr int ExitUsage = 2;
+
+// Reads the arguments after the program's name, in order. --help or --version ends the reading
+// (what follows is not looked at); so does the first error. A later --scale overrides an earlier one.
+CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// The usage text printed by --help and after an error; `program` is the name the program was run as.
+std::string UsageText(std::string_view program);
+// The one line --version prints.
+std::string VersionText();
+
+// What a run does with its command line before any window: prints the help or the version to `out`
+// and returns 0, or prints the error and the usage to `err` and returns ExitUsage. Returns nothing
+// when the game is to start.
+std::optional<int> AnswerCommandLine(const CommandLine& line, std::string_view program, std::ostream& out,
+                                     std::ostream& err);

@@ -1,0 +1,42 @@
+// The frame hash: 64-bit words of each row mixed by multiply and rotate in four lanes, rows chained.
+#include "display/frame_hash.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/surface.h"
+
+namespace {
+constexpr std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
+  h ^= word;
+  h *= 0x9E3779B97F4A7C15ull;
+  return (h << 29) | (h >> 35);
+}
+}  // namespace
+
+std::uint64_t FrameHash(const Surface& back) {
+  const int bytesPerPixel = back.Format() == PixelFormat::RGB565 ? 2 : 4;
+  const int width = std::min(back.Width(), GameFrameWidth);
+  const int height = std::min(back.Height(), GameFrameHeight);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel);
+  const auto* pixels = static_cast<const unsigned char*>(back.Pixels());
+  // Four independent lanes, so the multiplies overlap: recording a game must not slow its ticks.
+  std::uint64_t lane[4] = {0xCBF29CE484222325ull ^ (static_cast<std::uint64_t>(width) << 32) ^
+                               static_cast<std::uint64_t>(height),
+                           0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full};
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(back.Pitch());
+    std::size_t i = 0;
+    for (; i + 32 <= rowBytes; i += 32) {
+      std::uint64_t words[4];
+      std::memcpy(words, row + i, 32);
+      for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], words[k]);
+    }
+    std::uint64_t tail[4] = {};
+    std::memcpy(tail, row + i, rowBytes - i);
+    for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], tail[k] ^ (static_cast<std::uint64_t>(y) << 48));
+  }
+  std::uint64_t h = lane[0];
+  for (int k = 1; k < 4; ++k) h = Mix(h, lane[k]);
+  return h;
+}

@@ -1,0 +1,203 @@
+// Window-manager hints per design, and frame extents and real sizes read from X11 through the window's system info.
+#include "platform/window_manager.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(BRIMTO_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#define BRIMTO_X11 1
+#endif
+
+#include <cstring>
+
+WindowHints HintsFor(TBorderStyle style, unsigned borderIcons, bool modal) {
+  WindowHints h;
+  switch (style) {
+    case bsNone:
+      // No frame at all. A borderless main window is the full-screen one: the manager may size it to the screen.
+      h.Functions = modal ? 0 : kMwmFuncMove | kMwmFuncResize;
+      break;
+    case bsSingle:
+      h.Decorations = kMwmDecorBorder | kMwmDecorTitle;
+      h.Functions = kMwmFuncMove;
+      break;
+    case bsSizeable:
+      h.Decorations = kMwmDecorBorder | kMwmDecorTitle | kMwmDecorResizeHandle | kMwmDecorMaximize;
+      h.Functions = kMwmFuncMove | kMwmFuncResize | kMwmFuncMaximize;
+      break;
+    case bsDialog:
+      // A dialog frame has its close box and nothing else, whatever the icons say.
+      h.Decorations = kMwmDecorBorder | kMwmDecorTitle;
+      h.Functions = kMwmFuncMove | kMwmFuncClose;
+      h.Dialog = true;
+      return h;
+  }
+  if (style == bsNone) return h;
+  if (borderIcons & biSystemMenu) {
+    h.Decorations |= kMwmDecorMenu;
+    h.Functions |= kMwmFuncClose;
+  }
+  if ((borderIcons & biMinimize) && !modal) {
+    h.Decorations |= kMwmDecorMinimize;
+    h.Functions |= kMwmFuncMinimize;
+  }
+  if (borderIcons & biMaximize) {
+    h.Decorations |= kMwmDecorMaximize;
+    h.Functions |= kMwmFuncMaximize;
+  }
+  return h;
+}
+
+namespace desktop {
+
+#ifdef BRIMTO_X11
+namespace {
+
+struct XWindow {
+  ::Display* display = nullptr;
+  ::Window window = 0;
+};
+
+bool X11Of(SDL_Window* w, XWindow& out) {
+  if (!w) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  out.display = info.info.x11.display;
+  out.window = info.info.x11.window;
+  return out.display && out.window;
+}
+
+Atom AtomOf(::Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+// A property of 32-bit items; empty when the window has none of that type.
+bool ReadLongs(::Display* d, ::Window w, Atom property, Atom type, long* values, unsigned long count) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, property, 0, static_cast<long>(count), False, type, &actualType, &format, &items,
+                         &after, &data) != Success)
+    return false;
+  const bool ok = data && actualType == type && format == 32 && items >= count;
+  // Xlib hands 32-bit items out as longs.
+  if (ok) std::memcpy(values, data, count * sizeof(long));
+  if (data) XFree(data);
+  return ok;
+}
+
+bool Supported(::Display* d, const char* name) {
+  const Atom wanted = AtomOf(d, name);
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), AtomOf(d, "_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &actualType,
+                         &format, &items, &after, &data) != Success)
+    return false;
+  bool found = false;
+  if (data && format == 32)
+    for (unsigned long i = 0; i < items && !found; ++i) found = reinterpret_cast<const Atom*>(data)[i] == wanted;
+  if (data) XFree(data);
+  return found;
+}
+
+bool ReadExtents(const XWindow& x, FrameExtents& e) {
+  long v[4] = {};
+  if (!ReadLongs(x.display, x.window, AtomOf(x.display, "_NET_FRAME_EXTENTS"), XA_CARDINAL, v, 4)) return false;
+  e = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+  return true;
+}
+
+}  // namespace
+
+bool WindowManagerRunning(SDL_Window* window) {
+  XWindow x;
+  if (!X11Of(window, x)) return false;
+  long check = 0;
+  return ReadLongs(x.display, DefaultRootWindow(x.display), AtomOf(x.display, "_NET_SUPPORTING_WM_CHECK"),
+                   XA_WINDOW, &check, 1) &&
+         check != 0;
+}
+
+void ApplyHints(SDL_Window* window, const WindowHints& hints) {
+  XWindow x;
+  if (!X11Of(window, x)) return;
+  constexpr long kFunctionsAndDecorations = 1 | 2;
+  long motif[5] = {kFunctionsAndDecorations, static_cast<long>(hints.Functions), static_cast<long>(hints.Decorations),
+                   0, 0};
+  const Atom motifAtom = AtomOf(x.display, "_MOTIF_WM_HINTS");
+  XChangeProperty(x.display, x.window, motifAtom, motifAtom, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(motif), 5);
+  long type = static_cast<long>(AtomOf(x.display, hints.Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"));
+  XChangeProperty(x.display, x.window, AtomOf(x.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+  XFlush(x.display);
+}
+
+void SetClass(SDL_Window* window, const char* name, const char* className) {
+  XWindow x;
+  if (!X11Of(window, x)) return;
+  XClassHint hint;
+  hint.res_name = const_cast<char*>(name);
+  hint.res_class = const_cast<char*>(className);
+  XSetClassHint(x.display, x.window, &hint);
+  XFlush(x.display);
+}
+
+bool RequestFrameExtents(SDL_Window* window, int timeoutMs, FrameExtents& extents) {
+  XWindow x;
+  if (!X11Of(window, x) || !WindowManagerRunning(window) || !Supported(x.display, "_NET_REQUEST_FRAME_EXTENTS"))
+    return false;
+  XDeleteProperty(x.display, x.window, AtomOf(x.display, "_NET_FRAME_EXTENTS"));
+  XEvent e;
+  std::memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = x.window;
+  e.xclient.message_type = AtomOf(x.display, "_NET_REQUEST_FRAME_EXTENTS");
+  e.xclient.format = 32;
+  XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(x.display);
+  // The answer is a property on the window; SDL's event loop takes the notification, so look at the property.
+  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(timeoutMs);
+  for (;;) {
+    XSync(x.display, False);
+    if (ReadExtents(x, extents)) break;
+    if (SDL_GetTicks64() >= end) return false;
+    SDL_Delay(2);
+  }
+  // Let SDL read the notification too, so its own border sizes agree.
+  SDL_PumpEvents();
+  return true;
+}
+
+bool ReportedFrameExtents(SDL_Window* window, FrameExtents& extents) {
+  XWindow x;
+  return X11Of(window, x) && ReadExtents(x, extents);
+}
+
+bool RealClientSize(SDL_Window* window, int& width, int& height) {
+  XWindow x;
+  if (!X11Of(window, x)) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x.display, x.window, &attributes)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}
+
+#else
+
+bool WindowManagerRunning(SDL_Window*) { return false; }
+void ApplyHints(SDL_Window*, const WindowHints&) {}
+void SetClass(SDL_Window*, const char*, const char*) {}
+bool RequestFrameExtents(SDL_Window*, int, FrameExtents&) { return false; }
+bool ReportedFrameExtents(SDL_Window*, FrameExtents&) { return false; }
+bool RealClientSize(SDL_Window*, int&, int&) { return false; }
+
+#endif
+
+}  // namespace desktop

@@ -1,0 +1,122 @@
+// A whole game played in the real program under Xvfb with real X input and recorded (BRIMTO_RECORD), once in
+// the window and once in full screen; the recording is then played headless and must give every frame again.
+#include <gtest/gtest.h>
+
+#include "game/layout.h"
+#include "input/pointer_controls.h"
+#include "support/game_screen.h"
+#include "support/replay_player.h"
+#include "support/x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kTitle[] = "Brimto! v. 1,0";
+constexpr auto kRaceTimeout = 90s;
+constexpr auto kNextBoxTimeout = 1500ms;
+constexpr int kScreenWidth = 1280, kScreenHeight = 720;
+
+// A frame point inside the area and in none of the others, from the game's own hit areas.
+e2e::Point Inside(const HitArea& area, std::initializer_list<HitArea> others = {}) {
+  for (int y = (area.Top + area.Bottom) / 2; y < area.Bottom; ++y)
+    for (int x = (area.Left + area.Right) / 2; x > area.Left; --x) {
+      bool alone = area.Contains(x, y);
+      for (const HitArea& o : others) alone = alone && !o.Contains(x, y);
+      if (alone) return {x, y};
+    }
+  ADD_FAILURE() << "no point of its own in the area";
+  return {};
+}
+
+class RecordedGame : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { x_ = std::make_unique<e2e::XServer>(kScreenWidth, kScreenHeight, true); }
+  void TearDown() override {
+    game_.reset();
+    x_.reset();
+    if (!HasFailure()) std::filesystem::remove_all(home_);
+  }
+
+  // Closes the settlement's message boxes with Enter; false once no box came.
+  int CloseMessageBoxes() {
+    int count = 0;
+    auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(kRaceTimeout);
+    while (const auto box = x_->WaitForOtherWindow(kTitle, main_, timeout)) {
+      x_->WaitForFocus(*box);
+      x_->Key("Return");
+      const bool closed = e2e::Eventually(
+          [&] {
+            for (const auto& id : x_->Windows(kTitle))
+              if (id == *box) return false;
+            return true;
+          },
+          3s);
+      EXPECT_TRUE(closed) << "Enter did not close message box " << count + 1;
+      if (!closed) break;
+      ++count;
+      timeout = kNextBoxTimeout;
+    }
+    return count;
+  }
+
+  std::unique_ptr<e2e::XServer> x_;
+  std::filesystem::path home_;
+  std::unique_ptr<e2e::GameProcess> game_;
+  std::string main_;
+};
+
+TEST_P(RecordedGame, IsPlayedToGameOverAndReplayedFrameForFrame) {
+  const bool fullScreen = GetParam();
+  home_ = e2e::FreshDataHome(fullScreen ? "recorded-full-screen" : "recorded-window");
+  const std::filesystem::path recording = home_ / "game.replay";
+  game_ = std::make_unique<e2e::GameProcess>(*x_, home_, std::vector<std::pair<std::string, std::string>>{
+                                                             {"BRIMTO_RECORD", recording.string()}});
+  const auto id = e2e::AnswerNameDialog(*x_, "Ива");
+  ASSERT_TRUE(id) << "the name dialog did not appear or did not close; see " << home_ / "game.log";
+  main_ = *id;
+  if (fullScreen) {
+    x_->Key("alt+Return");
+    const e2e::Geometry whole{0, 0, kScreenWidth, kScreenHeight};
+    ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == whole; }, 5s)) << "no full screen";
+  }
+  // Read anew for every click: the window is placed once more after the name dialog.
+  const auto view = [&] { return e2e::FrameView::Of(x_->WindowGeometry(main_)); };
+
+  // Racer 1 at the highest stake: a lost race ends the game, a won one plays on.
+  const ClientSize client;
+  e2e::ClickAt(*x_, view(), Inside(RacerPanelArea(client, 1)));
+  for (int i = 0; i < 9; ++i) e2e::ClickAt(*x_, view(), Inside(StakeUpArea(), {StakeDownArea()}));
+  int races = 0;
+  while (game_->Running() && races < 12) {
+    e2e::ClickAt(*x_, view(), Inside(StartPanelArea(client)));
+    ++races;
+    ASSERT_GE(CloseMessageBoxes(), 1) << "race " << races << " showed no winner";
+    game_->WaitForExit(3s);
+  }
+  const auto status = game_->WaitForExit(10s);
+  ASSERT_TRUE(status) << "the game did not end after " << races << " races";
+  EXPECT_EQ(*status, 0);
+
+  // The recording, played headless, gives the same frames, races, messages and record file.
+  ReplayOutcome outcome;
+  try {
+    outcome = PlayRecording(recording, home_ / "replayed");
+  } catch (const std::exception& e) {
+    FAIL() << e.what() << " (" << recording << ")";
+  }
+  EXPECT_EQ(outcome.races.size(), static_cast<std::size_t>(races));
+  EXPECT_LT(outcome.races.back().second, 50);
+  EXPECT_TRUE(outcome.closed);
+  EXPECT_GT(outcome.frames, 100);
+  EXPECT_EQ(outcome.recordFile, e2e::ReadFileBytes(home_ / "qumofiles" / "rec.jpg"));
+  // Kept for whoever adds it to tests/replays/.
+  std::filesystem::copy_file(recording, std::filesystem::path(BRIMTO_TEST_BINARY_DIR) /
+                                            (fullScreen ? "full-screen.replay" : "window.replay"),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowAndFullScreen, RecordedGame, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "FullScreen" : "Window"; });
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The replay: the main window's handlers and frame tick, bound to a window-less world and to the recording.
+#include "support/replay_player.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "app/replay_log.h"
+#include "display/field_sprites.h"
+#include "display/frame_hash.h"
+#include "display/frame_loop.h"
+#include "display/image_catalogue.h"
+#include "display/overlay.h"
+#include "game/race_field.h"
+#include "game/settlement.h"
+#include "input/keyboard.h"
+#include "input/pointer_controls.h"
+#include "platform/dxdraw.h"
+#include "platform/dximagelist.h"
+#include "platform/sprites.h"
+#include "storage/record_file.h"
+
+namespace {
+
+int ToInt(const std::string& word) { return std::stoi(word); }
+
+class Replay final : public SeedSource {
+ public:
+  Replay(const std::filesystem::path& recording, const std::filesystem::path& scratch)
+      : log_(recording), recordPath_(scratch / "qumofiles" / "rec.jpg") {
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(recordPath_.parent_path());
+    BindFrameOps();
+  }
+
+  ReplayOutcome Play() {
+    FormCreate();
+    PlayUntil("record-file-after");
+    const std::string after = log_.Take("record-file-after").at(1);
+    log_.Take("end");
+    out_.recordFile = ReadAll();
+    if (replay::DescribeFile(recordPath_) != after) Fail("the record file differs from the recorded one");
+    return out_;
+  }
+
+  // The reseeds read the recorded values.
+  bool PerformanceCounter(std::uint64_t& value) override {
+    if (log_.PeekKind() == "ms") return false;
+    value = std::stoull(log_.Take("seed").at(1));
+    return true;
+  }
+  std::uint32_t Milliseconds() override { return static_cast<std::uint32_t>(std::stoul(log_.Take("ms").at(1))); }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const { throw std::runtime_error(log_.Where() + ": " + what); }
+
+  std::string ReadAll() const {
+    std::ifstream in(recordPath_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // The record file as the recording found it, then the main window's creation handler.
+  void FormCreate() {
+    const std::string before = log_.Take("record-file").at(1);
+    if (before != "none") {
+      std::ofstream f(recordPath_, std::ios::binary);
+      f << replay::Unhex(before);
+    }
+    LoadImageCatalogue(images_);
+    try {
+      ReadOrCreateRecord(recordPath_, state_.RecordName, state_.RecordMoney);
+    } catch (const std::exception&) {
+      // The program shows the error and starts all the same.
+    }
+    state_.Money = 1000;
+    state_.FieldBuilt = false;
+    random_.Randomize(*this);
+    AdoptColorTable(images_, draw_);
+    CreateRoad(engine_.Engine(), images_);
+    draw_.Initialize();
+  }
+
+  // Plays events up to the next line of this kind.
+  void PlayUntil(std::string_view last) {
+    for (;;) {
+      const std::string kind = log_.PeekKind();
+      if (kind == last) return;
+      const replay::Reader::Words w = log_.TakeAny();
+      if (kind == "tick") {
+        if (out_.closed) Fail("a tick after the main window was closed");
+        ++out_.ticks;
+        lagCount_ = ToInt(w.at(1));
+        ::DXTimerTimer(state_, ops_, lagCount_);
+      } else if (kind == "move") {
+        ::DXDrawMouseMove(state_, client_, ToInt(w.at(1)), ToInt(w.at(2)));
+      } else if (kind == "down") {
+        ::DXDrawMouseDown(state_, client_, ToInt(w.at(1)), ToInt(w.at(2)), [this] { Modal("about"); });
+      } else if (kind == "key") {
+        KeyCommands commands;
+        commands.CloseMainWindow = [this] { Closed(); };
+        commands.SwitchDisplayMode = [] {};  // the frame is the same in either mode
+        ::FormKeyDown(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), commands);
+      } else if (kind == "activate") {
+        if (!BuildField(state_, field_, engine_.Engine(), images_, random_, *this)) Fail("the field was built already");
+        Modal("name");
+      } else {
+        Fail("the game does nothing like " + kind + " here");
+      }
+    }
+  }
+  // A modal window opens: the ticks recorded while it was up run inside it.
+  void Modal(const std::string& what) {
+    const replay::Reader::Words w = log_.Take("modal");
+    if (w.at(1) != what) Fail("the game opens " + what + " where the recording has " + w.at(1));
+    PlayUntil("end-modal");
+    log_.Take("end-modal");
+  }
+
+  void Closed() {
+    log_.Take("close");
+    out_.closed = true;
+  }
+
+  void BindFrameOps() {
+    ops_.CanDraw = [] { return true; };  // ticks that could not draw did nothing and were not recorded
+    ops_.PollInput = [] {};
+    ops_.Move = [this](int lag) { engine_.Move(lag); };
+    ops_.Dead = [this] { engine_.Dead(); };
+    ops_.Clear = [this] { draw_.BackSurface()->Fill(0); };
+    ops_.Draw = [this] { engine_.Draw(); };
+    ops_.Settle = [this] {
+      SettlementActions actions;
+      actions.ShowMessage = [this](const AnsiString& text) {
+        out_.messages.push_back(text);
+        const replay::Reader::Words w = log_.Take("modal");
+        if (w.size() != 3 || w[1] != "box" || replay::Unhex(w[2]) != text)
+          Fail("the game shows another message: " + replay::Hex(text));
+        PlayUntil("end-modal");
+        log_.Take("end-modal");
+      };
+      actions.CloseMainWindow = [this] { Closed(); };
+      actions.PlayerName = [this] { return replay::Unhex(log_.Take("player-name").at(1)); };
+      actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(recordPath_, name, money); };
+      SettleRace(state_, actions);
+      const replay::Reader::Words w = log_.Take("race");
+      if (ToInt(w.at(1)) != state_.Winner || ToInt(w.at(2)) != state_.Money)
+        Fail("the race ends with " + std::to_string(state_.Winner) + " and " + std::to_string(state_.Money));
+      out_.races.emplace_back(state_.Winner, state_.Money);
+    };
+    ops_.MainFormVisible = [this] {
+      if (log_.PeekKind() != "hidden") return true;
+      log_.Take("hidden");
+      return false;
+    };
+    ops_.Overlay = [this] {
+      SurfaceOverlaySink sink(images_, *draw_.BackSurface(), draw_.Canvas());
+      DrawOverlay(state_, client_, sink);
+    };
+    ops_.HidePointer = [] {};
+    ops_.Present = [this] {
+      const std::string recorded = log_.Take("frame").at(1);
+      char hash[24];
+      std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(*draw_.BackSurface())));
+      if (recorded != hash) Fail("frame " + std::to_string(out_.frames + 1) + " differs from the recorded one");
+      ++out_.frames;
+    };
+  }
+
+  replay::Reader log_;
+  std::filesystem::path recordPath_;
+  TDXDraw draw_;
+  TDXImageList images_{draw_};
+  TDXSpriteEngine engine_{draw_};
+  GameState state_;
+  RaceField field_;
+  RandomGenerator random_;
+  ClientSize client_{640, 480};
+  FrameOps ops_;
+  int lagCount_ = 0;
+  ReplayOutcome out_;
+};
+
+}  // namespace
+
+ReplayOutcome PlayRecording(const std::filesystem::path& recording, const std::filesystem::path& scratchFolder) {
+  Replay game(recording, scratchFolder);
+  ReplayOutcome outcome = game.Play();
+  std::filesystem::remove_all(scratchFolder);
+  return outcome;
+}

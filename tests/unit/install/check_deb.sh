@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Checks the built Debian package: its control fields, its file list, lintian's verdict, and the tree it
+# unpacks (with dpkg -x) into a scratch root, the installed program run from there.
+# Usage: check_deb.sh <folder with the .deb> <scratch root> <component id> <version>
+set -uo pipefail
+debdir=$1 root=$2 id=$3 version=$4
+here=$(dirname "$0")
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+shopt -s nullglob
+debs=("$debdir"/brimto_"$version"-*.deb)
+if [[ ${#debs[@]} -ne 1 ]]; then
+  echo "FAIL: expected one brimto_$version-*.deb in $debdir, found ${#debs[@]} (run make package)" >&2
+  exit 1
+fi
+deb=${debs[0]}
+echo "package: $deb"
+
+info=$(dpkg-deb --info "$deb"); rc=$?
+echo "\$ dpkg-deb --info ; status $rc"; echo "$info"
+[[ $rc -eq 0 ]] || fail "dpkg-deb --info: status $rc"
+field() { dpkg-deb --field "$deb" "$1"; }
+[[ $(field Package) == brimto ]] || fail "Package is '$(field Package)'"
+[[ $(field Section) == games ]] || fail "Section is '$(field Section)'"
+[[ $(field Version) == "$version"-* ]] || fail "Version is '$(field Version)'"
+depends=$(field Depends)
+names=$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
+for dep in fonts-liberation2 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libc6 libstdc++6; do
+  grep -q -x -F "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
+done
+
+contents=$(dpkg-deb --contents "$deb"); rc=$?
+[[ $rc -eq 0 ]] || fail "dpkg-deb --contents: status $rc"
+for path in ./usr/games/brimto ./usr/share/doc/brimto/copyright ./usr/share/doc/brimto/changelog.Debian.gz; do
+  grep -q -E " $path\$" <<<"$contents" || fail "the package lacks $path"
+done
+grep -E ' \./usr/games/brimto$' <<<"$contents" | grep -q '^-rwxr-xr-x root/root' || fail "usr/games/brimto is not root's 0755"
+outside=$(grep -v -E ' \./usr/((games|share)(/.*)?)?$' <<<"$contents")
+[[ -z "$outside" ]] || fail "files outside usr/games and usr/share: $outside"
+
+# lintian: no errors; its warnings are shown for the record.
+verdict=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges'); rc=$?
+echo "\$ lintian $deb"; [[ -n "$verdict" ]] && echo "$verdict"
+grep -q '^E: ' <<<"$verdict" && fail "lintian reports errors"
+
+rm -rf "$root"
+mkdir -p "$root"
+dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+out=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1); rc=$?
+echo "\$ appstreamcli validate-tree --pedantic --no-net ; status $rc"; echo "$out"
+[[ $rc -eq 0 && "$out" == "✔ Validation was successful." ]] || fail "appstreamcli validate-tree"
+"$here/check_tree.sh" "$root/usr" games "$id" "$version" || fail "the unpacked tree fails its checks"
+
+[[ $failures -eq 0 ]] && echo "package $deb: all checks passed" && rm -rf "$root"
+exit $((failures > 0))
