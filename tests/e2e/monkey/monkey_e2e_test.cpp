@@ -164,7 +164,9 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
   Pinger pinger(x.Display());
   Monkey monkey(x, seed);
   const auto home = e2e::FreshDataHome("monkey");
-  const e2e::Environment sanitizers{{"ASAN_OPTIONS", "detect_leaks=1:halt_on_error=1:abort_on_error=0"},
+  // The address checker holds freed blocks back (256 MB of them by default) before reusing them, which reads
+  // as growth; a small hold-back keeps the memory check about the game's own memory.
+  const e2e::Environment sanitizers{{"ASAN_OPTIONS", "detect_leaks=1:halt_on_error=1:quarantine_size_mb=8"},
                                     {"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}};
 
   const auto end = Clock::now() + seconds;
