@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/application.h"
+#include "platform/display_connection.h"
 #include "platform/dxdraw.h"
 
 // ---- TControl ----
@@ -227,7 +228,7 @@ int TForm::ShowModal() {
   ApplyWindowManagerHints();
   if (behind && behind != this && behind->Window()) SDL_SetWindowModalFor(window_, behind->Window());
   Show();
-  SDL_SetWindowInputFocus(window_);
+  FocusWindow(window_);
   Application().PushModal(this);
   ModalResult = mrNone;
   inModal_ = true;
@@ -241,7 +242,7 @@ int TForm::ShowModal() {
   Application().PopModal(this);
   if (behind && behind != this && behind->Visible() && behind->Window()) {
     SDL_RaiseWindow(behind->Window());
-    SDL_SetWindowInputFocus(behind->Window());
+    FocusWindow(behind->Window());
     behind->Activate();  // the window behind becomes active again
   }
   return result;
