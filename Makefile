@@ -12,6 +12,10 @@ BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
 BUILD_TYPE := RelWithDebInfo
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The end-to-end tests that also run the sanitizer build of the real program: start-up, a race, damaged
+# record files, Alt+Enter, a game over, and the monkey (BRIMTO_MONKEY_SECONDS, 60 by default).
+SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd\.ARaceEnds|SurvivalEndToEnd\.ADamagedRecord|ModeEndToEnd\.AltEnter|MonkeyEndToEnd
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
@@ -58,11 +62,11 @@ package: deps-package
 test: deps-test package
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb
 	cmake --build build -j $(JOBS)
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS) -LE monkey
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE e2e
+	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
+	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -L 'e2e|monkey' -R '$(SANITIZER_E2E)'
 	@tools/run-fuzz.sh
 
 bench: deps-bench

@@ -27,7 +27,7 @@ function(brimto_add_test name)
                                              BRIMTO_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # End-to-end tests time real windows and processes: they run one at a time, away from the parallel load.
   set(serial FALSE)
-  if(T_LABEL STREQUAL "e2e")
+  if(T_LABEL STREQUAL "e2e" OR T_LABEL STREQUAL "monkey")
     set(serial TRUE)
   endif()
   gtest_discover_tests(${name}

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "storage/record_file.h"
 
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
     seams.integerScale = line.integerScale;
     // A recording of the game, for replays; only when asked for.
     if (const char* file = std::getenv("BRIMTO_RECORD"); file && *file) seams.recordGameTo = file;
-    return RunProgram(state, seams);
+    const int status = RunProgram(state, seams);
+    // SDL stops here, with every window gone, not from a destructor at the process's exit.
+    Application().Shutdown();
+    return status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brimto: %s\n", e.what());
     return 1;

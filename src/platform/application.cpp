@@ -4,12 +4,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "platform/display_connection.h"
 #include "platform/dxdraw.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/textfile.h"
 
 TApplication& Application() {
   static TApplication app;
@@ -18,8 +21,12 @@ TApplication& Application() {
 
 TApplication::TApplication() : clock_(&SystemClock()) {}
 
-TApplication::~TApplication() {
-  if (initialized_) SDL_Quit();
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Shutdown() {
+  if (!initialized_) return;
+  initialized_ = false;
+  SDL_Quit();
 }
 
 void TApplication::Initialize() {
@@ -35,6 +42,12 @@ void TApplication::Initialize() {
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "Brimto", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+  try {
+    WatchDisplayConnection();
+  } catch (...) {
+    SDL_Quit();
+    throw;
+  }
   SDL_StartTextInput();
   initialized_ = true;
 }
@@ -225,6 +238,9 @@ void TApplication::ShowException(const std::exception& e) {
   // An error that repeats on every tick would open a new box inside the last one on each idle pass:
   // while a box shows this error, its repetitions from the nested ticks are not shown again.
   if (std::find(openErrors_.begin(), openErrors_.end(), text) != openErrors_.end()) return;
+  // The box keeps the error's own text; the terminal also learns which file and the system's reason.
+  const auto* io = dynamic_cast<const EInOutError*>(&e);
+  std::fprintf(stderr, "brimto: %s\n", io && !io->Detail.empty() ? io->Detail.c_str() : e.what());
   openErrors_.push_back(text);
   try {
     MessageBox(text, Title, MB_OK | MB_ICONSTOP);

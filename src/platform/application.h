@@ -24,8 +24,10 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Starts SDL's video; throws when it cannot.
+  // Starts SDL's video; throws when it cannot, or when it found no display to show the game on.
   void Initialize();
+  // Stops SDL, once every window is gone (the program's end; the destructor does it otherwise).
+  void Shutdown();
   AnsiString Title;
 
   // The first form registered is the main form; closing it ends the program.

@@ -164,6 +164,7 @@ class Replay final : public SeedSource {
       std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(*draw_.BackSurface())));
       if (recorded != hash) Fail("frame " + std::to_string(out_.frames + 1) + " differs from the recorded one");
       ++out_.frames;
+      if (out_.closed) ++out_.framesAfterClose;
     };
   }
 

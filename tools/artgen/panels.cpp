@@ -113,13 +113,11 @@ Image paintBar(bool red) {
   const Scheme& s = red ? kRed : kYellow;
   Image img(200, 50, s.base);
   frame(img, s);
-  plate(img, s, 10, 5, 178, 45);
+  // The face takes the racer captions, written from x 10; the longest ends near x 190. The right-hand block
+  // is as narrow as the left one.
+  plate(img, s, 10, 5, 193, 45);
   block(img, s, 3, 3, 9, 47, false);
-  block(img, s, 180, 3, 197, 47, false);
-  for (int y : {16, 22, 28}) {  // grip lines on the right-hand block
-    fill(img, rect(184, y, 193, y + 1), s.blockDark);
-    fill(img, rect(184, y + 1, 193, y + 2), s.blockLight);
-  }
+  block(img, s, 194, 3, 197, 47, false);
   const Rgb key = red ? kRedBarKey : kBarKey;
   keepOffKey(img, key, {{0, 0}});
   return img;

@@ -213,6 +213,30 @@ XServer::XServer(int width, int height, bool windowManager, int dotsPerInch) {
   }
 }
 
+void XServer::Kill() {
+  if (xvfb_ <= 0) return;
+  kill(xvfb_, SIGKILL);
+  waitpid(xvfb_, nullptr, 0);
+  xvfb_ = -1;
+}
+
+std::string XServer::FrameOf(const std::string& id) const {
+  std::string window = id;
+  for (int depth = 0; depth < 8; ++depth) {
+    const std::string report = Run("xwininfo -children -id " + window + " 2>/dev/null");
+    const auto root = report.find("Root window id: ");
+    const auto parent = report.find("Parent window id: ");
+    if (root == std::string::npos || parent == std::string::npos) break;
+    std::istringstream rootIn(report.substr(root + 16)), parentIn(report.substr(parent + 18));
+    std::string rootId, parentId;
+    rootIn >> rootId;
+    parentIn >> parentId;
+    if (parentId == rootId) break;
+    window = parentId;
+  }
+  return window;
+}
+
 XServer::~XServer() {
   Stop(wm_);
   Stop(xvfb_);
@@ -374,18 +398,39 @@ Image XServer::Screenshot() const {
   return ParsePpm(Run("import -window root -depth 8 ppm:- 2>/dev/null"));
 }
 
+namespace {
+Environment SetOnly(const std::vector<std::pair<std::string, std::string>>& env) {
+  Environment out;
+  for (const auto& [name, value] : env) out.emplace_back(name, value);
+  return out;
+}
+}  // namespace
+
 GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome,
                          const std::vector<std::pair<std::string, std::string>>& env,
+                         const std::vector<std::string>& args)
+    : GameProcess(&x, dataHome, SetOnly(env), args) {}
+
+GameProcess::GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment,
                          const std::vector<std::string>& args) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    setenv("DISPLAY", x.Display().c_str(), 1);
+    if (x)
+      setenv("DISPLAY", x->Display().c_str(), 1);
+    else
+      unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("SDL_VIDEODRIVER");
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : environment) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
     // The game's own output goes beside its record file, where a failing test can point to it.
     const std::string log = (dataHome / "game.log").string();
     if (FILE* f = std::fopen(log.c_str(), "w")) {

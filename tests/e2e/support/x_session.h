@@ -62,6 +62,10 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   const std::string& Display() const { return display_; }
+  // Ends the X server at once (SIGKILL), as a crashed or closed desktop session would.
+  void Kill();
+  // The window manager's frame around a client window: its top-level ancestor (the window itself without one).
+  std::string FrameOf(const std::string& id) const;
   // Runs a shell command with this server's DISPLAY; returns its standard output.
   std::string Run(const std::string& command, int* status = nullptr) const;
 
@@ -104,12 +108,18 @@ class XServer {
   pid_t wm_ = -1;
 };
 
+// Environment changes for a game process: a value sets the variable, nullopt removes it.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 class GameProcess {
  public:
   // The game's standard output and error go to game.log in dataHome; env adds variables to its environment,
   // args are its command line.
   GameProcess(const XServer& x, const std::filesystem::path& dataHome,
               const std::vector<std::pair<std::string, std::string>>& env = {},
+              const std::vector<std::string>& args = {});
+  // The same with variables also removed (a nullopt value), and `x` null for a game started with no DISPLAY.
+  GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment,
               const std::vector<std::string>& args = {});
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;

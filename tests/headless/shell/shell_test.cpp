@@ -348,3 +348,37 @@ TEST_F(ShellTest, AnErrorRepeatedByEveryTickOpensOneBoxAndTheTicksRunOnInsideIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShellTest, ABetterRecordAnotherCopyStoredIsKeptAndShownInsteadOfOurs) {
+  ScriptedProgram p("betterrecord");
+  std::size_t answered = 0;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("another copy stores 99999; this one wins a race", [&] {
+        std::ofstream(p.RecordPath(), std::ios::binary | std::ios::trunc) << "Other\r\n99999\r\n";
+        p.state.ChosenRacer = p.state.Winner = 2;
+        p.state.BetIndex = 0;
+        p.state.Money = 950;
+        p.state.FinishPending = true;
+      })
+      .Wait("two boxes answered", [&] {
+        if (p.messages.size() > answered && Application().TopModal()) {
+          answered = p.messages.size();
+          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+        }
+        return answered == 2 && !Application().TopModal();
+      })
+      .Idle(5);
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(p.state.Money, 1150);
+  EXPECT_EQ(p.state.RecordName, "Other");
+  EXPECT_EQ(p.state.RecordMoney, 99999);
+  std::ifstream in(p.RecordPath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Other\r\n99999\r\n");
+}
+
+}  // namespace

@@ -347,6 +347,26 @@ TEST(FinishPicture, RedBarWithDarkOutlineAtItsPlace) {
   EXPECT_GT(pureRed * 2, inside) << "the bar is mostly 255, 0, 0";
 }
 
+TEST(BarPictures, TheFaceHoldsTheLongestCaption) {
+  // The racer captions are written from x 10 of their bar; the longest, " Ставить на фиолетового" in 13-point
+  // Times, is inked from about x 14 to x 190. Along the caption's rows the light face (shaded top to bottom,
+  // with a paler gloss) must reach that far; the darker grip block beside it must not.
+  for (const char* name : {"c1", "c0"}) {
+    const Bmp bmp = loadAsset(name);
+    for (int y = 14; y <= 36; ++y) {
+      // The face's colour in this row with and without the gloss (which stops short of the face's ends).
+      const Rgb glossed = bmp.at(100, y), plain = bmp.at(12, y);
+      const Rgb face{std::min(glossed.r, plain.r), std::min(glossed.g, plain.g), std::min(glossed.b, plain.b)};
+      for (int x = 14; x <= 191; ++x) {
+        const Rgb p = bmp.at(x, y);
+        ASSERT_TRUE(p.g + 8 >= face.g && p.b + 8 >= face.b)
+            << name << ": darker than the face at " << x << "," << y << ": " << int(p.r) << "," << int(p.g) << ","
+            << int(p.b);
+      }
+    }
+  }
+}
+
 TEST(PointerPicture, WhiteArrowWithTipAtTheCorner) {
   const Bmp bmp = loadAsset("Mouse");
   EXPECT_NE(rgb565(bmp.at(0, 0)), 0) << "the tip is drawn";
