@@ -229,7 +229,7 @@ bool CloseMessageBoxes(const e2e::XServer& x, const std::string& mainWindow, std
 
 void StartRace(const e2e::XServer& x, const e2e::FrameView& view) {
   e2e::ClickAt(x, view, layout::RacerPanel(1));
-  e2e::ClickAt(x, view, layout::kStart);
+  e2e::ClickAt(x, view, layout::Start());
   e2e::MoveTo(x, view, layout::kField);
 }
 
