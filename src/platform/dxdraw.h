@@ -14,7 +14,7 @@ class TForm;
 struct SDL_Rect;
 class Clock;
 
-enum TDXDrawOption { doFullScreen, doAllowReboot, doWaitVBlank, doCenter, doFlip };
+enum TDXDrawOption { doFullScreen, doWaitVBlank, doFlip };
 
 class TDXDrawOptions {
  public:
@@ -66,7 +66,7 @@ class TDXDraw {
   TDXDraw& operator=(const TDXDraw&) = delete;
 
   // Design settings.
-  TDXDrawOptions Options{doAllowReboot, doWaitVBlank, doCenter, doFlip};
+  TDXDrawOptions Options{doWaitVBlank, doFlip};
   // On the software renderer, a frame at its own size is widened straight into the window's surface
   // rather than uploaded to a texture and copied (off only to measure the two against each other).
   bool PresentStraightToWindow = true;
@@ -114,8 +114,6 @@ class TDXDraw {
 
   // The 256-entry colour table the display keeps (blue, green, red, 0 per entry).
   std::uint8_t ColorTable[256][4] = {};
-  std::uint8_t DefColorTable[256][4] = {};
-  void UpdatePalette() {}  // the 16-bit display has no palette to apply
 
   // Test seam: called at the start of Initialize with the requested mode; throwing makes it fail.
   std::function<void(bool fullScreen)> InitializeFault;
