@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::vector<ScaleTap> SharpBilinearTaps(int outSize, int frameSize, int wholeFactor) {
   std::vector<ScaleTap> taps;
   if (outSize <= 0 || frameSize <= 0) return taps;
@@ -44,12 +48,33 @@ inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int w) {
   return rb | g;
 }
 
-// Two rows mixed byte by byte, the same rounding as Blend; written so the compiler can do it 16 bytes at a time.
-void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, std::uint8_t* __restrict out,
-               std::size_t bytes, int w) {
-  const auto wb = static_cast<std::uint16_t>(w), wa = static_cast<std::uint16_t>(256 - w);
-  for (std::size_t i = 0; i < bytes; ++i)
-    out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb + 128) >> 8);
+// Pixels of a and b mixed channel by channel with the same rounding as Blend, weights[i] 256ths of b[i]:
+// four pixels at a time with SSE2 (every x86-64), the rest one by one. a * (256 - w) + b * w + 128 stays
+// below 65536, so 16-bit lanes hold it.
+void BlendPixels(const std::uint32_t* a, const std::uint32_t* b, const std::uint16_t* weights, std::uint32_t* out,
+                 std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+  // Each pixel's weight in all four of its 16-bit lanes.
+  auto lanes = [](const std::uint16_t* w) {
+    return _mm_set_epi16(static_cast<short>(w[1]), static_cast<short>(w[1]), static_cast<short>(w[1]),
+                         static_cast<short>(w[1]), static_cast<short>(w[0]), static_cast<short>(w[0]),
+                         static_cast<short>(w[0]), static_cast<short>(w[0]));
+  };
+  auto mix = [&](__m128i xa, __m128i xb, __m128i wb) {
+    const __m128i wa = _mm_sub_epi16(full, wb);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(xa, wa), _mm_mullo_epi16(xb, wb)), half), 8);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), lanes(weights + i));
+    const __m128i hi = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), lanes(weights + i + 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) out[i] = Blend(a[i], b[i], weights[i]);
 }
 
 }  // namespace
@@ -62,10 +87,15 @@ const std::uint32_t* SharpBilinearScaler::Row(const Surface& frame, int row) {
   const auto* in = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(frame.Pixels()) +
                                                           static_cast<std::ptrdiff_t>(row) * frame.Pitch());
   for (int x = 0; x < frameWidth_; ++x) widened_[static_cast<std::size_t>(x)] = Widen(in[x]);
-  std::uint32_t* out = scaled_[slot].data();
+  // Each output pixel's two frame pixels side by side, then all of them mixed at once.
   const std::uint32_t* wide = widened_.data();
   const ScaleTap* taps = columns_.data();
-  for (int x = 0; x < outWidth_; ++x) out[x] = Blend(wide[taps[x].From], wide[taps[x].To], taps[x].Weight);
+  for (int x = 0; x < outWidth_; ++x) {
+    left_[static_cast<std::size_t>(x)] = wide[taps[x].From];
+    right_[static_cast<std::size_t>(x)] = wide[taps[x].To];
+  }
+  std::uint32_t* out = scaled_[slot].data();
+  BlendPixels(left_.data(), right_.data(), columnWeights_.data(), out, static_cast<std::size_t>(outWidth_));
   scaledRow_[slot] = row;
   return out;
 }
@@ -81,6 +111,11 @@ void SharpBilinearScaler::Scale(const Surface& frame, int rows, int wholeFactor,
     columns_ = SharpBilinearTaps(outWidth, frameWidth_, wholeFactor);
     rows_ = SharpBilinearTaps(outHeight, rows, wholeFactor);
     widened_.assign(static_cast<std::size_t>(frameWidth_), 0);
+    left_.assign(static_cast<std::size_t>(outWidth), 0);
+    right_.assign(static_cast<std::size_t>(outWidth), 0);
+    columnWeights_.resize(static_cast<std::size_t>(outWidth));
+    for (int x = 0; x < outWidth; ++x)
+      columnWeights_[static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(columns_[static_cast<std::size_t>(x)].Weight);
     for (auto& s : scaled_) s.assign(static_cast<std::size_t>(outWidth), 0);
   }
   scaledRow_[0] = scaledRow_[1] = -1;  // a new frame
@@ -93,8 +128,7 @@ void SharpBilinearScaler::Scale(const Surface& frame, int rows, int wholeFactor,
       continue;
     }
     const std::uint32_t* lower = Row(frame, t.To);  // the other slot: `upper` stays where it is
-    BlendRows(reinterpret_cast<const std::uint8_t*>(upper), reinterpret_cast<const std::uint8_t*>(lower),
-              reinterpret_cast<std::uint8_t*>(dst), static_cast<std::size_t>(outWidth) * sizeof(std::uint32_t),
-              t.Weight);
+    rowWeight_.assign(static_cast<std::size_t>(outWidth), static_cast<std::uint16_t>(t.Weight));
+    BlendPixels(upper, lower, rowWeight_.data(), dst, static_cast<std::size_t>(outWidth));
   }
 }

@@ -27,7 +27,8 @@ class SharpBilinearScaler {
   const std::uint32_t* Row(const Surface& frame, int row);  // frame row `row`, widened and scaled across
   std::vector<ScaleTap> columns_, rows_;
   int outWidth_ = 0, outHeight_ = 0, frameWidth_ = 0, frameRows_ = 0, factor_ = 0;
-  std::vector<std::uint32_t> widened_;
+  std::vector<std::uint32_t> widened_, left_, right_;
+  std::vector<std::uint16_t> columnWeights_, rowWeight_;
   std::vector<std::uint32_t> scaled_[2];  // the two frame rows the current output row blends
   int scaledRow_[2] = {-1, -1};
 };

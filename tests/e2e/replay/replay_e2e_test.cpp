@@ -103,8 +103,8 @@ TEST_P(RecordedGame, IsPlayedToGameOverAndReplayedFrameForFrame) {
     int wanted = 0;
     while (wanted + 1 < BetCount && BetAmounts[static_cast<std::size_t>(wanted)] <= money - 50) ++wanted;
     e2e::ClickAt(*x_, view(), Inside(RacerPanelArea(client, races % RacerCount + 1)));
-    // One press at a time, each seen on the screen: a second press soon after at the same spot is a double
-    // click, which moves the stake only once.
+    // The arrows answer only once a racer is chosen. One press at a time, each seen on the screen, so the
+    // stake is known whatever the timing of the presses.
     const auto press = [&](const HitArea& arrow, const HitArea& other) {
       const e2e::Image before = view().Sample(x_->Screenshot(), e2e::layout::kStakeText);
       e2e::ClickAt(*x_, view(), Inside(arrow, {other}));
