@@ -6,11 +6,11 @@
 #include <map>
 #include <memory>
 
+#include "platform/display_owner.h"
 #include "platform/shift_state.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
-class TForm;
 struct SDL_Rect;
 class Clock;
 
@@ -88,8 +88,8 @@ class TDXDraw {
   std::function<void(TShiftState, int, int)> OnMouseMove;
 
   // The window the display fills; with none, the display is a surface only (tests, benchmarks).
-  void SetOwner(TForm* form) { owner_ = form; }
-  TForm* Owner() const { return owner_; }
+  void SetOwner(DisplayOwner* window) { owner_ = window; }
+  DisplayOwner* Owner() const { return owner_; }
   void SetClock(Clock* clock) { clock_ = clock; }
 
   // Brings the display up in the mode Options ask for; throws on failure (the display stays down).
@@ -145,7 +145,7 @@ class TDXDraw {
   void CopyFrameScaled(const SDL_Rect& dst);
   // The linear case on the processor, straight from the back surface; false when it is the renderer's.
   bool ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor);
-  TForm* owner_ = nullptr;
+  DisplayOwner* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;
   TCanvas canvas_;
