@@ -2,6 +2,7 @@
 // with no display at all, and beside a second copy of itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -196,18 +197,41 @@ TEST_F(SurvivalEndToEnd, ARecordAnotherCopyStoredMeanwhileIsNotLowered) {
     out << "Other\r\n99999\r\n";
   }
   std::filesystem::rename(home_ / "qumofiles" / "other.tmp", RecordFile());
-  x_->Run("xdotool search --name '^Form1$' windowactivate --sync 2>/dev/null");
+  x_->Run("timeout 5 xdotool search --name '^Form1$' windowactivate --sync 2>/dev/null");
 
   // This copy's race ends with 950 or 1150, both above the 1000 it read at its start, so it writes.
   e2e::MoveTo(*x_, view_, layout::kField);
-  x_->Run("xdotool windowactivate --sync " + main_ + " 2>/dev/null");
+  // The other copy's main window lies exactly over this one: bring this one to the top for the clicks.
+  x_->Run("xdotool windowraise " + main_);
+  x_->Run("timeout 5 xdotool windowactivate --sync " + main_ + " 2>/dev/null");
+  // The other copy's main window has the same title as a message box: only windows that come after the
+  // start are this race's boxes.
+  const std::vector<std::string> before = x_->Windows(kTitle);
+  const auto nextBox = [&](std::chrono::milliseconds timeout) -> std::optional<std::string> {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    do {
+      for (const auto& id : x_->Windows(kTitle))
+        if (id != main_ && std::find(before.begin(), before.end(), id) == before.end()) return id;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return std::nullopt;
+  };
   StartRace();
-  for (auto box = WaitForMessageBox(kRaceTimeout); box; box = WaitForMessageBox(1500ms)) {
-    if (x_->WindowName(*box) != kTitle) break;
-    x_->Run("xdotool windowactivate --sync " + *box + " 2>/dev/null");
+  int answered = 0;
+  for (auto box = nextBox(kRaceTimeout); box; box = nextBox(1500ms)) {
+    ASSERT_LT(++answered, 4) << "more message boxes than a race has";
+    x_->Run("timeout 5 xdotool windowactivate --sync " + *box + " 2>/dev/null");
     x_->Key("Return");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(e2e::Eventually(
+        [&] {
+          for (const auto& id : x_->Windows(kTitle))
+            if (id == *box) return false;
+          return true;
+        },
+        3s))
+        << "Enter did not close message box " << answered;
   }
+  ASSERT_GE(answered, 1) << "no message box after the race";
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(e2e::ReadFileBytes(RecordFile()), "Other\r\n99999\r\n");
   EXPECT_TRUE(game_->Running());
