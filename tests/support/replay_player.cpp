@@ -124,7 +124,6 @@ class Replay final : public SeedSource {
 
   void BindFrameOps() {
     ops_.CanDraw = [] { return true; };  // ticks that could not draw did nothing and were not recorded
-    ops_.PollInput = [] {};
     ops_.Move = [this](int lag) { engine_.Move(lag); };
     ops_.Dead = [this] { engine_.Dead(); };
     ops_.Clear = [this] { draw_.BackSurface()->Fill(0); };
