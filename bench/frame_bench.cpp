@@ -17,6 +17,7 @@
 #include "targets.h"
 #include "display/frame_loop.h"
 #include "display/field_sprites.h"
+#include "display/frame_hash.h"
 #include "platform/application.h"
 #include "platform/text.h"
 #include "support/fake_clock.h"
@@ -130,6 +131,23 @@ void BM_EmptyFieldTick(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFieldTick)->UseManualTime();
 
+// Sending one changed frame (widen, then present), through a texture and the renderer's copy (0) or
+// straight into the window's surface (1). Under Xvfb (SDL_VIDEODRIVER=x11) this is what decides the path.
+void BM_PresentChangedFrame(benchmark::State& state) {
+  Program& p = Shared();
+  p.Resize(640, 480);
+  TDXDraw& draw = p.main->DXDraw;
+  draw.PresentStraightToWindow = state.range(0) != 0;
+  std::uint32_t pixel = 0;
+  TimeAgainstBaseline(state, [&] {
+    draw.BackSurface()->SetPixel(320, 240, ++pixel & 0xFFFF);
+    draw.Flip();
+  });
+  draw.PresentStraightToWindow = true;
+  state.SetLabel(std::string(state.range(0) ? "window surface, " : "texture + copy, ") + p.RendererName());
+}
+BENCHMARK(BM_PresentChangedFrame)->Arg(0)->Arg(1)->UseManualTime();
+
 // One pass of the message loop. Arg: pointer moves queued before the pass (0: the queue is empty and
 // the pass idles). The only idle handler is an empty one, so the pass costs the pump itself, not a tick.
 void BM_EventPumpPass(benchmark::State& state) {
@@ -179,6 +197,14 @@ void BM_RaceTick(benchmark::State& state) {
   state.SetLabel(p.RendererName() + (p.recording ? ", recorded" : ""));
 }
 BENCHMARK(BM_RaceTick)->Arg(0)->Arg(1)->Arg(0)->UseManualTime();
+
+// What the recording adds to each tick besides a few short lines: the hash of the 640 x 480 frame.
+void BM_FrameHash(benchmark::State& state) {
+  Program& p = Shared();
+  Surface& back = *p.main->DXDraw.BackSurface();
+  TimeAgainstBaseline(state, [&] { benchmark::DoNotOptimize(FrameHash(back)); });
+}
+BENCHMARK(BM_FrameHash)->UseManualTime();
 
 // The idle frame in a 1920 x 1080 window (the frame scaled to 1440 x 1080, letterboxed) against the same
 // frame in the 640 x 480 window, in alternating batches of one run.

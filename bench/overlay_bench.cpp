@@ -5,7 +5,7 @@
 #include "support/game_world.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
-#include "game/field.h"
+#include "display/field_sprites.h"
 #include "game/game_state.h"
 #include "platform/clock.h"
 #include "platform/dxdraw.h"

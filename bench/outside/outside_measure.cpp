@@ -112,12 +112,12 @@ class Game {
       if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
     return -1;
   }
-  // Present times (steady clock, ns) logged so far.
-  std::vector<std::uint64_t> Presents() const {
+  // Present times (steady clock, ns) logged so far: when each was asked for (done = false) or returned.
+  std::vector<std::uint64_t> Presents(bool done) const {
     std::ifstream in(presentLog_, std::ios::binary);
     std::vector<std::uint64_t> out;
-    std::uint64_t t = 0;
-    while (in.read(reinterpret_cast<char*>(&t), sizeof t)) out.push_back(t);
+    std::uint64_t t[2] = {};
+    while (in.read(reinterpret_cast<char*>(t), sizeof t)) out.push_back(t[done ? 1 : 0]);
     return out;
   }
   const std::filesystem::path& Home() const { return home_; }
@@ -233,7 +233,7 @@ void StartRace(const e2e::XServer& x, const e2e::FrameView& view) {
   e2e::MoveTo(x, view, layout::kField);
 }
 
-void ReportPacing(const std::vector<std::uint64_t>& presents, std::uint64_t from, std::uint64_t to) {
+void ReportPacing(const char* when, const std::vector<std::uint64_t>& presents, std::uint64_t from, std::uint64_t to) {
   std::vector<double> intervals;
   std::uint64_t last = 0;
   int count = 0;
@@ -246,8 +246,14 @@ void ReportPacing(const std::vector<std::uint64_t>& presents, std::uint64_t from
   const double perSecond = count / (static_cast<double>(to - from) / 1e9);
   std::sort(intervals.begin(), intervals.end());
   const double p99 = intervals.empty() ? 0 : intervals[std::min(intervals.size() - 1, intervals.size() * 99 / 100)];
-  Report("presents a second in a race", Fixed(perSecond, 2, "/s"), "59.5 .. 60.5 /s", perSecond >= 59.5 && perSecond <= 60.5);
-  Report("99th percentile present interval", Fixed(p99, 2, " ms"), "<= 17.5 ms", p99 > 0 && p99 <= 17.5);
+  std::printf("  presents %s:\n", when);
+  Report("  presents a second in a race", Fixed(perSecond, 2, "/s"), "59.5 .. 60.5 /s", perSecond >= 59.5 && perSecond <= 60.5);
+  Report("  99th percentile present interval", Fixed(p99, 2, " ms"), "<= 17.5 ms", p99 > 0 && p99 <= 17.5);
+  if (!intervals.empty()) {
+    const auto at = [&](std::size_t percent) { return intervals[std::min(intervals.size() - 1, intervals.size() * percent / 100)]; };
+    std::printf("    (intervals: median %.2f ms, 90%% %.2f ms, 95%% %.2f ms, longest %.2f ms, %zu of them)\n", at(50), at(90),
+                at(95), intervals.back(), intervals.size());
+  }
 }
 
 // Name dialog, betting screen and race of one game: CPU shares, memory at rest, pacing in the race.
@@ -277,7 +283,10 @@ void MeasureRunningGame(const e2e::XServer& x, bool cpu, bool pacing) {
   const double share = CpuShare(game, 10s);
   const std::uint64_t to = NowNs();
   if (cpu) Report("CPU, race running (10 s)", Fixed(share * 100, 2, " % of a core"), "<= 4 %", share <= 0.04);
-  if (pacing) ReportPacing(game.Presents(), from, to);
+  if (pacing) {
+    ReportPacing("as the program asks for them", game.Presents(false), from, to);
+    ReportPacing("as the X server has taken them (the call returned)", game.Presents(true), from, to);
+  }
 }
 
 // Whole races with the game's millisecond clock sped up; resident memory at the betting screen after each.

@@ -11,16 +11,21 @@
 
 static int log_fd = -2;
 
-static void LogPresent(void) {
+static uint64_t NowNs(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec;
+}
+
+/* Each present logs two times: when the program asked for it, and when the call returned. */
+static void LogPresent(uint64_t asked) {
   if (log_fd == -2) {
     const char* path = getenv("BRIMTO_PRESENT_LOG");
     log_fd = path && *path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644) : -1;
   }
   if (log_fd < 0) return;
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const uint64_t ns = (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec;
-  if (write(log_fd, &ns, sizeof ns) != (ssize_t)sizeof ns) {
+  const uint64_t times[2] = {asked, NowNs()};
+  if (write(log_fd, times, sizeof times) != (ssize_t)sizeof times) {
     /* a full disk only ends the log */
   }
 }
@@ -40,21 +45,24 @@ typedef uint64_t (*Ticks64Fn)(void);
 
 void SDL_RenderPresent(void* renderer) {
   REAL("SDL_RenderPresent", VoidFn);
+  const uint64_t asked = NowNs();
   real(renderer);
-  LogPresent();
+  LogPresent(asked);
 }
 
 int SDL_UpdateWindowSurface(void* window) {
   REAL("SDL_UpdateWindowSurface", WindowFn);
+  const uint64_t asked = NowNs();
   const int rc = real(window);
-  LogPresent();
+  LogPresent(asked);
   return rc;
 }
 
 int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
   REAL("SDL_UpdateWindowSurfaceRects", RectsFn);
+  const uint64_t asked = NowNs();
   const int rc = real(window, rects, count);
-  LogPresent();
+  LogPresent(asked);
   return rc;
 }
 

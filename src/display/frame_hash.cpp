@@ -1,4 +1,5 @@
-// The frame hash: 64-bit words of each row mixed by multiply and rotate in four lanes, rows chained.
+// The frame hash: the 64-bit words of each row added and rotated into four lanes, each row's end and the
+// lanes' sum mixed by multiply and rotate.
 #include "display/frame_hash.h"
 
 #include <algorithm>
@@ -7,10 +8,18 @@
 #include "platform/surface.h"
 
 namespace {
+// Final mixing: multiply and rotate.
 constexpr std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
   h ^= word;
   h *= 0x9E3779B97F4A7C15ull;
   return (h << 29) | (h >> 35);
+}
+// One word into a lane: add and rotate, a bijection of the lane for each word, so two frames that first
+// differ in some word keep differing lanes through every equal word after it. No multiply: the lanes
+// run side by side in vector registers.
+constexpr std::uint64_t Add(std::uint64_t lane, std::uint64_t word) {
+  lane += word;
+  return (lane << 27) | (lane >> 37);
 }
 }  // namespace
 
@@ -30,7 +39,7 @@ std::uint64_t FrameHash(const Surface& back) {
     for (; i + 32 <= rowBytes; i += 32) {
       std::uint64_t words[4];
       std::memcpy(words, row + i, 32);
-      for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], words[k]);
+      for (int k = 0; k < 4; ++k) lane[k] = Add(lane[k], words[k]);
     }
     std::uint64_t tail[4] = {};
     std::memcpy(tail, row + i, rowBytes - i);

@@ -14,6 +14,11 @@ class Clock {
   virtual std::uint64_t PerformanceFrequency() = 0;
   // Waits; a fake clock advances itself instead.
   virtual void SleepMilliseconds(std::uint32_t ms) = 0;
+  // The display's pacing clock, apart from the counter the random generator's seeds read: monotonic
+  // nanoseconds since an arbitrary start.
+  virtual std::uint64_t PaceNanoseconds() = 0;
+  // Waits until the pacing clock reads `deadline`; returns at once when it has passed.
+  virtual void SleepUntilPace(std::uint64_t deadline) = 0;
 };
 
 // The real clock of the machine.

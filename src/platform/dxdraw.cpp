@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
+#include "platform/frame_pacer.h"
+#include "platform/frame_scaler.h"
 #include "platform/window_manager.h"
 #include "platform/pixels.h"
 
@@ -22,8 +26,12 @@ struct TDXDraw::Output {
   SDL_Texture* enlarged = nullptr;
   int enlargedFactor = 0;
   bool enlargeFailed = false;  // the renderer cannot draw into a texture: linear from the frame itself
-  std::uint64_t lastPresent = 0;
-  bool presentedBefore = false;
+  // The frame scaled on the processor, at the size it is shown.
+  SDL_Texture* scaled = nullptr;
+  int scaledWidth = 0, scaledHeight = 0;
+  SharpBilinearScaler scaler;
+  bool software = false;       // SDL's own software renderer, drawing into the window's surface
+  FramePacer pacer;
   // The frame on the screen now, and the output size it was shown at; stale after an expose or resize.
   std::vector<std::uint16_t> shown;
   int shownWidth = 0, shownHeight = 0;
@@ -32,6 +40,9 @@ struct TDXDraw::Output {
     if (enlarged) SDL_DestroyTexture(enlarged);
     enlarged = nullptr;
     enlargedFactor = 0;
+    if (scaled) SDL_DestroyTexture(scaled);
+    scaled = nullptr;
+    scaledWidth = scaledHeight = 0;
   }
   ~Output() {
     DropEnlarged();
@@ -56,6 +67,37 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
   return renderer_name.find("llvmpipe") != std::string::npos || renderer_name.find("softpipe") != std::string::npos ||
          renderer_name.find("Software") != std::string::npos;
 }
+// A hardware renderer is worth asking for only where a GPU can be reached; on Linux that takes a render
+// node. Without one, the GL behind it would be a software rasteriser: slower than SDL's own software
+// renderer for our one full-frame copy, with no real vertical blank, and tens of megabytes to load.
+bool GpuReachable() {
+#if defined(__linux__)
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end; it.increment(error))
+    if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+// The renderer for the display, chosen up front: hardware with the vertical blank where a GPU is there
+// and its GL is a real one, SDL's software renderer everywhere else.
+SDL_Renderer* CreateDisplayRenderer(SDL_Window* window, bool vsync) {
+  if (GpuReachable()) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u));
+    if (renderer && !IsSoftwareGl(renderer)) return renderer;
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // The shown rows of the back surface, widened to the window's 32-bit format.
 void ExpandRgb565(const Surface& src, int rows, void* dst, int dstPitch) {
   const auto width = static_cast<std::size_t>(src.Width());
@@ -185,14 +227,9 @@ void TDXDraw::Initialize() {
       int keepX = 0, keepY = 0;
       SDL_GetWindowPosition(window, &keepX, &keepY);
       auto out = std::make_unique<Output>();
-      const Uint32 vsync = Options.Contains(doWaitVBlank) || Options.Contains(doFlip) ? SDL_RENDERER_PRESENTVSYNC : 0;
-      out->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-      if (out->renderer && IsSoftwareGl(out->renderer)) {
-        SDL_DestroyRenderer(out->renderer);
-        out->renderer = nullptr;
-      }
-      if (!out->renderer) out->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      out->renderer = CreateDisplayRenderer(window, Options.Contains(doWaitVBlank) || Options.Contains(doFlip));
       if (!out->renderer) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
+      out->software = IsSoftwareRenderer(out->renderer);
       SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
       out->texture = CreateFrameTexture(out->renderer, SurfaceWidth, SurfaceHeight - 1);
       if (!out->texture) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
@@ -299,6 +336,31 @@ bool TDXDraw::Flip() {
     Pace();
     return true;
   }
+  const std::uint64_t presentStart = PacingClock().PaceNanoseconds();
+  if (!PresentToWindowSurface(ow, oh, ww, wh)) PresentThroughRenderer(ow, oh, ww, wh);
+  ++presents_;
+  PaceAfterPresent(presentStart);
+  return true;
+}
+
+bool TDXDraw::PresentToWindowSurface(int outputWidth, int outputHeight, int windowWidth, int windowHeight) {
+  // Only SDL's software renderer draws into the window's surface, and only a frame at its own size can be
+  // widened straight into it: that saves the texture upload and the renderer's copy of every frame.
+  const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
+  if (!PresentStraightToWindow || !output_->software || windowWidth != fw || windowHeight != fh ||
+      outputWidth != fw || outputHeight != fh)
+    return false;
+  SDL_Window* window = owner_->Window();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || surface->w != fw || surface->h != fh)
+    return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  ExpandRgb565(*back_, fh, surface->pixels, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return SDL_UpdateWindowSurface(window) == 0;
+}
+
+void TDXDraw::PresentThroughRenderer(int outputWidth, int outputHeight, int windowWidth, int windowHeight) {
   // Only the top 480 rows are shown; they go up converted to the window's own 32-bit format, which
   // the software renderer can stretch on its fast path.
   void* pixels = nullptr;
@@ -311,18 +373,16 @@ bool TDXDraw::Flip() {
   const FrameFit fit = CurrentFit();
   SDL_Rect dst{fit.X, fit.Y, fit.W, fit.H};
   // Only bars around the frame need clearing; a frame that fills the output covers everything.
-  if (fit.X != 0 || fit.Y != 0 || fit.W != ww || fit.H != wh) {
+  if (fit.X != 0 || fit.Y != 0 || fit.W != windowWidth || fit.H != windowHeight) {
     SDL_SetRenderDrawColor(output_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(output_->renderer);
   }
-  if (ww > 0 && wh > 0 && (ow != ww || oh != wh)) {
-    dst = {fit.X * ow / ww, fit.Y * oh / wh, fit.W * ow / ww, fit.H * oh / wh};
+  if (windowWidth > 0 && windowHeight > 0 && (outputWidth != windowWidth || outputHeight != windowHeight)) {
+    dst = {fit.X * outputWidth / windowWidth, fit.Y * outputHeight / windowHeight, fit.W * outputWidth / windowWidth,
+           fit.H * outputHeight / windowHeight};
   }
   CopyFrameScaled(dst);
   SDL_RenderPresent(output_->renderer);
-  ++presents_;
-  Pace();
-  return true;
 }
 
 void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
@@ -336,6 +396,7 @@ void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
     SDL_RenderCopy(renderer, frame, nullptr, &dst);
     return;
   }
+  if (ScaleOnProcessor(dst, plan.WholeFactor)) return;
   if (plan.WholeFactor > 1 && !output_->enlargeFailed && output_->enlargedFactor != plan.WholeFactor) {
     output_->DropEnlarged();
     output_->enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
@@ -357,6 +418,25 @@ void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
   // No whole step (the frame is shown smaller than twice its size) or no texture to draw into: linear only.
   SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
   SDL_RenderCopy(renderer, frame, nullptr, &dst);
+}
+
+bool TDXDraw::ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor) {
+  if (LinearScaling == LinearStep::Renderer || (LinearScaling == LinearStep::Auto && !output_->software)) return false;
+  if (!output_->scaled || output_->scaledWidth != dst.w || output_->scaledHeight != dst.h) {
+    if (output_->scaled) SDL_DestroyTexture(output_->scaled);
+    output_->scaled = CreateFrameTexture(output_->renderer, dst.w, dst.h);
+    output_->scaledWidth = output_->scaled ? dst.w : 0;
+    output_->scaledHeight = output_->scaled ? dst.h : 0;
+    if (!output_->scaled) return false;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(output_->scaled, nullptr, &pixels, &pitch) != 0) return false;
+  output_->scaler.Scale(*back_, SurfaceHeight - 1, wholeFactor, dst.w, dst.h, pixels, pitch);
+  SDL_UnlockTexture(output_->scaled);
+  SDL_SetTextureScaleMode(output_->scaled, SDL_ScaleModeNearest);
+  SDL_RenderCopy(output_->renderer, output_->scaled, nullptr, &dst);
+  return true;
 }
 
 bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
@@ -384,25 +464,29 @@ void TDXDraw::InvalidateOutput() {
   ++outputGeneration_;
 }
 
-void TDXDraw::Pace() {
-  // Where present does not wait for the vertical blank (software renderer, virtual X servers),
-  // sleep to the next refresh period instead of spinning.
-  Clock& clock = clock_ ? *clock_ : Application().GetClock();
-  std::uint64_t now = 0;
-  const std::uint64_t freq = clock.PerformanceFrequency();
-  if (!clock.PerformanceCounter(now) || freq == 0) return;
-  int hz = 60;
+Clock& TDXDraw::PacingClock() const { return clock_ ? *clock_ : Application().GetClock(); }
+
+std::uint64_t TDXDraw::RefreshPeriod() const {
   SDL_DisplayMode mode;
+  int hz = 60;
   if (owner_ && owner_->Window() && SDL_GetWindowDisplayMode(owner_->Window(), &mode) == 0 && mode.refresh_rate > 0)
     hz = mode.refresh_rate;
-  const std::uint64_t period = freq / static_cast<std::uint64_t>(hz);
-  const std::uint64_t last = output_->lastPresent;
-  if (output_->presentedBefore && now >= last && now - last < period) {
-    const std::uint64_t waitTicks = period - (now - last);
-    const auto ms = static_cast<std::uint32_t>(waitTicks * 1000 / freq);
-    if (ms > 0) clock.SleepMilliseconds(ms);
-    clock.PerformanceCounter(now);
-  }
-  output_->lastPresent = now;
-  output_->presentedBefore = true;
+  return RefreshPeriodNs(hz);
+}
+
+void TDXDraw::Pace() {
+  // Where present does not wait for the vertical blank (software renderer, virtual X servers), and for
+  // frames that are not sent at all, sleep to the next deadline of a fixed grid instead of spinning.
+  output_->pacer.Wait(PacingClock(), RefreshPeriod());
+}
+
+void TDXDraw::PaceAfterPresent(std::uint64_t presentStart) {
+  // A present that took half a period or more waited for the vertical blank itself: follow it, do not
+  // sleep on top of it. SDL's renderer flags do not tell whether vsync really holds; the time does.
+  const std::uint64_t period = RefreshPeriod();
+  const std::uint64_t now = PacingClock().PaceNanoseconds();
+  if (now - presentStart >= period / 2)
+    output_->pacer.Follow(now, period);
+  else
+    output_->pacer.Wait(PacingClock(), period);
 }

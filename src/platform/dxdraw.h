@@ -67,12 +67,19 @@ class TDXDraw {
 
   // Design settings.
   TDXDrawOptions Options{doAllowReboot, doWaitVBlank, doCenter, doFlip};
+  // On the software renderer, a frame at its own size is widened straight into the window's surface
+  // rather than uploaded to a texture and copied (off only to measure the two against each other).
+  bool PresentStraightToWindow = true;
   int SurfaceWidth = 640;
   int SurfaceHeight = 481;
   bool AutoInitialize = true;
   int Cursor = crDefault;
   // Scale the frame by whole factors only, leaving borders around it.
   bool IntegerScale = false;
+  // Where the linear step of the scaling runs: on the processor for SDL's software renderer (whose own
+  // filtering is several times slower), in the renderer otherwise. Tests choose.
+  enum class LinearStep { Auto, Processor, Renderer };
+  LinearStep LinearScaling = LinearStep::Auto;
 
   // Events.
   std::function<void()> OnInitialize;
@@ -130,9 +137,16 @@ class TDXDraw {
   void UpdateCursor();
   // Records the back surface as the frame on the screen; false when the screen already shows it.
   bool KeepShownFrame(int outputWidth, int outputHeight);
+  bool PresentToWindowSurface(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
+  void PresentThroughRenderer(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
+  Clock& PacingClock() const;
+  std::uint64_t RefreshPeriod() const;
   void Pace();
+  void PaceAfterPresent(std::uint64_t presentStart);
   // Copies the uploaded frame onto dst (output pixels), scaled as PlanFrameScaling says.
   void CopyFrameScaled(const SDL_Rect& dst);
+  // The linear case on the processor, straight from the back surface; false when it is the renderer's.
+  bool ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor);
   TForm* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;

@@ -189,9 +189,13 @@ bool TForm::PlaceBeforeFirstMap() {
 }
 
 void TForm::PlaceOnFirstShow() {
-  // Centred with the outer size as the window system reports it; never above or left of the screen.
-  SetLeft(CentredOrigin(TScreen::Width(), OuterWidth()));
-  SetTop(CentredOrigin(TScreen::Height(), OuterHeight()));
+  // Centred with the outer size as the window system reports it; never above or left of the screen. SDL
+  // may not have heard of the new frame yet, so on X11 the frame is moved there directly.
+  const int left = CentredOrigin(TScreen::Width(), OuterWidth());
+  const int top = CentredOrigin(TScreen::Height(), OuterHeight());
+  if (desktop::MoveFrameTo(window_, left, top)) return;
+  SetLeft(left);
+  SetTop(top);
 }
 
 void TForm::Show() {
@@ -199,13 +203,14 @@ void TForm::Show() {
   const bool first = !shownOnce_;
   const bool placed = first && Position == poScreenCenter && PlaceBeforeFirstMap();
   SDL_ShowWindow(window_);
-  if (first && Position == poScreenCenter && !placed) PlaceOnFirstShow();
   shownOnce_ = true;
   visible_ = true;
   SDL_RaiseWindow(window_);
   Invalidate();
   PaintIfNeeded();
   if (OnShow) OnShow();
+  // Last, after the display may have made the native window anew.
+  if (first && Position == poScreenCenter && !placed) PlaceOnFirstShow();
 }
 
 void TForm::Hide() {

@@ -179,6 +179,32 @@ bool ReportedFrameExtents(SDL_Window* window, FrameExtents& extents) {
   return X11Of(window, x) && ReadExtents(x, extents);
 }
 
+bool MoveFrameTo(SDL_Window* window, int left, int top) {
+  XWindow x;
+  if (!X11Of(window, x)) return false;
+  // With the default north-west gravity a managed window's requested position is its frame's corner.
+  XMoveWindow(x.display, x.window, left, top);
+  // Wait until SDL has heard where the window went, so nothing moves it back from an older position.
+  const Uint64 end = SDL_GetTicks64() + 200;
+  for (;;) {
+    XSync(x.display, False);
+    SDL_PumpEvents();
+    int rootX = 0, rootY = 0, sdlX = 0, sdlY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &rootX, &rootY, &child);
+    SDL_GetWindowPosition(window, &sdlX, &sdlY);
+    FrameExtents e;
+    ReadExtents(x, e);
+    int top_ = 0, left_ = 0, bottom_ = 0, right_ = 0;
+    const bool sdlKnowsFrame = SDL_GetWindowBordersSize(window, &top_, &left_, &bottom_, &right_) == 0 &&
+                               left_ == e.Left && top_ == e.Top;
+    if ((rootX - e.Left == left && rootY - e.Top == top && sdlX == rootX && sdlY == rootY && sdlKnowsFrame) ||
+        SDL_GetTicks64() >= end)
+      return true;
+    SDL_Delay(5);
+  }
+}
+
 bool RealClientSize(SDL_Window* window, int& width, int& height) {
   XWindow x;
   if (!X11Of(window, x)) return false;
@@ -196,6 +222,7 @@ void ApplyHints(SDL_Window*, const WindowHints&) {}
 void SetClass(SDL_Window*, const char*, const char*) {}
 bool RequestFrameExtents(SDL_Window*, int, FrameExtents&) { return false; }
 bool ReportedFrameExtents(SDL_Window*, FrameExtents&) { return false; }
+bool MoveFrameTo(SDL_Window*, int, int) { return false; }
 bool RealClientSize(SDL_Window*, int&, int&) { return false; }
 
 #endif

@@ -43,6 +43,8 @@ void SetClass(SDL_Window* window, const char* name, const char* className);
 bool RequestFrameExtents(SDL_Window* window, int timeoutMs, FrameExtents& extents);
 // The frame the window manager reports now; false when it reports none.
 bool ReportedFrameExtents(SDL_Window* window, FrameExtents& extents);
+// Moves a mapped window so its frame's corner is at (left, top); false when that is not possible here.
+bool MoveFrameTo(SDL_Window* window, int left, int top);
 // The size the window's client area really has on the X server, which can differ from the size asked for.
 bool RealClientSize(SDL_Window* window, int& width, int& height);
 }  // namespace desktop

@@ -30,9 +30,23 @@ class FakeClock final : public Clock {
     Advance(d);
     sleptMs += d;
   }
-  std::uint64_t jitterState_ = 0;
-  void Advance(std::uint32_t d) {
-    ms += d;
-    counter += std::uint64_t{d} * 1000000u;
+  // The pacing clock moves with the others; a pacing sleep passes time for all of them, as a real one does.
+  std::uint64_t paceNs = 0;
+  std::uint64_t sleptPaceNs = 0;
+  std::uint64_t PaceNanoseconds() override { return paceNs; }
+  void SleepUntilPace(std::uint64_t deadline) override {
+    if (deadline <= paceNs) return;
+    sleptPaceNs += deadline - paceNs;
+    AdvanceNanoseconds(deadline - paceNs);
   }
+  std::uint64_t jitterState_ = 0;
+  void Advance(std::uint32_t d) { AdvanceNanoseconds(std::uint64_t{d} * 1000000u); }
+  void AdvanceNanoseconds(std::uint64_t d) {
+    paceNs += d;
+    counter += d;
+    subMs_ += d;
+    ms += static_cast<std::uint32_t>(subMs_ / 1000000u);
+    subMs_ %= 1000000u;
+  }
+  std::uint64_t subMs_ = 0;  // nanoseconds not yet a whole millisecond
 };

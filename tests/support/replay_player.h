@@ -14,6 +14,7 @@ struct ReplayOutcome {
   int ticks = 0;
   int frames = 0;  // presented frames whose hash matched
   bool closed = false;  // the main window was asked to close
+  int framesAfterClose = 0;  // the closing tick's own frame; never a later tick's
   std::string recordFile;  // the record file's bytes at the end ("" when there is none)
 };
 

@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/name_dialog.h"
 #include "app/program.h"
+#include "input/pointer_controls.h"
 #include "platform/application.h"
 #include "support/fake_clock.h"
 
@@ -131,6 +132,10 @@ class ScriptedProgram {
   static void Click(TForm& form, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     PushButton(form, x, y, true, button);
     PushButton(form, x, y, false, button);
+  }
+  // A click at the centre of one of the game's hit areas (frame and window coordinates agree at scale 1).
+  static void ClickInside(TForm& form, const HitArea& area) {
+    Click(form, (area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
   }
   static void PushMove(TForm& form, int x, int y, Uint32 buttons = 0) {
     SDL_Event e{};

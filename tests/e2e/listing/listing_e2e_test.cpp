@@ -1,5 +1,6 @@
-// The software-centre screenshot: the betting screen of the real program under Xvfb, kept in dist/ and
-// installed with the listing. BRIMTO_UPDATE_GOLDEN=1 takes it anew.
+// The program as the desktop lists it: the software-centre screenshot (the betting screen of the real
+// program under Xvfb, kept in dist/ and installed with the listing; BRIMTO_UPDATE_GOLDEN=1 takes it anew),
+// and the desktop entry's window class, which must be the real window's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,6 +74,27 @@ TEST(ListingScreenshot, TheBettingScreenWithARacerChosenAndTheStakeRaised) {
   EXPECT_LT(diff, 1.0) << "the kept screenshot no longer shows the betting screen (run with "
                           "BRIMTO_UPDATE_GOLDEN=1 to take it anew)";
   EXPECT_TRUE(game.Running());
+  std::filesystem::remove_all(home);
+}
+
+// Docks and task bars match a window to its launcher through StartupWMClass.
+TEST(DesktopEntry, StartupWMClassIsTheMainWindowsClass) {
+  std::ifstream entry(e2e::SourceDir() / "dist" / "brimto.desktop.in");
+  std::string line, wmClass;
+  while (std::getline(entry, line)) {
+    if (line.rfind("StartupWMClass=", 0) == 0) wmClass = line.substr(line.find('=') + 1);
+  }
+  ASSERT_FALSE(wmClass.empty()) << "the desktop entry names no StartupWMClass";
+
+  e2e::XServer x(1024, 768);
+  const auto home = e2e::FreshDataHome("wmclass");
+  e2e::GameProcess game(x, home);
+  const auto main = e2e::AnswerNameDialog(x);
+  ASSERT_TRUE(main) << "the name dialog did not appear or did not close; see " << home / "game.log";
+  // xprop shows it as: WM_CLASS(STRING) = "instance", "class"
+  const std::string shown = x.Run("xprop -id " + *main + " WM_CLASS");
+  EXPECT_NE(shown.find(", \"" + wmClass + "\""), std::string::npos)
+      << "StartupWMClass=" << wmClass << ", but the main window has " << shown;
   std::filesystem::remove_all(home);
 }
 

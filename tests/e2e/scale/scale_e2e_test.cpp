@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,17 +21,33 @@ constexpr int kScreenWidth = 3840, kScreenHeight = 2160;
 
 struct ScaleCase {
   const char* what;
+  bool windowManager;
   int serverDpi;                  // the X screen's density
   const char* xftDpi;             // the desktop's Xft.dpi resource, or nullptr
   std::vector<std::string> args;  // the game's command line
   int k;                          // the scale the windows must show
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.what; }
+
 class ScaleEndToEnd : public ::testing::TestWithParam<ScaleCase> {};
+
+// The frame a window manager put around a window: left, right, top, bottom (all 0 without one).
+struct Extents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+Extents FrameExtents(const e2e::XServer& x, const std::string& id) {
+  Extents e;
+  const std::string line = x.Run("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+  const auto eq = line.find('=');
+  if (eq != std::string::npos)
+    std::sscanf(line.c_str() + eq + 1, " %d , %d , %d , %d", &e.left, &e.right, &e.top, &e.bottom);
+  return e;
+}
 
 TEST_P(ScaleEndToEnd, WindowsAreKTimesTheirDesignCentredOnTheScaledSizeAndAClickOnTheScaledPanelChoosesIt) {
   const ScaleCase& c = GetParam();
-  e2e::XServer x(kScreenWidth, kScreenHeight, false, c.serverDpi);
+  e2e::XServer x(kScreenWidth, kScreenHeight, c.windowManager, c.serverDpi);
   if (c.xftDpi) x.Run(std::string("xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi:\t") + c.xftDpi + "\n'");
   const auto home = e2e::FreshDataHome("scale");
   e2e::GameProcess game(x, home, {}, c.args);
@@ -47,8 +65,13 @@ TEST_P(ScaleEndToEnd, WindowsAreKTimesTheirDesignCentredOnTheScaledSizeAndAClick
   const e2e::Geometry m = x.WindowGeometry(*mainWindow);
   EXPECT_EQ(m.width, 640 * c.k);
   EXPECT_EQ(m.height, 480 * c.k);
-  EXPECT_EQ(m.x, (kScreenWidth - 640 * c.k) / 2);
-  EXPECT_EQ(m.y, (kScreenHeight - 480 * c.k) / 2);
+  // Centred on its outer size: the scaled client area and the frame a window manager adds.
+  const Extents f = FrameExtents(x, *mainWindow);
+  if (c.windowManager) {
+    EXPECT_GT(f.top, 0) << "the window manager put no frame around the main window";
+  }
+  EXPECT_EQ(m.x - f.left, (kScreenWidth - (640 * c.k + f.left + f.right)) / 2);
+  EXPECT_EQ(m.y - f.top, (kScreenHeight - (480 * c.k + f.top + f.bottom)) / 2);
 
   // A click on racer 3's panel where it shows at this scale chooses racer 3; the panel stays highlighted.
   const e2e::FrameView view = e2e::FrameView::Of(m);
@@ -70,9 +93,10 @@ TEST_P(ScaleEndToEnd, WindowsAreKTimesTheirDesignCentredOnTheScaledSizeAndAClick
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScaleEndToEnd,
-    ::testing::Values(ScaleCase{"192 dpi", 192, nullptr, {}, 2},
-                      ScaleCase{"Xft dpi 288 on a 96 dpi screen", 96, "288", {}, 3},
-                      ScaleCase{"scale 1 asked for at 192 dpi", 192, nullptr, {"--scale", "1"}, 1}),
+    ::testing::Values(ScaleCase{"192 dpi", false, 192, nullptr, {}, 2},
+                      ScaleCase{"192 dpi under a window manager", true, 192, nullptr, {}, 2},
+                      ScaleCase{"Xft dpi 288 on a 96 dpi screen", false, 96, "288", {}, 3},
+                      ScaleCase{"scale 1 asked for at 192 dpi", false, 192, nullptr, {"--scale", "1"}, 1}),
     [](const ::testing::TestParamInfo<ScaleCase>& param) {
       std::string name;
       for (const char* p = param.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

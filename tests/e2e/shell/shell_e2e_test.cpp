@@ -1,6 +1,9 @@
 // The real program under Xvfb: the windows, a name typed with real X key events, OK, the main window's place.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "support/x_session.h"
@@ -48,3 +51,19 @@ TEST(ShellEndToEnd, TypedCyrillicNameAndOkLeaveTheMainWindowCentredAndTitled) {
 }
 
 }  // namespace
+
+// Where no render node leads to a GPU, the display goes straight to the software renderer: no GL driver
+// (a software rasteriser, tens of megabytes) is loaded only to be thrown away.
+TEST(ShellEndToEnd, WithoutAGpuNoGlDriverIsLoaded) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end; it.increment(error))
+    if (it->path().filename().string().rfind("renderD", 0) == 0) GTEST_SKIP() << "this machine has a GPU";
+  e2e::XServer x(1024, 768);
+  const auto home = e2e::FreshDataHome("shell-gl");
+  e2e::GameProcess game(x, home);
+  ASSERT_TRUE(x.WaitForWindow("Form1")) << "the name dialog did not appear";
+  const std::string maps = e2e::ReadFileBytes("/proc/" + std::to_string(game.Pid()) + "/maps");
+  ASSERT_FALSE(maps.empty());
+  for (const char* library : {"libGLX", "libGL.so", "libEGL", "libLLVM", "swrast", "_dri.so"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
+}

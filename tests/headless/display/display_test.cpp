@@ -46,12 +46,20 @@ TEST_F(DisplayWindow, AFrameTheScreenAlreadyShowsIsNotSentAgain) {
 }
 
 TEST_F(DisplayWindow, FramesArePacedToTheRefreshWithoutSpinning) {
-  // The dummy driver has no vertical blank: the display sleeps out the rest of each refresh period.
+  // The dummy driver has no vertical blank: the display sleeps to a fixed grid of 60 Hz deadlines,
+  // for frames sent and for frames the screen already shows alike.
+  constexpr std::uint64_t kPeriod = 1000000000u / 60;
   draw.BackSurface()->Fill(0);
-  const std::uint64_t slept = clock.sleptMs;
-  for (int i = 0; i < 10; ++i) draw.Flip();
-  EXPECT_GE(clock.sleptMs - slept, 9u * 15u);
-  EXPECT_LE(clock.sleptMs - slept, 10u * 17u);
+  draw.Flip();  // starts the grid
+  const std::uint64_t start = clock.paceNs;
+  for (int i = 0; i < 30; ++i) {
+    draw.BackSurface()->SetPixel(0, 0, static_cast<std::uint32_t>(i + 1));
+    draw.Flip();
+  }
+  for (int i = 0; i < 30; ++i) draw.FlipUnchanged();
+  EXPECT_EQ(clock.paceNs - start, 60 * kPeriod);
+  EXPECT_EQ(clock.sleptPaceNs, 60 * kPeriod);
+  EXPECT_EQ(draw.PresentCount(), 31u);
 }
 
 TEST_F(DisplayWindow, NothingIsShownWhileTheDisplayIsDown) {
@@ -85,17 +93,20 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
   // at 4.5 times it is enlarged 4 times by nearest-neighbour, then filtered, so a core of at least three
   // full-strength pixels stays (linear filtering alone would leave at most one) and its edges are blended
   // (nearest-neighbour alone would blend none).
+  using Step = TDXDraw::LinearStep;
   struct Case {
     int w, h;
     bool integerScale;
+    Step step;
     int firstSolid, solid;  // expected run of full-strength pixels (first column, count); -1: at least `solid`
     bool blended;
   };
   const Case cases[] = {
-      {640, 480, false, 100, 1, false},
-      {1280, 960, false, 200, 2, false},
-      {2880, 2160, false, -1, 3, true},
-      {2880, 2160, true, 160 + 400, 4, false},
+      {640, 480, false, Step::Auto, 100, 1, false},
+      {1280, 960, false, Step::Auto, 200, 2, false},
+      {2880, 2160, false, Step::Processor, -1, 3, true},
+      {2880, 2160, false, Step::Renderer, -1, 3, true},
+      {2880, 2160, true, Step::Auto, 160 + 400, 4, false},
   };
   Application().Initialize();
   for (const Case& c : cases) {
@@ -108,6 +119,7 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
     draw.SetOwner(&form);
     draw.SetClock(&clock);
     draw.IntegerScale = c.integerScale;
+    draw.LinearScaling = c.step;
     form.SetDisplay(&draw);
     form.Show();
     draw.Initialize();
@@ -125,7 +137,8 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
         ++blended;
       }
     }
-    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.integerScale ? " whole" : "");
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.integerScale ? " whole" : "") +
+                             (c.step == Step::Processor ? " processor" : c.step == Step::Renderer ? " renderer" : "");
     if (c.firstSolid >= 0) {
       EXPECT_EQ(first, c.firstSolid) << what;
       EXPECT_EQ(solid, c.solid) << what;

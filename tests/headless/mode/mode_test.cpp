@@ -224,9 +224,9 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
     h.sprites = p.main->DXSpriteEngine.Engine().Count();
   };
   PastTheNameDialog(p)
-      .Do("choose racer 2", [&] { ScriptedProgram::Click(*p.main, 500, 165); })
+      .Do("choose racer 2", [&] { ScriptedProgram::ClickInside(*p.main, RacerPanelArea(ClientSize{}, 2)); })
       .Idle(3)
-      .Do("start", [&] { ScriptedProgram::Click(*p.main, 320, 455); })
+      .Do("start", [&] { ScriptedProgram::ClickInside(*p.main, StartPanelArea(ClientSize{})); })
       // Past the start hold, with the panels still sliding out.
       .Wait("25 racing ticks", [&] { return frames.size() >= 25; })
       .Do("Alt+Enter", [&] { AltEnter(p); })

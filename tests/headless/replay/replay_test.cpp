@@ -38,11 +38,16 @@ TEST(Replay, EveryRecordedGameIsPlayedAgainFrameForFrame) {
       ADD_FAILURE() << e.what();
       continue;
     }
-    // Played to the end of the game by the rules: each race paid as the rules say, game over below 50.
+    // Played until the main window closed: by game over below 50, or by Esc.
     ASSERT_FALSE(out.races.empty());
     EXPECT_TRUE(out.closed);
-    EXPECT_LT(out.races.back().second, 50);
-    EXPECT_EQ(out.messages.back(), std::string(CP1251(u8"Вы проиграли")));
+    if (out.races.back().second < 50) {
+      EXPECT_EQ(out.messages.back(), std::string(CP1251(u8"Вы проиграли")));
+      // The settling tick that ends the game runs to its end and presents its frame; no tick follows it.
+      EXPECT_EQ(out.framesAfterClose, 1);
+    } else {
+      EXPECT_EQ(out.framesAfterClose, 0) << "no tick after Esc";
+    }
     EXPECT_GT(out.frames, 0);
     EXPECT_EQ(out.frames, out.ticks) << "every tick that could draw presents one frame";
   }

@@ -20,6 +20,9 @@ TEST(PointerMove, HoverCodesAtAreaEdgesAndOverlaps) {
       {221, 21, 0, 0},   {221, 21, 2, 20},  {220, 30, 2, 0},   {215, 30, 2, 0},   {269, 69, 2, 30},
       {250, 50, 2, 30},  {241, 41, 2, 30},  {289, 89, 2, 30},  {290, 60, 2, 0},   {600, 25, 2, 0},
       {-5, -5, 2, 0},    {100000, 3, 1, 0},
+      {300, 430, 0, 0},  // the start panel's top edge
+      {230, 70, 2, 0},   // the stake-up arrow's bottom edge, clear of the other arrow
+      {240, 80, 2, 0},   // the stake-down arrow's left edge, clear of the other arrow
   };
   for (const Case& c : cases) {
     GameState s;
@@ -61,8 +64,9 @@ TEST(PointerPress, EffectsOfPressesAtAreaEdgesAndOverlaps) {
       {300, 450, 0, 3, 1000, 0, 3, 1000, false, false},
       {230, 30, 0, 3, 1000, 0, 3, 1000, false, false},
       {280, 80, 0, 3, 1000, 0, 3, 1000, false, false},
-      // the about panel opens even with no racer chosen
+      // the about panel opens even with no racer chosen; its left edge is outside
       {600, 25, 0, 0, 1000, 0, 0, 1000, false, true},
+      {590, 25, 0, 0, 1000, 0, 0, 1000, false, false},
       // start: the stake is taken, larger than the money included
       {300, 450, 2, 1, 1000, 2, 1, 900, true, false},
       {300, 450, 2, 9, 1000, 2, 9, 1000 - 1000000, true, false},

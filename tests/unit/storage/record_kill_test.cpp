@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "storage/record_file.h"
 
 namespace fs = std::filesystem;

@@ -67,10 +67,10 @@ TEST(FrameKey, WhatIsNotDrawnLeavesItAlone) {
   KeyedWorld world;
   const FrameKey before = world.Key();
   EXPECT_EQ(world.Key(), before) << "the same world";
-  auto& racer = static_cast<TMonoSprite&>(world.Sprite(1));
-  racer.Rules.Pace = 90;
-  racer.Rules.StepCount += 5;
-  racer.Rules.FrameAccum = 12;
+  Racer& racer = world.field.RacerNo(1);
+  racer.Pace = 90;
+  racer.StepCount += 5;
+  racer.FrameAccum = 12;
   world.Root().Move(16);  // nothing runs at rest
   EXPECT_EQ(world.Key(), before);
 }

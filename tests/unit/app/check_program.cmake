@@ -44,3 +44,9 @@ string(SUBSTRING "${err}" 0 ${at} first)
 if(first MATCHES "\n")
   message(FATAL_ERROR "the error takes more than one line:\n${err}")
 endif()
+# A recording that cannot be written ends start-up with one clear line.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env BRIMTO_RECORD=/nonexistent-folder/game.replay ${PROGRAM}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+if(NOT rc STREQUAL "1" OR NOT err STREQUAL "brimto: cannot write the recording /nonexistent-folder/game.replay\n")
+  message(FATAL_ERROR "an unwritable recording: status ${rc}, standard error:\n${err}")
+endif()
