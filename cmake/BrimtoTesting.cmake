@@ -26,11 +26,14 @@ function(brimto_add_test name)
   target_compile_definitions(${name} PRIVATE BRIMTO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              BRIMTO_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # End-to-end tests time real windows and processes: they run one at a time, away from the parallel load.
+  # A hung test fails on its own instead of holding up the whole run.
   set(serial FALSE)
+  set(timeout 300)
   if(T_LABEL STREQUAL "e2e" OR T_LABEL STREQUAL "monkey")
     set(serial TRUE)
+    set(timeout 900)
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" RUN_SERIAL ${serial}
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" RUN_SERIAL ${serial} TIMEOUT ${timeout}
     DISCOVERY_TIMEOUT 60)
 endfunction()
