@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The end-to-end tests that also run the sanitizer build of the real program: start-up, a race, damaged
 # record files, Alt+Enter, a game over, and the monkey (BRIMTO_MONKEY_SECONDS, 60 by default).
-SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd\.ARaceEnds|SurvivalEndToEnd\.ADamagedRecord|ModeEndToEnd\.AltEnter|MonkeyEndToEnd
+SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|ModeEndToEnd\.AltEnter|MonkeyEndToEnd
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
