@@ -57,7 +57,6 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   DXDraw.OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { DXDrawMouseDown(b, s, x, y); };
 
   DXTimer.Interval = 0;
-  DXTimer.ActiveOnly = false;
   DXTimer.OnTimer = [this](int lag) { DXTimerTimer(lag); };
   DXTimer.OnActivate = [this] { DXTimerActivate(); };
   DXTimer.OnDeactivate = [this] { DXTimerDeactivate(); };
@@ -102,10 +101,10 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BindFrameOps() {
-  ops_.CanDraw = [this] { return DXDraw.CanDraw(); };
-  ops_.PollInput = [this] {
-    if (recorder_) recorder_->Tick(lagCount_);
-    DXInput.Update();
+  ops_.CanDraw = [this] {
+    const bool canDraw = DXDraw.CanDraw();
+    if (recorder_ && canDraw) recorder_->Tick(lagCount_);
+    return canDraw;
   };
   ops_.Move = [this](int lag) { DXSpriteEngine.Move(lag); };
   ops_.Dead = [this] { DXSpriteEngine.Dead(); };

@@ -66,7 +66,6 @@ class TMainForm : public TDXForm {
   TDXDraw DXDraw;
   TDXTimer DXTimer;
   TDXSpriteEngine DXSpriteEngine;
-  TDXInput DXInput;
   TDXImageList ImageList;
 
   TForm1* Form1 = nullptr;

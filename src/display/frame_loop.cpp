@@ -18,7 +18,6 @@ void SlidePanels(GameState& state) {
 
 void DXTimerTimer(GameState& state, const FrameOps& ops, int lagCount) {
   if (!ops.CanDraw()) return;
-  ops.PollInput();
   ops.Move(lagCount);
   ops.Dead();
   // A frame drawn from what the screen's frame was drawn from would come out the same, pixel for pixel:

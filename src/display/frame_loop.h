@@ -8,7 +8,6 @@
 // The operations a tick runs, bound by the main window to its components.
 struct FrameOps {
   std::function<bool()> CanDraw;
-  std::function<void()> PollInput;
   std::function<void(int lagCount)> Move;
   std::function<void()> Dead;
   std::function<void()> Clear;

@@ -52,7 +52,6 @@ void LoadImageCatalogue(TDXImageList& imageList) {
     item.Picture = TDIB::LoadFromBMP(asset->Data, asset->Size);
     item.PatternWidth = 0;
     item.PatternHeight = 0;
-    item.SystemMemory = false;
     item.Transparent = entry.Transparent;
     item.TransparentColor = entry.TransparentColor;
   }
@@ -93,6 +92,4 @@ void AdoptColorTable(TDXImageList& imageList, TDXDraw& draw) {
   imageList.Items.ColorTable = BuildColorTable(imageList.Items);
   static_assert(sizeof(draw.ColorTable) == sizeof(TColorTable));
   std::memcpy(draw.ColorTable, imageList.Items.ColorTable.data(), sizeof(draw.ColorTable));
-  std::memcpy(draw.DefColorTable, imageList.Items.ColorTable.data(), sizeof(draw.DefColorTable));
-  draw.UpdatePalette();
 }

@@ -19,6 +19,8 @@ TApplication& Application() {
   return app;
 }
 
+FormHost& Host() { return Application(); }
+
 TApplication::TApplication() : clock_(&SystemClock()) {}
 
 TApplication::~TApplication() { Shutdown(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/form_host.h"
 
 union SDL_Event;
 class TForm;
@@ -17,7 +18,7 @@ class Clock;
 constexpr unsigned MB_OK = 0;
 constexpr unsigned MB_ICONSTOP = 0x10;
 
-class TApplication {
+class TApplication final : public FormHost {
  public:
   TApplication();
   ~TApplication();
@@ -32,18 +33,18 @@ class TApplication {
 
   // The first form registered is the main form; closing it ends the program.
   void CreateForm(TForm* form);
-  TForm* MainForm() const { return mainForm_; }
+  TForm* MainForm() const override { return mainForm_; }
 
   // Shows the main form and processes messages until it is closed.
   void Run();
   // One pass of the loop: dispatch one pending event, or run the idle handlers when there is none.
-  void HandleMessage();
+  void HandleMessage() override;
   // Dispatches every pending event without idling.
   void ProcessMessages();
-  void Terminate() { terminated_ = true; }
+  void Terminate() override { terminated_ = true; }
   // Forgets the forms and the end of the last run, so a program can run again in the same process (tests).
   void ResetForNextRun();
-  bool Terminated() const { return terminated_; }
+  bool Terminated() const override { return terminated_; }
 
   // Idle handlers run whenever the event queue is empty, also inside every modal loop.
   int AddIdleHandler(std::function<void()> handler);
@@ -60,7 +61,7 @@ class TApplication {
   void ShowException(const std::exception& e);
   static AnsiString ErrorBoxText(const AnsiString& message);
   // Runs a handler; an error ends it and is shown by the default error box.
-  void Guard(const std::function<void()>& handler);
+  void Guard(const std::function<void()>& handler) override;
 
   // A modal message box with one OK button; returns when it is closed.
   int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
@@ -69,18 +70,18 @@ class TApplication {
   std::function<void(const AnsiString& text)> OnMessageBoxShown;
 
   // Modal forms, innermost last.
-  void PushModal(TForm* form);
-  void PopModal(TForm* form);
-  TForm* TopModal() const { return modal_.empty() ? nullptr : modal_.back(); }
-  bool IsBehindModal(const TForm* form) const;
+  void PushModal(TForm* form) override;
+  void PopModal(TForm* form) override;
+  TForm* TopModal() const override { return modal_.empty() ? nullptr : modal_.back(); }
+  bool IsBehindModal(const TForm* form) const override;
 
   std::vector<TForm*>& Forms() { return forms_; }
-  void RegisterForm(TForm* form);
-  void UnregisterForm(TForm* form);
+  void RegisterForm(TForm* form) override;
+  void UnregisterForm(TForm* form) override;
   TForm* FindForm(unsigned windowId) const;
 
   // The clock idle waits and tests use.
-  Clock& GetClock() const { return *clock_; }
+  Clock& GetClock() const override { return *clock_; }
   void SetClock(Clock* clock) { clock_ = clock; }
 
  private:

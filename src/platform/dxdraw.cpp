@@ -11,9 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/application.h"
+#include "platform/form_host.h"
 #include "platform/clock.h"
-#include "platform/forms.h"
 #include "platform/frame_pacer.h"
 #include "platform/frame_scaler.h"
 #include "platform/window_manager.h"
@@ -312,7 +311,7 @@ FrameFit TDXDraw::CurrentFit() const {
 void TDXDraw::UpdateCursor() {
   if (!owner_ || !owner_->Window()) return;
   // The system pointer is hidden only over the game surface, and never while a dialog is in front.
-  const bool over = SDL_GetMouseFocus() == owner_->Window() && !Application().IsBehindModal(owner_);
+  const bool over = SDL_GetMouseFocus() == owner_->Window() && !owner_->BehindModal();
   const int want = (over && Cursor == crNone) ? SDL_DISABLE : SDL_ENABLE;
   if (SDL_ShowCursor(SDL_QUERY) != want) SDL_ShowCursor(want);
 }
@@ -479,7 +478,7 @@ void TDXDraw::InvalidateOutput() {
   ++outputGeneration_;
 }
 
-Clock& TDXDraw::PacingClock() const { return clock_ ? *clock_ : Application().GetClock(); }
+Clock& TDXDraw::PacingClock() const { return clock_ ? *clock_ : Host().GetClock(); }
 
 std::uint64_t TDXDraw::RefreshPeriod() const {
   SDL_DisplayMode mode;

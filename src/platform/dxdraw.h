@@ -6,15 +6,15 @@
 #include <map>
 #include <memory>
 
+#include "platform/display_owner.h"
 #include "platform/shift_state.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
-class TForm;
 struct SDL_Rect;
 class Clock;
 
-enum TDXDrawOption { doFullScreen, doAllowReboot, doWaitVBlank, doCenter, doFlip };
+enum TDXDrawOption { doFullScreen, doWaitVBlank, doFlip };
 
 class TDXDrawOptions {
  public:
@@ -66,7 +66,7 @@ class TDXDraw {
   TDXDraw& operator=(const TDXDraw&) = delete;
 
   // Design settings.
-  TDXDrawOptions Options{doAllowReboot, doWaitVBlank, doCenter, doFlip};
+  TDXDrawOptions Options{doWaitVBlank, doFlip};
   // On the software renderer, a frame at its own size is widened straight into the window's surface
   // rather than uploaded to a texture and copied (off only to measure the two against each other).
   bool PresentStraightToWindow = true;
@@ -88,8 +88,8 @@ class TDXDraw {
   std::function<void(TShiftState, int, int)> OnMouseMove;
 
   // The window the display fills; with none, the display is a surface only (tests, benchmarks).
-  void SetOwner(TForm* form) { owner_ = form; }
-  TForm* Owner() const { return owner_; }
+  void SetOwner(DisplayOwner* window) { owner_ = window; }
+  DisplayOwner* Owner() const { return owner_; }
   void SetClock(Clock* clock) { clock_ = clock; }
 
   // Brings the display up in the mode Options ask for; throws on failure (the display stays down).
@@ -114,8 +114,6 @@ class TDXDraw {
 
   // The 256-entry colour table the display keeps (blue, green, red, 0 per entry).
   std::uint8_t ColorTable[256][4] = {};
-  std::uint8_t DefColorTable[256][4] = {};
-  void UpdatePalette() {}  // the 16-bit display has no palette to apply
 
   // Test seam: called at the start of Initialize with the requested mode; throwing makes it fail.
   std::function<void(bool fullScreen)> InitializeFault;
@@ -147,7 +145,7 @@ class TDXDraw {
   void CopyFrameScaled(const SDL_Rect& dst);
   // The linear case on the processor, straight from the back surface; false when it is the renderer's.
   bool ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor);
-  TForm* owner_ = nullptr;
+  DisplayOwner* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;
   TCanvas canvas_;

@@ -67,7 +67,6 @@ class TPictureCollectionItem {
   TDIB Picture;
   int PatternWidth = 0;   // 0: the whole picture's width
   int PatternHeight = 0;  // 0: the whole picture's height
-  bool SystemMemory = false;
   bool Transparent = false;
   TColor TransparentColor = clBlack;
 

@@ -15,7 +15,6 @@ class TDXTimer {
   TDXTimer& operator=(const TDXTimer&) = delete;
 
   std::uint32_t Interval = 0;
-  bool ActiveOnly = false;
 
   std::function<void(int lagCount)> OnTimer;
   std::function<void()> OnActivate;
@@ -37,10 +36,4 @@ class TDXTimer {
   bool enabled_ = false;
   int idleId_ = 0;
   std::uint32_t previous_ = 0;
-};
-
-// The input component: polled once per tick; nothing reads its state, so the poll reads no device.
-class TDXInput {
- public:
-  void Update() {}
 };

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/application.h"
+#include "platform/form_host.h"
 #include "platform/display_connection.h"
 #include "platform/dxdraw.h"
 
@@ -70,7 +70,7 @@ void TScreen::SetPixelScale(int scale) { screenScale = std::max(1, scale); }
 TForm::TForm() = default;
 
 TForm::~TForm() {
-  Application().UnregisterForm(this);
+  Host().UnregisterForm(this);
   if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -118,7 +118,7 @@ void TForm::CreateWindowIfNeeded() {
   ApplyWindowManagerHints();
   // Making the window's surface later would move the window back to the origin on X11: make it now.
   if (PaintsControls()) SDL_GetWindowSurface(window_);
-  Application().RegisterForm(this);
+  Host().RegisterForm(this);
 }
 
 std::uint32_t TForm::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
@@ -218,10 +218,12 @@ void TForm::Hide() {
   visible_ = false;
 }
 
-bool TForm::Enabled() const { return !Application().IsBehindModal(this); }
+bool TForm::Enabled() const { return !Host().IsBehindModal(this); }
+
+bool TForm::BehindModal() const { return Host().IsBehindModal(this); }
 
 int TForm::ShowModal() {
-  TForm* behind = Application().TopModal() ? Application().TopModal() : Application().MainForm();
+  TForm* behind = Host().TopModal() ? Host().TopModal() : Host().MainForm();
   // Hints and the owner go to the window manager before the window is mapped.
   showingModal_ = true;
   CreateWindowIfNeeded();
@@ -229,17 +231,17 @@ int TForm::ShowModal() {
   if (behind && behind != this && behind->Window()) SDL_SetWindowModalFor(window_, behind->Window());
   Show();
   FocusWindow(window_);
-  Application().PushModal(this);
+  Host().PushModal(this);
   ModalResult = mrNone;
   inModal_ = true;
   // The first focusable control in tab order takes the focus.
   if (!focus_) SelectNext(true);
-  while (ModalResult == mrNone && (answeredBeforeExit_ || !Application().Terminated())) Application().HandleMessage();
+  while (ModalResult == mrNone && (answeredBeforeExit_ || !Host().Terminated())) Host().HandleMessage();
   inModal_ = false;
   showingModal_ = false;
   const int result = ModalResult == mrNone ? mrCancel : ModalResult;
   Hide();
-  Application().PopModal(this);
+  Host().PopModal(this);
   if (behind && behind != this && behind->Visible() && behind->Window()) {
     SDL_RaiseWindow(behind->Window());
     FocusWindow(behind->Window());
@@ -252,14 +254,14 @@ void TForm::Activate() {
   // A handler still running (the first activation waits in the name dialog) is not entered again.
   if (!OnActivate || inActivate_) return;
   inActivate_ = true;
-  Application().Guard(OnActivate);
+  Host().Guard(OnActivate);
   inActivate_ = false;
 }
 
 void TForm::Close() {
-  if (Application().MainForm() == this) {
+  if (Host().MainForm() == this) {
     // The program ends once the running handler has returned to the message loop.
-    Application().Terminate();
+    Host().Terminate();
     return;
   }
   if (inModal_) {
@@ -338,7 +340,7 @@ void TForm::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          if (!Application().IsBehindModal(this)) CloseRequested();
+          if (!Host().IsBehindModal(this)) CloseRequested();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           Invalidate();

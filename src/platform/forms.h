@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/display_owner.h"
 #include "platform/shift_state.h"
 #include "platform/surface.h"
 #include "platform/window_manager.h"
@@ -71,7 +72,7 @@ struct TScreen {
   static void SetPixelScale(int scale);
 };
 
-class TForm {
+class TForm : public DisplayOwner {
  public:
   TForm();
   virtual ~TForm();
@@ -153,12 +154,13 @@ class TForm {
   TDXDraw* Display() const { return display_; }
 
   // Platform side.
-  SDL_Window* Window() const { return window_; }
+  SDL_Window* Window() const override { return window_; }
   std::uint32_t WindowId() const;
   virtual void HandleEvent(const SDL_Event& event);
   // What the window manager is told about this window: its class, and the hints of its design. Also called
   // by the display, since SDL makes a new native window when a renderer needs one of another kind.
-  void ApplyWindowManagerHints();
+  void ApplyWindowManagerHints() override;
+  bool BehindModal() const override;
   // Called by the form's frame when the window system closes it.
   virtual void CloseRequested() { Close(); }
 

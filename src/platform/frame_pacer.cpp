@@ -14,8 +14,9 @@ void FramePacer::Wait(Clock& clock, std::uint64_t periodNs) {
     next_ += period_;
     return;
   }
-  // Late: within a period the grid holds and the next frame catches up; beyond it, start afresh.
-  next_ = now - next_ < period_ ? next_ + period_ : now + period_;
+  // Late: within a period the grid holds and the next frame catches up. Further behind, the frames
+  // missed are dropped but one: the next frame goes at once, and the grid starts anew from now.
+  next_ = now - next_ < period_ ? next_ + period_ : now;
 }
 
 void FramePacer::Follow(std::uint64_t now, std::uint64_t periodNs) {

@@ -7,7 +7,8 @@ class Clock;
 
 // Deadlines on a fixed grid from a start time (start + k x period) on the clock's pacing nanoseconds.
 // A frame that comes late by less than a period keeps the grid, so the next one is shorter and the rate
-// holds; a frame later than that starts the grid anew from its own time, so at most one frame is caught up.
+// holds; a frame later than that lets the next one go at once and starts the grid anew from its own time,
+// so at most one frame is caught up.
 class FramePacer {
  public:
   // Waits for the next deadline; the first call after a start or a change of period only starts the grid.

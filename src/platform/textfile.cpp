@@ -21,12 +21,17 @@ constexpr std::size_t kWriteBuffer = 128;
 constexpr std::size_t kReadChunk = 4096;
 constexpr std::size_t kMaxNumberLength = 32;
 
+#ifdef BRIMTO_FAULT_SEAMS
 // A fault set in the seam fires once: it is taken and cleared.
 int TakeFault(int& slot) {
   int err = slot;
   slot = 0;
   return err;
 }
+#define FAULT(kind) TakeFault(TextFileFaultSeam().kind)
+#else
+#define FAULT(kind) 0  // no fault seam in the shipped program
+#endif
 
 bool IsGameCode(int code) {
   return (code >= ioFileNotFound && code <= ioAccessDenied) ||
@@ -113,10 +118,12 @@ std::string DescribeFailure(const std::filesystem::path& path, int err) {
   return path.string() + ": " + std::strerror(err);
 }
 
+#ifdef BRIMTO_FAULT_SEAMS
 TextFileFaults& TextFileFaultSeam() {
   static TextFileFaults faults;
   return faults;
 }
+#endif
 
 TextFile::~TextFile() { Release(); }
 
@@ -149,7 +156,7 @@ void TextFile::Release() {
 void TextFile::OpenRead(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
-  if (int err = TakeFault(TextFileFaultSeam().open)) return FailErrno(err);
+  if (int err = FAULT(open)) return FailErrno(err);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FailErrno(errno);
   struct stat st {};
@@ -174,7 +181,7 @@ void TextFile::OpenReadBytes(std::string bytes) {
 void TextFile::Create(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
-  if (int err = TakeFault(TextFileFaultSeam().create)) return FailErrno(err);
+  if (int err = FAULT(create)) return FailErrno(err);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return FailErrno(errno);
   fd_ = fd;
@@ -185,7 +192,7 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
   Release();
   path_.clear();
   shownPath_ = target;
-  if (int err = TakeFault(TextFileFaultSeam().create)) return FailErrno(err);
+  if (int err = FAULT(create)) return FailErrno(err);
   const std::filesystem::path temporary = TemporaryPathOf(target);
   // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
   // that name is a crashed write's: it is replaced, never reused.
@@ -213,7 +220,7 @@ bool TextFile::Fill() {
   if (ended_) return false;
   in_.erase(0, pos_);
   pos_ = 0;
-  if (int err = TakeFault(TextFileFaultSeam().read)) {
+  if (int err = FAULT(read)) {
     ended_ = true;
     FailErrno(err);
     return false;
@@ -299,7 +306,7 @@ void TextFile::WriteLineEnd() { Write("\r\n"); }
 void TextFile::WriteOut() {
   if (out_.empty()) return;
   std::string pending = std::exchange(out_, {});
-  if (int err = TakeFault(TextFileFaultSeam().write)) return FailErrno(err);
+  if (int err = FAULT(write)) return FailErrno(err);
   std::size_t done = 0;
   while (done < pending.size()) {
     ssize_t n = ::write(fd_, pending.data() + done, pending.size() - done);
@@ -317,7 +324,7 @@ void TextFile::Flush() {
 void TextFile::Sync() {
   if (mode_ != Mode::Write) return Fail(ioNotOpenForOutput);
   WriteOut();
-  if (int err = TakeFault(TextFileFaultSeam().sync)) return FailErrno(err);
+  if (int err = FAULT(sync)) return FailErrno(err);
   if (::fsync(fd_) < 0) FailErrno(errno);
 }
 
@@ -327,7 +334,7 @@ void TextFile::Close() {
   int fd = std::exchange(fd_, -1);
   Release();
   if (fd < 0) return;  // bytes in memory
-  int err = TakeFault(TextFileFaultSeam().close);
+  int err = FAULT(close);
   // The descriptor is gone after close() whatever it returns, so EINTR is no failure.
   if (::close(fd) < 0 && errno != EINTR && err == 0) err = errno;
   if (err) FailErrno(err);
@@ -363,7 +370,7 @@ bool ForceDirectories(const std::filesystem::path& path) {
 }
 
 int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (int err = TakeFault(TextFileFaultSeam().rename)) {
+  if (int err = FAULT(rename)) {
     errno = err;
     return IOErrorFromErrno(err);
   }

@@ -42,8 +42,10 @@ class EInOutError : public std::runtime_error {
 // "path: reason" for a system error number.
 std::string DescribeFailure(const std::filesystem::path& path, int err);
 
-// Test seam: a nonzero field makes the next system call of that kind fail with that errno, once.
-// Tests need it because they run as root, where permissions stop no write.
+#ifdef BRIMTO_FAULT_SEAMS
+// Test seam, built only with the tests (never into the shipped program): a nonzero field makes the next
+// system call of that kind fail with that errno, once. Tests need it because they run as root, where
+// permissions stop no write.
 struct TextFileFaults {
   int open = 0;    // opening an existing file for reading
   int read = 0;    // reading bytes from the file
@@ -54,6 +56,7 @@ struct TextFileFaults {
   int rename = 0;  // RenameFile
 };
 TextFileFaults& TextFileFaultSeam();
+#endif
 
 // A text file with "check" semantics: an operation that fails records its code and goes on;
 // Check() raises EInOutError for the most recent failure since the previous check. A file is

@@ -2,9 +2,12 @@
 #include "support/replay_player.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "app/replay_log.h"
 #include "display/field_sprites.h"
@@ -124,7 +127,6 @@ class Replay final : public SeedSource {
 
   void BindFrameOps() {
     ops_.CanDraw = [] { return true; };  // ticks that could not draw did nothing and were not recorded
-    ops_.PollInput = [] {};
     ops_.Move = [this](int lag) { engine_.Move(lag); };
     ops_.Dead = [this] { engine_.Dead(); };
     ops_.Clear = [this] { draw_.BackSurface()->Fill(0); };
@@ -162,12 +164,36 @@ class Replay final : public SeedSource {
       const std::string recorded = log_.Take("frame").at(1);
       char hash[24];
       std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(*draw_.BackSurface())));
-      if (recorded != hash) Fail("frame " + std::to_string(out_.frames + 1) + " differs from the recorded one");
+      if (recorded != hash) {
+        // Pictures changed on purpose: BRIMTO_UPDATE_REPLAYS=1 keeps the recorded game and takes the new frames.
+        if (!UpdatingFrames()) Fail("frame " + std::to_string(out_.frames + 1) + " differs from the recorded one");
+        newFrames_[log_.LineNumber()] = hash;
+      }
       ++out_.frames;
       if (out_.closed) ++out_.framesAfterClose;
     };
   }
 
+  static bool UpdatingFrames() {
+    const char* value = std::getenv("BRIMTO_UPDATE_REPLAYS");
+    return value && std::string(value) == "1";
+  }
+
+ public:
+  // Writes the frame hashes that differed into the recording (line number -> hash), after a whole replay.
+  void RewriteFrames(const std::filesystem::path& recording) const {
+    if (newFrames_.empty()) return;
+    std::ifstream in(recording, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    in.close();
+    for (const auto& [number, hash] : newFrames_) lines.at(number - 1) = "frame " + hash;
+    std::ofstream out(recording, std::ios::binary | std::ios::trunc);
+    for (const auto& line : lines) out << line << '\n';
+  }
+
+ private:
+  std::map<std::size_t, std::string> newFrames_;
   replay::Reader log_;
   std::filesystem::path recordPath_;
   TDXDraw draw_;
@@ -187,6 +213,7 @@ class Replay final : public SeedSource {
 ReplayOutcome PlayRecording(const std::filesystem::path& recording, const std::filesystem::path& scratchFolder) {
   Replay game(recording, scratchFolder);
   ReplayOutcome outcome = game.Play();
+  game.RewriteFrames(recording);
   std::filesystem::remove_all(scratchFolder);
   return outcome;
 }

@@ -186,52 +186,52 @@ TEST_F(SurvivalEndToEnd, ADamagedRecordIsReportedInTheBoxAndOnTheTerminalAndTheG
 }
 
 TEST_F(SurvivalEndToEnd, ARecordAnotherCopyStoredMeanwhileIsNotLowered) {
-  StartServer();
-  MakeHome("two");
+  StartServer(true);
+  MakeHome("two", "Ann\r\n0\r\n");
   ASSERT_NO_FATAL_FAILURE(StartGame());
   // A second copy of the game on the same record file; it stores a record of its own after this one started.
   other_ = std::make_unique<e2e::GameProcess>(*x_, home_);
   ASSERT_TRUE(x_->WaitForWindow("Form1", 10s));
+  const auto before = x_->Windows(kTitle);  // this copy's main window and the other's
+  // The other copy's windows open over this one's: put them out of the way.
+  for (const auto& id : before)
+    if (id != main_) x_->Run("xdotool windowunmap " + id);
+  if (const auto dialog = x_->WaitForWindow("Form1", 2s)) x_->Run("xdotool windowunmap " + *dialog);
   {
     std::ofstream out(home_ / "qumofiles" / "other.tmp", std::ios::binary);
     out << "Other\r\n99999\r\n";
   }
   std::filesystem::rename(home_ / "qumofiles" / "other.tmp", RecordFile());
-  x_->Run("timeout 5 xdotool search --name '^Form1$' windowactivate --sync 2>/dev/null");
 
-  // This copy's race ends with 950 or 1150, both above the 1000 it read at its start, so it writes.
-  e2e::MoveTo(*x_, view_, layout::kField);
-  // The other copy's main window lies exactly over this one: bring this one to the top for the clicks.
-  x_->Run("xdotool windowraise " + main_);
+  // This copy's race ends with 950 or 1150, both above the 0 it read at its start, so it writes.
   x_->Run("timeout 5 xdotool windowactivate --sync " + main_ + " 2>/dev/null");
-  // The other copy's main window has the same title as a message box: only windows that come after the
-  // start are this race's boxes.
-  const std::vector<std::string> before = x_->Windows(kTitle);
-  const auto nextBox = [&](std::chrono::milliseconds timeout) -> std::optional<std::string> {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    do {
-      for (const auto& id : x_->Windows(kTitle))
-        if (id != main_ && std::find(before.begin(), before.end(), id) == before.end()) return id;
-      std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < until);
-    return std::nullopt;
-  };
   StartRace();
+  const auto newBox = [&](std::chrono::milliseconds timeout) {
+    std::optional<std::string> found;
+    e2e::Eventually(
+        [&] {
+          for (const auto& id : x_->Windows(kTitle))
+            if (std::find(before.begin(), before.end(), id) == before.end()) found = id;
+          return found.has_value();
+        },
+        timeout);
+    return found;
+  };
   int answered = 0;
-  for (auto box = nextBox(kRaceTimeout); box; box = nextBox(1500ms)) {
-    ASSERT_LT(++answered, 4) << "more message boxes than a race has";
+  for (auto box = newBox(kRaceTimeout); box; box = newBox(1500ms)) {
+    ASSERT_LT(answered, 3) << "more message boxes than a race has";
     x_->Run("timeout 5 xdotool windowactivate --sync " + *box + " 2>/dev/null");
     x_->Key("Return");
     ASSERT_TRUE(e2e::Eventually(
         [&] {
-          for (const auto& id : x_->Windows(kTitle))
-            if (id == *box) return false;
-          return true;
+          const auto now = x_->Windows(kTitle);
+          return std::find(now.begin(), now.end(), *box) == now.end();
         },
         3s))
-        << "Enter did not close message box " << answered;
+        << "Enter did not close the box";
+    ++answered;
   }
-  ASSERT_GE(answered, 1) << "no message box after the race";
+  ASSERT_GE(answered, 1) << "no settlement box";
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(e2e::ReadFileBytes(RecordFile()), "Other\r\n99999\r\n");
   EXPECT_TRUE(game_->Running());

@@ -16,7 +16,6 @@ struct MiniWorld {
   bool canDraw = true;
   bool visible = true;
   int position = 0;
-  int polls = 0;
   bool pointerHidden = false;
   bool unchanged = false;  // the frame to draw is the one on the screen
   int kept = 0;
@@ -32,7 +31,6 @@ struct MiniWorld {
   FrameOps Ops() {
     FrameOps ops;
     ops.CanDraw = [this] { return canDraw; };
-    ops.PollInput = [this] { ++polls; };
     ops.Move = [this](int lag) { position += lag; };
     ops.Dead = [] {};
     ops.Clear = [this] { back.clear(); };
@@ -61,7 +59,6 @@ TEST(FrameTick, PresentsTheMovedFieldUnderTheOverlayOfTheSlidPanels) {
   DXTimerTimer(state, world.Ops(), 17);
   DXTimerTimer(state, world.Ops(), 3);
   EXPECT_EQ(world.shown, (std::vector<std::string>{"field@17 overlay@5", "field@20 overlay@10"}));
-  EXPECT_EQ(world.polls, 2);
   EXPECT_TRUE(world.pointerHidden);
   EXPECT_EQ(world.settlements, 0);
 }
@@ -124,7 +121,6 @@ TEST(FrameTick, DoesNothingAtAllWhenTheDisplayCannotDraw) {
   MiniWorld world(state);
   world.canDraw = false;
   DXTimerTimer(state, world.Ops(), 5);
-  EXPECT_EQ(world.polls, 0);
   EXPECT_EQ(world.position, 0);
   EXPECT_EQ(world.settlements, 0);
   EXPECT_TRUE(world.shown.empty());

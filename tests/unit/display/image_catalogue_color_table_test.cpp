@@ -137,7 +137,6 @@ TEST(ColorTable, AfterStartUpHoldsTheStandardColoursAndTheAsphaltPalette) {
   for (std::size_t i = 0; i < 240; ++i)
     EXPECT_EQ(t[8 + i], i < expected.size() ? expected[i] : zero) << "index " << 8 + i;
   EXPECT_EQ(std::memcmp(draw.ColorTable, t.data(), sizeof(draw.ColorTable)), 0);
-  EXPECT_EQ(std::memcmp(draw.DefColorTable, t.data(), sizeof(draw.DefColorTable)), 0);
 }
 
 }  // namespace

@@ -91,7 +91,6 @@ TEST_F(Catalogue, HoldsTheThirtyOneEntriesInOrderWithTheirSettings) {
     EXPECT_EQ(item.TransparentColor, e.key);
     EXPECT_EQ(item.PatternWidth, 0);
     EXPECT_EQ(item.PatternHeight, 0);
-    EXPECT_FALSE(item.SystemMemory);
     EXPECT_EQ(item.PatternCount(), 1);
     if (e.keyIsTopLeft) {
       int w = 0, h = 0;

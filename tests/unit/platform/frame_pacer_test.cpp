@@ -37,10 +37,11 @@ TEST(FramePacer, KeepsAFixedGridAndCatchesUpAtMostOneFrame) {
       {"a frame late by 5 ms: the next one is short and the grid holds",
        {0, 5 * kMs, P + 5 * kMs, 5 * kMs, 5 * kMs},
        {0, P, 2 * P + 5 * kMs, 3 * P, 4 * P}},
-      {"a 100 ms stall: the grid starts anew, no burst of frames",
-       {0, 5 * kMs, 100 * kMs, 1 * kMs, 1 * kMs},
-       {0, P, P + 100 * kMs, 2 * P + 100 * kMs, 3 * P + 100 * kMs}},
-      {"late by exactly a period starts anew", {0, 2 * P, 0}, {0, 2 * P, 3 * P}},
+      {"a 100 ms stall: one frame caught up at once, then a grid from the stall, no burst",
+       {0, 5 * kMs, 100 * kMs, 1 * kMs, 1 * kMs, 1 * kMs},
+       {0, P, P + 100 * kMs, P + 101 * kMs, 2 * P + 100 * kMs, 3 * P + 100 * kMs}},
+      {"late by one and a half periods: the grid starts anew from the late frame",
+       {0, 5 * P / 2, 0, 0}, {0, 5 * P / 2, 5 * P / 2, 7 * P / 2}},
   };
   for (const Case& c : cases) EXPECT_EQ(PaceFrames(c.work), c.wakes) << c.what;
 }
