@@ -421,6 +421,21 @@ void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
 
 bool TDXDraw::ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor) {
   if (LinearScaling == LinearStep::Renderer || (LinearScaling == LinearStep::Auto && !output_->software)) return false;
+  // SDL's software renderer draws into the window's surface: scale straight into it, once the bars the
+  // renderer was asked to clear are cleared. No texture of the screen's size is made, moved or copied.
+  if (output_->software) {
+    SDL_RenderFlush(output_->renderer);
+    SDL_Surface* surface = owner_ ? SDL_GetWindowSurface(owner_->Window()) : nullptr;
+    if (surface && surface->format->format == SDL_PIXELFORMAT_RGB888 && dst.x >= 0 && dst.y >= 0 &&
+        dst.x + dst.w <= surface->w && dst.y + dst.h <= surface->h &&
+        (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
+      auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(dst.y) * surface->pitch +
+                 static_cast<std::ptrdiff_t>(dst.x) * 4;
+      output_->scaler.Scale(*back_, SurfaceHeight - 1, wholeFactor, dst.w, dst.h, at, surface->pitch);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      return true;
+    }
+  }
   if (!output_->scaled || output_->scaledWidth != dst.w || output_->scaledHeight != dst.h) {
     if (output_->scaled) SDL_DestroyTexture(output_->scaled);
     output_->scaled = CreateFrameTexture(output_->renderer, dst.w, dst.h);
