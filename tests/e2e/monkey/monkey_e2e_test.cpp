@@ -50,6 +50,9 @@ class Pinger {
  public:
   explicit Pinger(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
     if (!d_) throw std::runtime_error("cannot open " + display);
+    // The game's window may close between a check and a ping (a game over): the refused request then
+    // just goes unanswered instead of ending this program through Xlib's default handler.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XSelectInput(d_, DefaultRootWindow(d_), SubstructureNotifyMask);
     protocols_ = XInternAtom(d_, "WM_PROTOCOLS", False);
     ping_ = XInternAtom(d_, "_NET_WM_PING", False);
