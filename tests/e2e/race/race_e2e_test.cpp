@@ -10,11 +10,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace layout = e2e::layout;
 
-constexpr char kTitle[] = "Brimto! v. 1,0";
-// A race covers 5000 pixels at 5 to 500 pixels a second: usually some ten seconds, rarely much more.
-constexpr auto kRaceTimeout = 90s;
-// The next box of a settlement follows the closed one at once.
-constexpr auto kNextBoxTimeout = 1500ms;
 const std::string kDefaultRecord = "Player\r\n1000\r\n";
 
 class RaceEndToEnd : public ::testing::Test {
@@ -43,24 +38,9 @@ class RaceEndToEnd : public ::testing::Test {
   // Waits for the settlement's message boxes (titled like the main window) and closes each with Enter.
   // Returns how many there were.
   int CloseMessageBoxes() {
-    int count = 0;
-    auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(kRaceTimeout);
-    while (const auto box = x_->WaitForOtherWindow(kTitle, main_, timeout)) {
-      x_->WaitForFocus(*box);
-      x_->Key("Return");
-      const bool closed = e2e::Eventually(
-          [&] {
-            for (const auto& id : x_->Windows(kTitle))
-              if (id == *box) return false;
-            return true;
-          },
-          3s);
-      EXPECT_TRUE(closed) << "Enter did not close message box " << count + 1;
-      if (!closed) break;
-      ++count;
-      timeout = kNextBoxTimeout;
-    }
-    return count;
+    const e2e::BoxesClosed closed = e2e::CloseMessageBoxes(*x_, main_);
+    EXPECT_FALSE(closed.stuck) << "Enter did not close message box " << closed.count + 1;
+    return closed.count;
   }
 
   std::unique_ptr<e2e::XServer> x_;

@@ -15,9 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kTitle[] = "Brimto! v. 1,0";
-constexpr auto kRaceTimeout = 90s;
-constexpr auto kNextBoxTimeout = 1500ms;
 constexpr int kScreenWidth = 1280, kScreenHeight = 720;
 
 // A frame point inside the area and in none of the others, from the game's own hit areas.
@@ -43,24 +40,9 @@ class RecordedGame : public ::testing::TestWithParam<bool> {
 
   // Closes the settlement's message boxes with Enter; false once no box came.
   int CloseMessageBoxes() {
-    int count = 0;
-    auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(kRaceTimeout);
-    while (const auto box = x_->WaitForOtherWindow(kTitle, main_, timeout)) {
-      x_->WaitForFocus(*box);
-      x_->Key("Return");
-      const bool closed = e2e::Eventually(
-          [&] {
-            for (const auto& id : x_->Windows(kTitle))
-              if (id == *box) return false;
-            return true;
-          },
-          3s);
-      EXPECT_TRUE(closed) << "Enter did not close message box " << count + 1;
-      if (!closed) break;
-      ++count;
-      timeout = kNextBoxTimeout;
-    }
-    return count;
+    const e2e::BoxesClosed closed = e2e::CloseMessageBoxes(*x_, main_);
+    EXPECT_FALSE(closed.stuck) << "Enter did not close message box " << closed.count + 1;
+    return closed.count;
   }
 
   std::unique_ptr<e2e::XServer> x_;

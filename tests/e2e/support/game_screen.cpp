@@ -31,6 +31,31 @@ Point StakeDown() {
 Point About() { return Centre(AboutPanelArea(ClientSize{})); }
 }  // namespace layout
 
+BoxesClosed CloseMessageBoxes(const XServer& x, const std::string& mainWindow) {
+  constexpr char kTitle[] = "Brimto! v. 1,0";
+  BoxesClosed closed;
+  // A race covers 5000 pixels at 5 to 500 pixels a second: usually some ten seconds, rarely much more.
+  std::chrono::milliseconds timeout = std::chrono::seconds(90);
+  while (const auto box = x.WaitForOtherWindow(kTitle, mainWindow, timeout)) {
+    x.WaitForFocus(*box);
+    x.Key("Return");
+    const bool gone = Eventually(
+        [&] {
+          for (const auto& id : x.Windows(kTitle))
+            if (id == *box) return false;
+          return true;
+        },
+        std::chrono::seconds(3));
+    if (!gone) {
+      closed.stuck = true;
+      break;
+    }
+    ++closed.count;
+    timeout = std::chrono::milliseconds(1500);  // the next box follows the closed one at once
+  }
+  return closed;
+}
+
 bool AwaitNextFrame(const XServer& x, const FrameView& view) {
   // Two spots in turn, so the pointer always moves.
   static bool second = false;

@@ -37,6 +37,15 @@ void ClickAt(const XServer& x, const FrameView& view, Point framePoint);
 // False when no new frame came within a few seconds (the pointer image shows only between races).
 bool AwaitNextFrame(const XServer& x, const FrameView& view);
 
+// What closing the settlement's message boxes found.
+struct BoxesClosed {
+  int count = 0;       // boxes closed with Enter
+  bool stuck = false;  // a box that Enter did not close; the count ends there
+};
+// Waits for the settlement's message boxes (titled like the main window, which is not one of them) and
+// closes each with Enter: the first may take a whole race to come, each further one comes at once.
+BoxesClosed CloseMessageBoxes(const XServer& x, const std::string& mainWindow);
+
 enum class PanelLook { Plain, Highlighted, Neither };
 using RacerPanelLooks = std::array<PanelLook, 4>;  // racers 1..4
 const char* ToString(PanelLook look);
