@@ -216,23 +216,31 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
     if (firstResident == 0) firstResident = baseline;
     std::optional<int> status;
     if (game.Running()) {
-      // Esc only at the end: it closes whatever is open, then the game.
+      // Esc only at the end: it closes whatever is open, then the game. Keys go to the focused window, and
+      // the monkey may have left the focus outside the game (a click on the desktop, a drag): give it back
+      // to a window of the game first; the game hands keys to its innermost modal window itself.
+      const std::string gameWindows = "xdotool search --onlyvisible --pid " + std::to_string(game.Pid());
+      const auto focusGame = [&] { x.Run("timeout 5 " + gameWindows + " windowactivate --sync 2>/dev/null"); };
       for (int i = 0; i < 6 && !status; ++i) {
+        focusGame();
         x.Key("Escape");
         status = game.WaitForExit(1s);
       }
-      if (!status) {
-        // The name dialog does not close on Esc: answer it, then leave.
+      // The name dialog does not close on Esc: answer it, then leave. Its focus may be on the edit box or on
+      // OK, so Tab lands on OK within two tries.
+      for (int i = 0; i < 2 && !status; ++i) {
+        focusGame();
         x.Key("Tab Return");
         x.Key("Escape");
-        status = game.WaitForExit(10s);
+        status = game.WaitForExit(5s);
       }
+      if (!status) lastAction += "; open: " + x.Run("timeout 5 " + gameWindows + " getwindowname %@ 2>/dev/null");
     } else {
       status = game.WaitForExit(0s);
     }
     const std::string log = e2e::ReadFileBytes(home / "game.log");
     ASSERT_EQ(SanitizerReport(log), "") << "after: " << lastAction;
-    ASSERT_TRUE(status) << "the game did not end on Esc";
+    ASSERT_TRUE(status) << "the game did not end on Esc after: " << lastAction;
     ASSERT_EQ(*status, 0) << "game " << games << " ended with status " << *status << " after: " << lastAction
                           << "; log: " << log;
   }
