@@ -37,7 +37,6 @@ struct Soak {
     actions.PlayerName = [] { return AnsiString("Soak"); };
     actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(record, name, money); };
     ops.CanDraw = [] { return true; };
-    ops.PollInput = [] {};
     ops.Move = [this](int lag) { world.engine.Move(lag); };
     ops.Dead = [this] { world.engine.Dead(); };
     ops.Clear = [this] { world.Back().Fill(0); };
