@@ -190,7 +190,7 @@ void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int out
   frameY = static_cast<int>(std::clamp<long long>(y, INT32_MIN, INT32_MAX));
 }
 
-TDXDraw::TDXDraw() = default;
+TDXDraw::TDXDraw() { frameLog_.OpenFromEnvironment(); }
 
 TDXDraw::~TDXDraw() {
   notify_.clear();
@@ -319,7 +319,9 @@ void TDXDraw::UpdateCursor() {
 void TDXDraw::FlipUnchanged() {
   if (!CanDraw()) return;
   UpdateCursor();
-  if (output_) Pace();
+  if (!output_) return;
+  frameLog_.Add(PacingClock().PaceNanoseconds(), FrameShown::SameSources);
+  Pace();
 }
 
 bool TDXDraw::Flip() {
@@ -332,10 +334,12 @@ bool TDXDraw::Flip() {
   // A frame the screen already shows is not sent again: between races most frames are alike, and
   // uploading and presenting them is most of an idle frame's cost. The pacing still runs.
   if (!KeepShownFrame(ow, oh)) {
+    frameLog_.Add(PacingClock().PaceNanoseconds(), FrameShown::SamePixels);
     Pace();
     return true;
   }
   const std::uint64_t presentStart = PacingClock().PaceNanoseconds();
+  frameLog_.Add(presentStart, FrameShown::Presented);
   if (!PresentToWindowSurface(ow, oh, ww, wh)) PresentThroughRenderer(ow, oh, ww, wh);
   ++presents_;
   PaceAfterPresent(presentStart);

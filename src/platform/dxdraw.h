@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/display_owner.h"
+#include "platform/frame_log.h"
 #include "platform/shift_state.h"
 #include "platform/surface.h"
 #include "platform/text.h"
@@ -152,6 +153,7 @@ class TDXDraw {
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   std::uint64_t presents_ = 0;
+  FrameLog frameLog_;
   std::uint64_t outputGeneration_ = 0;
   bool busy_ = false;
   bool lost_ = false;

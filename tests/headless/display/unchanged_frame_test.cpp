@@ -2,7 +2,9 @@
 // is not drawn or sent again, and any change, or a screen that lost its frame, draws it anew.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/main_form.h"
 #include "app/program.h"
 #include "platform/application.h"
+#include "platform/frame_log.h"
 #include "support/fake_clock.h"
 
 namespace {
@@ -88,6 +91,55 @@ TEST_F(MainWindowTicks, AnyChangeDrawsTheFrameAgain) {
     EXPECT_FALSE(Marked()) << c.what;
     EXPECT_EQ(main->DXDraw.PresentCount(), presents + 1) << c.what;
   }
+}
+
+// With BRIMTO_FRAME_LOG set, every frame shown is logged at its pacing-clock time with how it was shown.
+class FrameStatistics : public MainWindowTicks {
+ protected:
+  std::filesystem::path log = std::filesystem::temp_directory_path() / ("brimto-frames-" + std::to_string(::getpid()));
+  void SetUp() override {
+    ::setenv("BRIMTO_FRAME_LOG", log.c_str(), 1);
+    MainWindowTicks::SetUp();
+    ::unsetenv("BRIMTO_FRAME_LOG");
+  }
+  void TearDown() override {
+    MainWindowTicks::TearDown();
+    std::filesystem::remove(log);
+  }
+  std::vector<FrameLogRecord> Records() {
+    std::ifstream in(log, std::ios::binary);
+    std::vector<FrameLogRecord> out;
+    FrameLogRecord r;
+    while (in.read(reinterpret_cast<char*>(&r), sizeof r)) out.push_back(r);
+    return out;
+  }
+};
+
+TEST_F(FrameStatistics, EveryFrameShownIsLoggedWithHowItReachedTheScreen) {
+  const std::size_t before = Records().size();
+  ASSERT_GE(before, 2u) << "the set-up's two ticks were not logged";
+  state.PointerX += 1;
+  Tick();           // drawn anew and sent
+  Tick();           // nothing changed: not drawn
+  main->DXDraw.Flip();  // drawn pixels the screen already shows: not sent
+  const std::vector<FrameLogRecord> r = Records();
+  ASSERT_EQ(r.size(), before + 3);
+  EXPECT_EQ(r[before].shown, static_cast<std::uint32_t>(FrameShown::Presented));
+  EXPECT_EQ(r[before + 1].shown, static_cast<std::uint32_t>(FrameShown::SameSources));
+  EXPECT_EQ(r[before + 2].shown, static_cast<std::uint32_t>(FrameShown::SamePixels));
+  // The times are the pacing clock's, one refresh period apart as the pacer sleeps between them.
+  for (std::size_t i = before; i + 1 < r.size(); ++i) {
+    EXPECT_GT(r[i + 1].nanoseconds, r[i].nanoseconds);
+    EXPECT_NEAR(static_cast<double>(r[i + 1].nanoseconds - r[i].nanoseconds), 16666666.0, 1.0) << i;
+  }
+}
+
+TEST(FrameLog, AFileThatCannotBeWrittenLeavesTheLogClosed) {
+  FrameLog log;
+  EXPECT_FALSE(log.Open("/nonexistent-folder/frames.bin"));
+  EXPECT_FALSE(log.IsOpen());
+  log.Add(1, FrameShown::Presented);  // nothing to write to: no crash, nothing else happens
+  EXPECT_FALSE(log.IsOpen());
 }
 
 }  // namespace
