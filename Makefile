@@ -4,7 +4,8 @@
 BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
 PACKAGE_PKGS := $(BUILD_PKGS) dpkg-dev
 TEST_PKGS  := $(PACKAGE_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
-              desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian
+              desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
+              libbenchmark-dev
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
 
 # The one build type the game ships with, the tests run and the benchmarks measure: -O2 with debug
@@ -58,9 +59,11 @@ package: deps-package
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack -G DEB
 
-# The package is built first, so the tests check the .deb of these sources.
+# The package is built first, so the tests check the .deb of these sources. The benchmarks are built (not
+# run) with the tests, so a change that breaks them shows at once.
 test: deps-test package
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
+	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS) -LE monkey
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
