@@ -36,11 +36,23 @@ std::uint64_t FrameHash(const Surface& back) {
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(back.Pitch());
     std::size_t i = 0;
+    // The lanes as plain locals: kept in an array, the compiler stores and reloads them on every step.
+    std::uint64_t a = lane[0], b = lane[1], c = lane[2], d = lane[3];
     for (; i + 32 <= rowBytes; i += 32) {
-      std::uint64_t words[4];
-      std::memcpy(words, row + i, 32);
-      for (int k = 0; k < 4; ++k) lane[k] = Add(lane[k], words[k]);
+      std::uint64_t w0, w1, w2, w3;
+      std::memcpy(&w0, row + i, 8);
+      std::memcpy(&w1, row + i + 8, 8);
+      std::memcpy(&w2, row + i + 16, 8);
+      std::memcpy(&w3, row + i + 24, 8);
+      a = Add(a, w0);
+      b = Add(b, w1);
+      c = Add(c, w2);
+      d = Add(d, w3);
     }
+    lane[0] = a;
+    lane[1] = b;
+    lane[2] = c;
+    lane[3] = d;
     std::uint64_t tail[4] = {};
     std::memcpy(tail, row + i, rowBytes - i);
     for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], tail[k] ^ (static_cast<std::uint64_t>(y) << 48));
