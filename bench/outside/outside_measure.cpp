@@ -124,13 +124,7 @@ class Game {
     return out;
   }
   // The program's own frame statistics: every frame shown, whether it was sent or was already on the screen.
-  std::vector<FrameLogRecord> Frames() const {
-    std::ifstream in(frameLog_, std::ios::binary);
-    std::vector<FrameLogRecord> out;
-    FrameLogRecord r;
-    while (in.read(reinterpret_cast<char*>(&r), sizeof r)) out.push_back(r);
-    return out;
-  }
+  std::vector<FrameLogRecord> Frames() const { return ReadFrameLog(frameLog_.string()); }
   const std::filesystem::path& Home() const { return home_; }
 
  private:

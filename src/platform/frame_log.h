@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 // How a frame reached the screen.
 enum class FrameShown : std::uint32_t {
@@ -39,3 +41,12 @@ class FrameLog {
  private:
   int fd_ = -1;
 };
+
+// The records of a log file, as far as it holds whole ones (for the measurements that read it).
+inline std::vector<FrameLogRecord> ReadFrameLog(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<FrameLogRecord> out;
+  FrameLogRecord r;
+  while (in.read(reinterpret_cast<char*>(&r), sizeof r)) out.push_back(r);
+  return out;
+}

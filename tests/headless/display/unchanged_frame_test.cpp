@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -106,13 +105,7 @@ class FrameStatistics : public MainWindowTicks {
     MainWindowTicks::TearDown();
     std::filesystem::remove(log);
   }
-  std::vector<FrameLogRecord> Records() {
-    std::ifstream in(log, std::ios::binary);
-    std::vector<FrameLogRecord> out;
-    FrameLogRecord r;
-    while (in.read(reinterpret_cast<char*>(&r), sizeof r)) out.push_back(r);
-    return out;
-  }
+  std::vector<FrameLogRecord> Records() { return ReadFrameLog(log.string()); }
 };
 
 TEST_F(FrameStatistics, EveryFrameShownIsLoggedWithHowItReachedTheScreen) {
