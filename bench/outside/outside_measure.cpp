@@ -115,12 +115,13 @@ class Game {
       if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
     return -1;
   }
-  // Present times (steady clock, ns) logged so far: when each was asked for (done = false) or returned.
-  std::vector<std::uint64_t> Presents(bool done) const {
+  // Present times (steady clock, ns) logged so far: when each call returned (the shim also logs when it
+  // was asked for).
+  std::vector<std::uint64_t> Presents() const {
     std::ifstream in(presentLog_, std::ios::binary);
     std::vector<std::uint64_t> out;
     std::uint64_t t[2] = {};
-    while (in.read(reinterpret_cast<char*>(t), sizeof t)) out.push_back(t[done ? 1 : 0]);
+    while (in.read(reinterpret_cast<char*>(t), sizeof t)) out.push_back(t[1]);
     return out;
   }
   // The program's own frame statistics: every frame shown, whether it was sent or was already on the screen.
@@ -238,17 +239,10 @@ void StartRace(const e2e::XServer& x, const e2e::FrameView& view) {
   e2e::MoveTo(x, view, layout::kField);
 }
 
-// Intervals in milliseconds between the times inside [from, to].
-std::vector<double> SortedIntervals(const std::vector<std::uint64_t>& times, std::uint64_t from, std::uint64_t to, int& count) {
+// The intervals in milliseconds between successive times, sorted.
+std::vector<double> SortedIntervals(const std::vector<std::uint64_t>& times) {
   std::vector<double> intervals;
-  std::uint64_t last = 0;
-  count = 0;
-  for (const auto t : times) {
-    if (t < from || t > to) continue;
-    if (last) intervals.push_back(static_cast<double>(t - last) / 1e6);
-    last = t;
-    ++count;
-  }
+  for (std::size_t i = 1; i < times.size(); ++i) intervals.push_back(static_cast<double>(times[i] - times[i - 1]) / 1e6);
   std::sort(intervals.begin(), intervals.end());
   return intervals;
 }
@@ -270,28 +264,30 @@ void ReportPacing(const std::vector<FrameLogRecord>& frames, const std::vector<s
                   std::uint64_t from, std::uint64_t to) {
   const double seconds = static_cast<double>(to - from) / 1e9;
   std::vector<std::uint64_t> frameTimes;
-  int sent = 0, samePixels = 0, sameSources = 0;
+  int kinds[3] = {};
   for (const FrameLogRecord& f : frames) {
     if (f.nanoseconds < from || f.nanoseconds > to) continue;
     frameTimes.push_back(f.nanoseconds);
-    if (f.shown == static_cast<std::uint32_t>(FrameShown::Presented)) ++sent;
-    if (f.shown == static_cast<std::uint32_t>(FrameShown::SamePixels)) ++samePixels;
-    if (f.shown == static_cast<std::uint32_t>(FrameShown::SameSources)) ++sameSources;
+    if (f.shown < 3) ++kinds[f.shown];
   }
-  int count = 0;
-  const auto intervals = SortedIntervals(frameTimes, from, to, count);
-  const double perSecond = count / seconds;
+  const auto intervals = SortedIntervals(frameTimes);
+  const double perSecond = static_cast<double>(frameTimes.size()) / seconds;
   const double p99 = Percentile(intervals, 99);
   std::printf("  frames shown in a race (the program's own frame statistics):\n");
   Report("  frames a second", Fixed(perSecond, 2, "/s"), "59.5 .. 60.5 /s", perSecond >= 59.5 && perSecond <= 60.5);
   Report("  99th percentile frame interval", Fixed(p99, 2, " ms"), "<= 17.5 ms", p99 > 0 && p99 <= 17.5);
   ReportIntervals(intervals);
-  std::printf("    (%d sent, %d like the frame on the screen, %d not drawn)\n", sent, samePixels, sameSources);
+  std::printf("    (%d sent, %d like the frame on the screen, %d not drawn)\n",
+              kinds[static_cast<int>(FrameShown::Presented)], kinds[static_cast<int>(FrameShown::SamePixels)],
+              kinds[static_cast<int>(FrameShown::SameSources)]);
 
-  int presentCount = 0;
-  const auto presentIntervals = SortedIntervals(presents, from, to, presentCount);
+  std::vector<std::uint64_t> presentTimes;
+  for (const auto t : presents)
+    if (t >= from && t <= to) presentTimes.push_back(t);
+  const auto presentIntervals = SortedIntervals(presentTimes);
   std::printf("  presents the X server has taken (counted by the preloaded shim, no target):\n");
-  std::printf("    %.2f a second, 99th percentile interval %.2f ms\n", presentCount / seconds, Percentile(presentIntervals, 99));
+  std::printf("    %.2f a second, 99th percentile interval %.2f ms\n", static_cast<double>(presentTimes.size()) / seconds,
+              Percentile(presentIntervals, 99));
   ReportIntervals(presentIntervals);
 }
 
@@ -323,7 +319,7 @@ void MeasureRunningGame(const e2e::XServer& x, bool cpu, bool pacing) {
   const std::uint64_t to = NowNs();
   if (cpu) Report("CPU, race running (10 s)", Fixed(share * 100, 2, " % of a core"), "<= 4 %", share <= 0.04);
   if (pacing) {
-    ReportPacing(game.Frames(), game.Presents(true), from, to);
+    ReportPacing(game.Frames(), game.Presents(), from, to);
   }
 }
 

@@ -316,11 +316,16 @@ void TDXDraw::UpdateCursor() {
   if (SDL_ShowCursor(SDL_QUERY) != want) SDL_ShowCursor(want);
 }
 
+void TDXDraw::LogFrame(FrameShown shown) {
+  // The clock is read only when somebody asked for the statistics.
+  if (frameLog_.IsOpen()) frameLog_.Add(PacingClock().PaceNanoseconds(), shown);
+}
+
 void TDXDraw::FlipUnchanged() {
   if (!CanDraw()) return;
   UpdateCursor();
   if (!output_) return;
-  frameLog_.Add(PacingClock().PaceNanoseconds(), FrameShown::SameSources);
+  LogFrame(FrameShown::SameSources);
   Pace();
 }
 
@@ -334,7 +339,7 @@ bool TDXDraw::Flip() {
   // A frame the screen already shows is not sent again: between races most frames are alike, and
   // uploading and presenting them is most of an idle frame's cost. The pacing still runs.
   if (!KeepShownFrame(ow, oh)) {
-    frameLog_.Add(PacingClock().PaceNanoseconds(), FrameShown::SamePixels);
+    LogFrame(FrameShown::SamePixels);
     Pace();
     return true;
   }

@@ -134,6 +134,8 @@ class TDXDraw {
  private:
   void Notify(TDXDrawNotifyType type);
   void UpdateCursor();
+  // One record of the frame statistics, when they were asked for.
+  void LogFrame(FrameShown shown);
   // Records the back surface as the frame on the screen; false when the screen already shows it.
   bool KeepShownFrame(int outputWidth, int outputHeight);
   bool PresentToWindowSurface(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
