@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "display/image_catalogue.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
 
 namespace {
 

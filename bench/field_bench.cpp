@@ -7,10 +7,10 @@
 #include "display/image_catalogue.h"
 #include "display/field_sprites.h"
 #include "game/game_state.h"
-#include "platform/clock.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/sprites.h"
+#include "platform/system/clock.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/sprites.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "display/frame_loop.h"
 #include "display/field_sprites.h"
 #include "display/frame_hash.h"
-#include "platform/application.h"
-#include "platform/text.h"
+#include "platform/ui/application.h"
+#include "platform/gfx/text.h"
 #include "support/fake_clock.h"
 #include "support/scripted_program.h"
 

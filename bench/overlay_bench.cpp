@@ -7,11 +7,11 @@
 #include "display/overlay.h"
 #include "display/field_sprites.h"
 #include "game/game_state.h"
-#include "platform/clock.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/sprites.h"
-#include "platform/text.h"
+#include "platform/system/clock.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/sprites.h"
+#include "platform/gfx/text.h"
 
 namespace {
 

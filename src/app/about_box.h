@@ -1,8 +1,8 @@
 // The about box: the program's picture, name, version and a short instruction.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/forms.h"
 
 class TAboutBox : public TForm {
  public:

@@ -9,8 +9,8 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "platform/application.h"
-#include "platform/clock.h"
+#include "platform/ui/application.h"
+#include "platform/system/clock.h"
 #include "storage/record_file.h"
 
 int main(int argc, char** argv) {

@@ -14,8 +14,8 @@
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
-#include "platform/application.h"
-#include "platform/clock.h"
+#include "platform/ui/application.h"
+#include "platform/system/clock.h"
 #include "storage/record_file.h"
 
 TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)

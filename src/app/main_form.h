@@ -15,12 +15,12 @@
 #include "game/race_field.h"
 #include "game/random.h"
 #include "game/seed_source.h"
-#include "platform/controls.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/dxtimer.h"
-#include "platform/forms.h"
-#include "platform/sprites.h"
+#include "platform/ui/controls.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/ui/dxtimer.h"
+#include "platform/ui/forms.h"
+#include "platform/gfx/sprites.h"
 
 class Clock;
 class TForm1;

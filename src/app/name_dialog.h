@@ -1,8 +1,8 @@
 // The player-name dialog: a borderless box with an edit field and OK.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/forms.h"
 
 class TMainForm;
 

@@ -4,9 +4,9 @@
 #include "app/about_box.h"
 #include "app/name_dialog.h"
 #include "game/layout.h"
-#include "platform/application.h"
-#include "platform/forms.h"
-#include "platform/screen_scale.h"
+#include "platform/ui/application.h"
+#include "platform/ui/forms.h"
+#include "platform/system/screen_scale.h"
 
 int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& hooks) {
   TApplication& app = Application();

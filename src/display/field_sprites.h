@@ -4,8 +4,8 @@
 #include "game/game_state.h"
 #include "game/race_field.h"
 #include "game/random.h"
-#include "platform/dximagelist.h"
-#include "platform/sprites.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/sprites.h"
 
 // A racer's picture. Its step runs the racer's step of the rules and shows the result: the X, the image,
 // and the view offset as the root's X.

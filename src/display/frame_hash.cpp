@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/surface.h"
+#include "platform/gfx/surface.h"
 
 namespace {
 // Final mixing: multiply and rotate.

@@ -1,7 +1,7 @@
 // The frame key and the key of the frame on the screen.
 #include "display/frame_key.h"
 
-#include "platform/sprites.h"
+#include "platform/gfx/sprites.h"
 
 namespace {
 std::uint64_t Field(std::int32_t v) { return static_cast<std::uint32_t>(v); }

@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/surface.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/surface.h"
 
 // The settings of one entry; its picture is the embedded assets/<Name>.bmp.
 struct ImageCatalogueEntry {

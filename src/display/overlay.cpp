@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/tables.h"
-#include "platform/dximagelist.h"
-#include "platform/text.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/text.h"
 
 void SurfaceOverlaySink::Image(std::string_view name, int x, int y) {
   // Looked up by name at every draw.

@@ -5,8 +5,8 @@
 
 #include "game/game_state.h"
 #include "game/layout.h"
-#include "platform/cp1251.h"
-#include "platform/surface.h"
+#include "platform/system/cp1251.h"
+#include "platform/gfx/surface.h"
 
 class TDXImageList;
 class TCanvas;

@@ -1,7 +1,7 @@
 // The key handler and the display-mode switch, in their order.
 #include "input/keyboard.h"
 
-#include "platform/dxdraw.h"
+#include "platform/gfx/dxdraw.h"
 
 void FormKeyDown(std::uint16_t key, unsigned shift, const KeyCommands& commands) {
   if (key == VK_ESCAPE) commands.CloseMainWindow();

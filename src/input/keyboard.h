@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/forms.h"
+#include "platform/ui/forms.h"
 
 // What the display-mode switch acts on, bound by the main window to its display and to itself.
 struct DisplayModeTarget {

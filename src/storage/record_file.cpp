@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/textfile.h"
+#include "platform/system/textfile.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/cp1251.h"
+#include "platform/system/cp1251.h"
 
 class TextFile;
 

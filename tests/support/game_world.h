@@ -8,9 +8,9 @@
 #include "game/game_state.h"
 #include "game/race_field.h"
 #include "game/random.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/sprites.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/sprites.h"
 #include "support/fixed_seeds.h"
 
 struct GameWorld {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/gfx/surface.h"
 
 // Writes an RGB565 surface as a 16-bit BMP with 5-6-5 bit fields.
 void SaveRgb565Bmp(const Surface& surface, const std::string& path);

@@ -19,9 +19,9 @@
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/sprites.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/sprites.h"
 #include "storage/record_file.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/textfile.h"
+#include "platform/system/textfile.h"
 
 class ScratchFolderTest : public ::testing::Test {
  protected:

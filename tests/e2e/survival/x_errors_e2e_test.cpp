@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "platform/display_connection.h"
+#include "platform/system/display_connection.h"
 #include "support/x_session.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/textfile.h"
+#include "platform/system/textfile.h"
 #include "storage/record_file.h"
 
 namespace {

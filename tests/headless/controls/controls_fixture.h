@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/cp1251.h"
-#include "platform/forms.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/system/cp1251.h"
+#include "platform/ui/forms.h"
 
 // Texts are written here in UTF-8 and held by the controls in Windows-1251.
 inline AnsiString Cp(const std::string& utf8) { return Utf8ToCp1251(utf8); }

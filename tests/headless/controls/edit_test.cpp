@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/controls.h"
-#include "platform/dxdraw.h"
-#include "platform/text.h"
+#include "platform/ui/controls.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/text.h"
 
 namespace {
 

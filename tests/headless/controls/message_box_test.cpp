@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/controls.h"
-#include "platform/message_box.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 

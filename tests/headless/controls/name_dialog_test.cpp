@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "controls_fixture.h"
-#include "platform/controls.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
+#include "platform/gfx/text.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/dxdraw.h"
-#include "platform/forms.h"
+#include "platform/ui/application.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/ui/forms.h"
 #include "support/fake_clock.h"
 
 namespace {

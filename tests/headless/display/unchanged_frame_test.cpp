@@ -10,8 +10,8 @@
 
 #include "app/main_form.h"
 #include "app/program.h"
-#include "platform/application.h"
-#include "platform/frame_log.h"
+#include "platform/ui/application.h"
+#include "platform/gfx/frame_log.h"
 #include "support/fake_clock.h"
 
 namespace {

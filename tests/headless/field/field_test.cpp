@@ -9,9 +9,9 @@
 #include "display/field_sprites.h"
 #include "game/game_state.h"
 #include "support/golden.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/sprites.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/sprites.h"
 #include "support/game_world.h"
 
 namespace {

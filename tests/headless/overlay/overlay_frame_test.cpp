@@ -14,10 +14,10 @@
 #include "overlay_golden.h"
 #include "support/game_world.h"
 #include "support/golden.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/sprites.h"
-#include "platform/text.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/sprites.h"
+#include "platform/gfx/text.h"
 #include "support/fake_clock.h"
 
 namespace {

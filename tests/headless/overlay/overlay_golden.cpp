@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "display/overlay.h"
-#include "platform/text.h"
+#include "platform/gfx/text.h"
 
 std::string DescribeOverlayFont() {
   try {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/tables.h"
-#include "platform/forms.h"
+#include "platform/ui/forms.h"
 #include "support/scripted_program.h"
 
 namespace {

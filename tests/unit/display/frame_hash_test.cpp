@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "display/frame_hash.h"
-#include "platform/surface.h"
+#include "platform/gfx/surface.h"
 
 namespace {
 

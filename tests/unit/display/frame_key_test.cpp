@@ -5,7 +5,7 @@
 
 #include "display/frame_key.h"
 #include "display/field_sprites.h"
-#include "platform/dximagelist.h"
+#include "platform/gfx/dximagelist.h"
 #include "support/game_world.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "display/embedded_assets.h"
 #include "display/image_catalogue.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
 
 namespace {
 

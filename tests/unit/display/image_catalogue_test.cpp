@@ -10,9 +10,9 @@
 
 #include "display/embedded_assets.h"
 #include "display/image_catalogue.h"
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/surface.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/surface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "input/keyboard.h"
-#include "platform/dxdraw.h"
+#include "platform/gfx/dxdraw.h"
 
 namespace {
 

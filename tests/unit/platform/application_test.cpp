@@ -1,7 +1,7 @@
 // The default error box's text: a full stop after a message whose last character sorts after ".".
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 namespace {
 

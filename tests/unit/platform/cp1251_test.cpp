@@ -1,5 +1,5 @@
 // Windows-1251 <-> UTF-8 conversion.
-#include "platform/cp1251.h"
+#include "platform/system/cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "input/pointer_controls.h"
-#include "platform/dxdraw.h"
+#include "platform/gfx/dxdraw.h"
 
 namespace {
 

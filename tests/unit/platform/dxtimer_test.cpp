@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/dxtimer.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dxtimer.h"
 #include "support/fake_clock.h"
 
 namespace {

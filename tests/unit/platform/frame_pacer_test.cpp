@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/frame_pacer.h"
+#include "platform/gfx/frame_pacer.h"
 #include "support/fake_clock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/frame_scaler.h"
+#include "platform/gfx/frame_scaler.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/pixels.h"
-#include "platform/surface.h"
+#include "platform/gfx/pixels.h"
+#include "platform/gfx/surface.h"
 
 namespace {
 

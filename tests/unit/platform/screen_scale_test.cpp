@@ -1,7 +1,7 @@
 // The window scale: asked for on the command line, or the screen's density in whole steps of 96 dpi.
 #include <gtest/gtest.h>
 
-#include "platform/screen_scale.h"
+#include "platform/system/screen_scale.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dxdraw.h"
-#include "platform/dximagelist.h"
-#include "platform/sprites.h"
-#include "platform/surface.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/gfx/dximagelist.h"
+#include "platform/gfx/sprites.h"
+#include "platform/gfx/surface.h"
 
 namespace {
 

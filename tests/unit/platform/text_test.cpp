@@ -1,5 +1,5 @@
 // Fonts by family name, text drawing onto surfaces, the render cache, word wrap and the canvas.
-#include "platform/text.h"
+#include "platform/gfx/text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp1251.h"
-#include "platform/surface.h"
+#include "platform/system/cp1251.h"
+#include "platform/gfx/surface.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the text-file module: error codes and messages, line and number reading, checks, buffering.
-#include "platform/textfile.h"
+#include "platform/system/textfile.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 // The window-manager hints each design gives: functions, decorations and window type.
 #include <gtest/gtest.h>
 
-#include "platform/window_manager.h"
+#include "platform/ui/window_manager.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/textfile.h"
+#include "platform/system/textfile.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;

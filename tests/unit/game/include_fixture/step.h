@@ -4,4 +4,4 @@
 #include <cstdint>
 
 #include "game/step.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"

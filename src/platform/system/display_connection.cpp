@@ -1,0 +1,41 @@
+// A missing display, the windowing system told to watch the connection, and focus only for windows that can take it.
+#include "platform/system/display_connection.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/system/window_system.h"
+
+namespace {
+
+bool Empty(const char* s) { return s == nullptr || *s == '\0'; }
+
+}  // namespace
+
+const char* NoDisplayReason(const char* videoDriverAsked, const char* display, const char* waylandDisplay,
+                            const char* chosenDriver) {
+  if (!Empty(videoDriverAsked) || Empty(chosenDriver)) return "";
+  if (std::strcmp(chosenDriver, "offscreen") != 0 && std::strcmp(chosenDriver, "dummy") != 0) return "";
+  if (Empty(display) && Empty(waylandDisplay)) return "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+  return "no display found (the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened)";
+}
+
+void WatchDisplayConnection() {
+  const char* reason = NoDisplayReason(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
+                                       std::getenv("WAYLAND_DISPLAY"), SDL_GetCurrentVideoDriver());
+  if (*reason) throw std::runtime_error(reason);
+  CurrentWindowSystem().WatchConnection();
+}
+
+void FocusWindow(SDL_Window* window) {
+  if (!window) return;
+  if (!CurrentWindowSystem().CanTakeFocus(window)) {
+    SDL_RaiseWindow(window);
+    return;
+  }
+  SDL_SetWindowInputFocus(window);
+}

@@ -1,0 +1,421 @@
+// Text files with error checks over POSIX file calls, and the I/O error codes and messages.
+#include "platform/system/textfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kWriteBuffer = 128;
+constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kMaxNumberLength = 32;
+
+#ifdef BRIMTO_FAULT_SEAMS
+// A fault set in the seam fires once: it is taken and cleared.
+int TakeFault(int& slot) {
+  int err = slot;
+  slot = 0;
+  return err;
+}
+#define FAULT(kind) TakeFault(TextFileFaultSeam().kind)
+#else
+#define FAULT(kind) 0  // no fault seam in the shipped program
+#endif
+
+bool IsGameCode(int code) {
+  return (code >= ioFileNotFound && code <= ioAccessDenied) ||
+         (code >= ioReadBeyondEnd && code <= ioInvalidNumeric);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Converts one taken number; `valid` tells whether all of it was a number in range.
+std::int32_t ConvertInteger(std::string_view s, bool& valid) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
+    hex = true;
+    i += 1;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  // Decimal is bounded by the signed range; hexadecimal by 32 bits, read as two's complement.
+  const std::uint64_t base = hex ? 16 : 10;
+  const std::uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 2147483648u : 2147483647u);
+  std::uint64_t value = 0;
+  bool any = false;
+  for (; i < s.size(); ++i) {
+    int d = hex ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+    if (d < 0) break;
+    std::uint64_t next = value * base + static_cast<std::uint64_t>(d);
+    if (next > limit) break;
+    value = next;
+    any = true;
+  }
+  valid = any && i == s.size();
+  auto bits = static_cast<std::uint32_t>(value);
+  if (negative) bits = 0u - bits;
+  return static_cast<std::int32_t>(bits);
+}
+
+}  // namespace
+
+std::string IOErrorMessage(int code) {
+  switch (code) {
+    case ioFileNotFound: return "File not found";
+    case ioInvalidFilename: return "Invalid filename";
+    case ioTooManyOpenFiles: return "Too many open files";
+    case ioAccessDenied: return "File access denied";
+    case ioReadBeyondEnd: return "Read beyond end of file";
+    case ioDiskFull: return "Disk full";
+    case ioInvalidNumeric: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+  }
+}
+
+int IOErrorFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return ioFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return ioInvalidFilename;
+    case EMFILE:
+    case ENFILE: return ioTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ioAccessDenied;
+    case ENOSPC:
+    case EDQUOT: return ioDiskFull;
+    default: return IsGameCode(err) ? err + 1000 : err;
+  }
+}
+
+EInOutError::EInOutError(int code, std::string detail)
+    : std::runtime_error(IOErrorMessage(code)), ErrorCode(code), Detail(std::move(detail)) {}
+
+std::string DescribeFailure(const std::filesystem::path& path, int err) {
+  return path.string() + ": " + std::strerror(err);
+}
+
+#ifdef BRIMTO_FAULT_SEAMS
+TextFileFaults& TextFileFaultSeam() {
+  static TextFileFaults faults;
+  return faults;
+}
+#endif
+
+TextFile::~TextFile() { Release(); }
+
+void TextFile::Fail(int code) {
+  error_ = code;
+  if (!explanation_.empty())
+    detail_ = explanation_;
+  else if (!shownPath_.empty())
+    detail_ = shownPath_.string() + ": " + IOErrorMessage(code);
+  else
+    detail_.clear();
+}
+
+void TextFile::FailErrno(int err) {
+  error_ = IOErrorFromErrno(err);
+  detail_ = DescribeFailure(shownPath_, err);
+}
+
+void TextFile::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  memory_ = false;
+  ended_ = false;
+  in_.clear();
+  pos_ = 0;
+  out_.clear();
+}
+
+void TextFile::OpenRead(const std::filesystem::path& path) {
+  Release();
+  path_ = shownPath_ = path;
+  if (int err = FAULT(open)) return FailErrno(err);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FailErrno(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return FailErrno(EISDIR);
+  }
+  fd_ = fd;
+  mode_ = Mode::Read;
+}
+
+void TextFile::OpenReadBytes(std::string bytes) {
+  Release();
+  path_.clear();
+  shownPath_.clear();
+  in_ = std::move(bytes);
+  memory_ = true;
+  ended_ = true;
+  mode_ = Mode::Read;
+}
+
+void TextFile::Create(const std::filesystem::path& path) {
+  Release();
+  path_ = shownPath_ = path;
+  if (int err = FAULT(create)) return FailErrno(err);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return FailErrno(errno);
+  fd_ = fd;
+  mode_ = Mode::Write;
+}
+
+void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
+  Release();
+  path_.clear();
+  shownPath_ = target;
+  if (int err = FAULT(create)) return FailErrno(err);
+  const std::filesystem::path temporary = TemporaryPathOf(target);
+  // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
+  // that name is a crashed write's: it is replaced, never reused.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fd_ = fd;
+      path_ = temporary;
+      mode_ = Mode::Write;
+      return;
+    }
+    if (errno != EEXIST) return FailErrno(errno);
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return FailErrno(errno);
+  }
+  FailErrno(EEXIST);
+}
+
+bool TextFile::ReadMode() {
+  if (mode_ == Mode::Read) return true;
+  Fail(ioNotOpenForInput);
+  return false;
+}
+
+bool TextFile::Fill() {
+  if (ended_) return false;
+  in_.erase(0, pos_);
+  pos_ = 0;
+  if (int err = FAULT(read)) {
+    ended_ = true;
+    FailErrno(err);
+    return false;
+  }
+  char chunk[kReadChunk];
+  for (;;) {
+    ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n > 0) {
+      in_.append(chunk, static_cast<std::size_t>(n));
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // A failed read ends the input, as the end of the file would.
+    ended_ = true;
+    if (n < 0) FailErrno(errno);
+    return false;
+  }
+}
+
+int TextFile::Peek() {
+  while (pos_ >= in_.size()) {
+    if (!Fill()) return -1;
+  }
+  return static_cast<unsigned char>(in_[pos_]);
+}
+
+void TextFile::ReadLine(AnsiString& line) {
+  if (!ReadMode()) return;
+  AnsiString text;
+  for (;;) {
+    int c = Peek();
+    if (c < 0 || c == '\n') break;
+    Advance();
+    if (c == '\r') {
+      if (Peek() == '\n') break;  // the CR belongs to the line end
+      continue;                   // a lone CR is dropped
+    }
+    // A damaged file may hold one endless line: what no field could show is read past, not kept.
+    if (text.size() < kMaxLineLength) text.push_back(static_cast<char>(c));
+  }
+  line = std::move(text);
+}
+
+void TextFile::SkipLine() {
+  if (!ReadMode()) return;
+  for (int c = Peek(); c >= 0; c = Peek()) {
+    Advance();
+    if (c == '\n') break;
+  }
+}
+
+void TextFile::ReadInteger(std::int32_t& value) {
+  if (!ReadMode()) return;
+  int c = Peek();
+  while (c >= 0 && c <= 32) {
+    Advance();
+    c = Peek();
+  }
+  if (c < 0) {
+    value = 0;
+    return;
+  }
+  std::string text;
+  while (text.size() < kMaxNumberLength && (c = Peek()) > 32) {
+    text.push_back(static_cast<char>(c));
+    Advance();
+  }
+  bool valid = false;
+  value = ConvertInteger(text, valid);
+  if (!valid) Fail(ioInvalidNumeric);
+}
+
+void TextFile::Write(std::string_view text) {
+  if (mode_ != Mode::Write) return Fail(ioNotOpenForOutput);
+  out_.append(text);
+  if (out_.size() >= kWriteBuffer) WriteOut();
+}
+
+void TextFile::WriteInteger(std::int32_t value) { Write(std::to_string(value)); }
+
+void TextFile::WriteLineEnd() { Write("\r\n"); }
+
+void TextFile::WriteOut() {
+  if (out_.empty()) return;
+  std::string pending = std::exchange(out_, {});
+  if (int err = FAULT(write)) return FailErrno(err);
+  std::size_t done = 0;
+  while (done < pending.size()) {
+    ssize_t n = ::write(fd_, pending.data() + done, pending.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FailErrno(errno);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void TextFile::Flush() {
+  if (mode_ != Mode::Write) return Fail(ioNotOpenForOutput);
+  WriteOut();
+}
+
+void TextFile::Sync() {
+  if (mode_ != Mode::Write) return Fail(ioNotOpenForOutput);
+  WriteOut();
+  if (int err = FAULT(sync)) return FailErrno(err);
+  if (::fsync(fd_) < 0) FailErrno(errno);
+}
+
+void TextFile::Close() {
+  if (mode_ == Mode::Closed) return Fail(ioFileNotOpen);
+  if (mode_ == Mode::Write) WriteOut();
+  int fd = std::exchange(fd_, -1);
+  Release();
+  if (fd < 0) return;  // bytes in memory
+  int err = FAULT(close);
+  // The descriptor is gone after close() whatever it returns, so EINTR is no failure.
+  if (::close(fd) < 0 && errno != EINTR && err == 0) err = errno;
+  if (err) FailErrno(err);
+}
+
+void TextFile::Check() {
+  if (error_ == 0) return;
+  int code = std::exchange(error_, 0);
+  throw EInOutError(code, std::exchange(detail_, {}));
+}
+
+bool FileExists(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileWritable(const std::filesystem::path& path) {
+  return FileExists(path) && ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string WriteRefusal(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DescribeFailure(path, EISDIR);
+  if (::access(path.c_str(), W_OK) != 0) return DescribeFailure(path, errno);
+  return DescribeFailure(path, EINVAL);
+}
+
+bool ForceDirectories(const std::filesystem::path& path) {
+  if (path.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
+}
+
+int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (int err = FAULT(rename)) {
+    errno = err;
+    return IOErrorFromErrno(err);
+  }
+  if (std::rename(from.c_str(), to.c_str()) != 0) return IOErrorFromErrno(errno);
+  return 0;
+}
+
+bool RemoveFile(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::filesystem::path TemporaryPathOf(const std::filesystem::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".tmp");
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder) {
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    // A file system without locks: write as before, unlocked.
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+}
+
+std::filesystem::path AccountHomeFolder() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir)
+    return {};
+  return found->pw_dir;
+}

@@ -1,0 +1,65 @@
+// The seam to the windowing system: what SDL does not ask or tell for us. Each windowing system that needs more
+// than SDL has a room of its own behind this (x11/); every other video driver gets the plain one.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+
+// Motif window-manager hints: the functions the manager offers and the decorations it draws.
+constexpr std::uint32_t kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncMaximize = 16,
+                        kMwmFuncClose = 32;
+constexpr std::uint32_t kMwmDecorBorder = 2, kMwmDecorResizeHandle = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
+                        kMwmDecorMinimize = 32, kMwmDecorMaximize = 64;
+
+struct WindowHints {
+  std::uint32_t Functions = 0;
+  std::uint32_t Decorations = 0;
+  bool Dialog = false;  // window type dialog
+  bool operator==(const WindowHints&) const = default;
+};
+
+// Left, right, top and bottom of the frame a window manager puts around the client area.
+struct FrameExtents {
+  int Left = 0, Right = 0, Top = 0, Bottom = 0;
+  bool operator==(const FrameExtents&) const = default;
+};
+
+// What the desktop says of the screen's density; 0 where it says nothing.
+struct DesktopDensity {
+  double FontDotsPerInch = 0;    // the desktop's font resolution (Xft.dpi on X11)
+  double ScreenDotsPerInch = 0;  // the screen's pixels over its size in millimetres
+};
+
+// The plain windowing system: nothing to ask, nothing to watch; every query answers false.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // After the video system started: take over what the connection reports (refused requests, a lost display).
+  virtual void WatchConnection() {}
+  // Whether asking for the window's keyboard focus can succeed now (on X11: its frame is shown).
+  virtual bool CanTakeFocus(SDL_Window*) { return true; }
+  // Read before any window exists.
+  virtual DesktopDensity Density() { return {}; }
+
+  // Whether a window manager runs on the window's screen.
+  virtual bool WindowManagerRunning(SDL_Window*) { return false; }
+  virtual void ApplyHints(SDL_Window*, const WindowHints&) {}
+  virtual void SetClass(SDL_Window*, const char* /*name*/, const char* /*className*/) {}
+  // Asks the window manager for the frame it will give this (not yet mapped) window and waits up to
+  // timeoutMs for the answer; false when there is no manager or it does not answer.
+  virtual bool RequestFrameExtents(SDL_Window*, int /*timeoutMs*/, FrameExtents&) { return false; }
+  // The frame the window manager reports now; false when it reports none.
+  virtual bool ReportedFrameExtents(SDL_Window*, FrameExtents&) { return false; }
+  // Moves a mapped window so its frame's corner is at (left, top); false when that is not possible here.
+  virtual bool MoveFrameTo(SDL_Window*, int /*left*/, int /*top*/) { return false; }
+  // The size the window's client area really has, which can differ from the size asked for.
+  virtual bool RealClientSize(SDL_Window*, int& /*width*/, int& /*height*/) { return false; }
+};
+
+// The windowing system of SDL's current video driver: its room where one is built in, else the plain one.
+WindowSystem& CurrentWindowSystem();
+
+// The rooms' own: each is defined only where its room is built (see CMakeLists.txt).
+WindowSystem& X11WindowSystem();

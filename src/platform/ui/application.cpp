@@ -1,0 +1,266 @@
+// The message loop on SDL events, idle processing inside every modal loop, activation and the default error box.
+#include "platform/ui/application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/system/clock.h"
+#include "platform/system/display_connection.h"
+#include "platform/gfx/dxdraw.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/message_box.h"
+#include "platform/system/textfile.h"
+
+TApplication& Application() {
+  static TApplication app;
+  return app;
+}
+
+FormHost& Host() { return Application(); }
+
+TApplication::TApplication() : clock_(&SystemClock()) {}
+
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Shutdown() {
+  if (!initialized_) return;
+  initialized_ = false;
+  SDL_Quit();
+}
+
+void TApplication::Initialize() {
+  if (initialized_) return;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click that brings a window forward is also a press the game should see.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Dialogs are small and mostly still: plain window surfaces, no GL context behind them.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The window class SDL gives every native window it makes (also the ones it makes anew for a renderer);
+  // the forms then set the instance name beside it.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "Brimto", 0);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+  try {
+    WatchDisplayConnection();
+  } catch (...) {
+    SDL_Quit();
+    throw;
+  }
+  SDL_StartTextInput();
+  initialized_ = true;
+}
+
+void TApplication::ResetForNextRun() {
+  terminated_ = false;
+  mainForm_ = nullptr;
+  modal_.clear();
+  idle_.clear();
+  active_ = false;
+  deactivatePending_ = false;
+  OnActivate = nullptr;
+  OnDeactivate = nullptr;
+  OnMessageBoxShown = nullptr;
+  openErrors_.clear();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+}
+
+void TApplication::CreateForm(TForm* form) {
+  if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::RegisterForm(TForm* form) {
+  if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+}
+
+void TApplication::UnregisterForm(TForm* form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+  modal_.erase(std::remove(modal_.begin(), modal_.end(), form), modal_.end());
+  if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+TForm* TApplication::FindForm(unsigned windowId) const {
+  for (TForm* f : forms_)
+    if (f->WindowId() == windowId) return f;
+  return nullptr;
+}
+
+void TApplication::PushModal(TForm* form) { modal_.push_back(form); }
+
+void TApplication::PopModal(TForm* form) {
+  auto it = std::find(modal_.rbegin(), modal_.rend(), form);
+  if (it != modal_.rend()) modal_.erase(std::next(it).base());
+}
+
+bool TApplication::IsBehindModal(const TForm* form) const {
+  // Every window but the innermost modal one is disabled while it is open.
+  return form && !modal_.empty() && modal_.back() != form;
+}
+
+int TApplication::AddIdleHandler(std::function<void()> handler) {
+  const int id = nextIdleId_++;
+  idle_[id] = std::move(handler);
+  return id;
+}
+
+void TApplication::RemoveIdleHandler(int id) { idle_.erase(id); }
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  Guard([this] { mainForm_->Show(); });
+  // The first show activates the application and the window, with or without a window manager.
+  Activate();
+  if (mainForm_) mainForm_->Activate();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::HandleMessage() {
+  SDL_Event event;
+  if (!SDL_PollEvent(&event)) {
+    Idle();
+    return;
+  }
+  // Drain what is queued, but stop when a modal loop has been told to end so it can see that first.
+  TForm* modal = TopModal();
+  int budget = 256;
+  do {
+    Dispatch(event);
+    if (terminated_ || (modal && modal->ModalResult != mrNone) || TopModal() != modal) break;
+  } while (--budget > 0 && SDL_PollEvent(&event));
+}
+
+void TApplication::ProcessMessages() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Dispatch(event);
+}
+
+void TApplication::Idle() {
+  for (TForm* f : forms_) f->PaintIfNeeded();
+  if (deactivatePending_) {
+    deactivatePending_ = false;
+    if (active_ && !SDL_GetKeyboardFocus()) {
+      active_ = false;
+      if (OnDeactivate) Guard(OnDeactivate);
+    }
+  }
+  if (idle_.empty()) {
+    // Nothing to animate: sleep until something happens instead of spinning.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 20)) Dispatch(event);
+    return;
+  }
+  // A handler may add or remove handlers; run over a snapshot of the ids.
+  std::vector<int> ids;
+  ids.reserve(idle_.size());
+  for (auto& [id, h] : idle_) ids.push_back(id);
+  for (int id : ids) {
+    auto it = idle_.find(id);
+    if (it == idle_.end()) continue;
+    auto handler = it->second;
+    Guard(handler);
+  }
+}
+
+void TApplication::Activate() {
+  if (active_) return;
+  active_ = true;
+  if (OnActivate) Guard(OnActivate);
+}
+
+void TApplication::UpdateActivation(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    deactivatePending_ = false;
+    Activate();
+    TForm* form = FindForm(event.window.windowID);
+    if (form && !IsBehindModal(form)) form->Activate();
+  } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    deactivatePending_ = true;
+  }
+}
+
+void TApplication::Dispatch(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The session asks the program to end, as if the main window were closed.
+      if (mainForm_) mainForm_->Close();
+      return;
+    case SDL_WINDOWEVENT: {
+      UpdateActivation(event);
+      if (TForm* f = FindForm(event.window.windowID)) Guard([&] { f->HandleEvent(event); });
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: {
+      // While a modal window is open, keys go to it whatever window the system says has them.
+      TForm* f = TopModal();
+      if (!f) f = FindForm(event.type == SDL_TEXTINPUT ? event.text.windowID : event.key.windowID);
+      if (f) Guard([&] { f->HandleEvent(event); });
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      const unsigned id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
+      TForm* f = FindForm(id);
+      if (!f) return;
+      if (IsBehindModal(f)) {
+        // A disabled window: bring the modal window forward instead.
+        if (event.type == SDL_MOUSEBUTTONDOWN && TopModal() && TopModal()->Window())
+          SDL_RaiseWindow(TopModal()->Window());
+        return;
+      }
+      Guard([&] { f->HandleEvent(event); });
+      return;
+    }
+    default:
+      if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        for (TForm* f : forms_)
+          if (f->Display()) f->Display()->HandleLostSurfaces();
+      }
+      return;
+  }
+}
+
+AnsiString TApplication::ErrorBoxText(const AnsiString& message) {
+  // A full stop follows a message whose last character sorts after "." (letters, digits).
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+    return message + ".";
+  return message;
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  const AnsiString text = ErrorBoxText(e.what());
+  // An error that repeats on every tick would open a new box inside the last one on each idle pass:
+  // while a box shows this error, its repetitions from the nested ticks are not shown again.
+  if (std::find(openErrors_.begin(), openErrors_.end(), text) != openErrors_.end()) return;
+  // The box keeps the error's own text; the terminal also learns which file and the system's reason.
+  const auto* io = dynamic_cast<const EInOutError*>(&e);
+  std::fprintf(stderr, "brimto: %s\n", io && !io->Detail.empty() ? io->Detail.c_str() : e.what());
+  openErrors_.push_back(text);
+  try {
+    MessageBox(text, Title, MB_OK | MB_ICONSTOP);
+  } catch (...) {
+    openErrors_.pop_back();
+    throw;
+  }
+  openErrors_.pop_back();
+}
+
+void TApplication::Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowException(e);
+  }
+}
+
+int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
+  return RunMessageBox(text, caption, flags);
+}

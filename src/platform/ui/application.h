@@ -1,0 +1,106 @@
+// The application object: title, message loop, idle handlers, modal loops and the default error box.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/system/cp1251.h"
+#include "platform/ui/form_host.h"
+
+union SDL_Event;
+class TForm;
+class Clock;
+
+class TApplication final : public FormHost {
+ public:
+  TApplication();
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Starts SDL's video; throws when it cannot, or when it found no display to show the game on.
+  void Initialize();
+  // Stops SDL, once every window is gone (the program's end; the destructor does it otherwise).
+  void Shutdown();
+  AnsiString Title;
+
+  // The first form registered is the main form; closing it ends the program.
+  void CreateForm(TForm* form);
+  TForm* MainForm() const override { return mainForm_; }
+
+  // Shows the main form and processes messages until it is closed.
+  void Run();
+  // One pass of the loop: dispatch one pending event, or run the idle handlers when there is none.
+  void HandleMessage() override;
+  // Dispatches every pending event without idling.
+  void ProcessMessages();
+  void Terminate() override { terminated_ = true; }
+  // Forgets the forms and the end of the last run, so a program can run again in the same process (tests).
+  void ResetForNextRun();
+  bool Terminated() const override { return terminated_; }
+
+  // Idle handlers run whenever the event queue is empty, also inside every modal loop.
+  int AddIdleHandler(std::function<void()> handler) override;
+  void RemoveIdleHandler(int id) override;
+  bool HasIdleHandlers() const { return !idle_.empty(); }
+
+  // Application activation (one of our windows gained or all lost the keyboard focus).
+  std::function<void()> OnActivate;
+  std::function<void()> OnDeactivate;
+  bool Active() const { return active_; }
+
+  // The default error handler: the message (with a full stop when its last character sorts after "."),
+  // a stop icon, one OK button, the application's title.
+  void ShowException(const std::exception& e);
+  static AnsiString ErrorBoxText(const AnsiString& message);
+  // Runs a handler; an error ends it and is shown by the default error box.
+  void Guard(const std::function<void()>& handler) override;
+
+  // A modal message box with one OK button; returns when it is closed.
+  int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
+  void ShowMessage(const AnsiString& text) { MessageBox(text, Title, MB_OK); }
+  // Observes every message box shown (tests record the messages and close them from here).
+  std::function<void(const AnsiString& text)> OnMessageBoxShown;
+  void MessageBoxShown(const AnsiString& text) override {
+    if (OnMessageBoxShown) OnMessageBoxShown(text);
+  }
+
+  // Modal forms, innermost last.
+  void PushModal(TForm* form) override;
+  void PopModal(TForm* form) override;
+  TForm* TopModal() const override { return modal_.empty() ? nullptr : modal_.back(); }
+  bool IsBehindModal(const TForm* form) const override;
+
+  std::vector<TForm*>& Forms() { return forms_; }
+  void RegisterForm(TForm* form) override;
+  void UnregisterForm(TForm* form) override;
+  TForm* FindForm(unsigned windowId) const;
+
+  // The clock idle waits and tests use.
+  Clock& GetClock() const override { return *clock_; }
+  void SetClock(Clock* clock) { clock_ = clock; }
+
+ private:
+  void Dispatch(const SDL_Event& event);
+  void Idle();
+  void UpdateActivation(const SDL_Event& event);
+  void Activate();
+
+  TForm* mainForm_ = nullptr;
+  std::vector<TForm*> forms_;
+  std::vector<TForm*> modal_;
+  std::map<int, std::function<void()>> idle_;
+  std::vector<AnsiString> openErrors_;  // the texts of the error boxes now open, innermost last
+  int nextIdleId_ = 1;
+  bool terminated_ = false;
+  bool active_ = false;
+  bool deactivatePending_ = false;
+  bool initialized_ = false;
+  Clock* clock_ = nullptr;
+};
+
+// The one application object of the program.
+TApplication& Application();

@@ -1,0 +1,40 @@
+// The window-manager hints of each design.
+#include "platform/ui/window_manager.h"
+
+WindowHints HintsFor(TBorderStyle style, unsigned borderIcons, bool modal) {
+  WindowHints h;
+  switch (style) {
+    case bsNone:
+      // No frame at all. A borderless main window is the full-screen one: the manager may size it to the screen.
+      h.Functions = modal ? 0 : kMwmFuncMove | kMwmFuncResize;
+      break;
+    case bsSingle:
+      h.Decorations = kMwmDecorBorder | kMwmDecorTitle;
+      h.Functions = kMwmFuncMove;
+      break;
+    case bsSizeable:
+      h.Decorations = kMwmDecorBorder | kMwmDecorTitle | kMwmDecorResizeHandle | kMwmDecorMaximize;
+      h.Functions = kMwmFuncMove | kMwmFuncResize | kMwmFuncMaximize;
+      break;
+    case bsDialog:
+      // A dialog frame has its close box and nothing else, whatever the icons say.
+      h.Decorations = kMwmDecorBorder | kMwmDecorTitle;
+      h.Functions = kMwmFuncMove | kMwmFuncClose;
+      h.Dialog = true;
+      return h;
+  }
+  if (style == bsNone) return h;
+  if (borderIcons & biSystemMenu) {
+    h.Decorations |= kMwmDecorMenu;
+    h.Functions |= kMwmFuncClose;
+  }
+  if ((borderIcons & biMinimize) && !modal) {
+    h.Decorations |= kMwmDecorMinimize;
+    h.Functions |= kMwmFuncMinimize;
+  }
+  if (borderIcons & biMaximize) {
+    h.Decorations |= kMwmDecorMaximize;
+    h.Functions |= kMwmFuncMaximize;
+  }
+  return h;
+}

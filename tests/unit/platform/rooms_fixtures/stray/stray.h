@@ -1,0 +1,2 @@
+// A file outside every room: the rooms check must refuse it.
+#pragma once
