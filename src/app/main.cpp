@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
     Application().Shutdown();
     return status;
   } catch (const std::exception& e) {
+    // Start-up that failed (no video system, no display, a window or renderer that cannot be made) ends here,
+    // with one line and no box, which would need the display that failed.
     std::fprintf(stderr, "brimto: %s\n", e.what());
+    Application().Shutdown();
     return 1;
   }
 }

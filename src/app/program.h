@@ -17,5 +17,6 @@ struct ProgramHooks {
 
 inline constexpr const char* ApplicationTitle = "Brimto! v. 1,0";
 
-// Runs the game until its main window closes; returns the process's exit status.
+// Runs the game until its main window closes; returns the process's exit status. Throws when the video system,
+// the main window or its display cannot be brought up.
 int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& hooks = {});

@@ -231,6 +231,12 @@ void TDXDraw::Initialize() {
       SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
       out->texture = CreateFrameTexture(out->renderer, SurfaceWidth, SurfaceHeight - 1);
       if (!out->texture) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
+      // A window that appears only with its first picture would otherwise appear at the first frame, above a
+      // dialog opened over it in between.
+      if (!CurrentWindowSystem().ShowsWindowsUndrawn()) {
+        SDL_RenderClear(out->renderer);
+        SDL_RenderPresent(out->renderer);
+      }
       output_ = std::move(out);
       owner_->ApplyWindowManagerHints();
       if (!Options.Contains(doFullScreen)) {

@@ -16,6 +16,10 @@ WindowSystem& CurrentWindowSystem() {
 #if BRIMTO_HAVE_XLIB
   if (DriverIs("x11")) return X11WindowSystem();
 #endif
+  if (DriverIs("wayland")) {
+    static WaylandSystem wayland;
+    return wayland;
+  }
   static WindowSystem plain;
   return plain;
 }

@@ -42,6 +42,12 @@ class WindowSystem {
   virtual bool CanTakeFocus(SDL_Window*) { return true; }
   // Read before any window exists.
   virtual DesktopDensity Density() { return {}; }
+  // Whether the windowing system shows a window's own pixels (SDL's window surface) with no renderer behind
+  // them. Where it does not (Wayland), SDL makes each window surface a texture of an accelerated renderer.
+  virtual bool ShowsWindowSurfaces() { return true; }
+  // Whether a shown window is on the screen before anything is drawn in it. Where it is not (Wayland), a window
+  // appears with its first picture, above every window that appeared before.
+  virtual bool ShowsWindowsUndrawn() { return true; }
 
   // Whether a window manager runs on the window's screen.
   virtual bool WindowManagerRunning(SDL_Window*) { return false; }
@@ -56,6 +62,14 @@ class WindowSystem {
   virtual bool MoveFrameTo(SDL_Window*, int /*left*/, int /*top*/) { return false; }
   // The size the window's client area really has, which can differ from the size asked for.
   virtual bool RealClientSize(SDL_Window*, int& /*width*/, int& /*height*/) { return false; }
+};
+
+// Wayland: no window-manager contract to speak to, so the plain one, but its windows show only what a renderer
+// draws.
+class WaylandSystem final : public WindowSystem {
+ public:
+  bool ShowsWindowSurfaces() override { return false; }
+  bool ShowsWindowsUndrawn() override { return false; }
 };
 
 // The windowing system of SDL's current video driver: its room where one is built in, else the plain one.

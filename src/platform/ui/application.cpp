@@ -13,6 +13,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/message_box.h"
 #include "platform/system/textfile.h"
+#include "platform/system/window_system.h"
 
 TApplication& Application() {
   static TApplication app;
@@ -37,8 +38,6 @@ void TApplication::Initialize() {
   // A click that brings a window forward is also a press the game should see.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // Dialogs are small and mostly still: plain window surfaces, no GL context behind them.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The window class SDL gives every native window it makes (also the ones it makes anew for a renderer);
   // the forms then set the instance name beside it.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "Brimto", 0);
@@ -46,6 +45,10 @@ void TApplication::Initialize() {
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   try {
     WatchDisplayConnection();
+    // Dialogs are small and mostly still: plain window surfaces, no GL context behind them, where the windowing
+    // system shows such surfaces. Where it does not, refusing the renderer behind them leaves windows that
+    // cannot show anything, the display's software renderer included. SDL reads this at the first surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, CurrentWindowSystem().ShowsWindowSurfaces() ? "0" : "1");
   } catch (...) {
     SDL_Quit();
     throw;
@@ -112,7 +115,9 @@ void TApplication::RemoveIdleHandler(int id) { idle_.erase(id); }
 
 void TApplication::Run() {
   if (!mainForm_) return;
-  Guard([this] { mainForm_->Show(); });
+  // Not guarded: a main window or display that cannot come up cannot show a box either (the box needs the
+  // same display), so the failure ends start-up and the program.
+  mainForm_->Show();
   // The first show activates the application and the window, with or without a window manager.
   Activate();
   if (mainForm_) mainForm_->Activate();

@@ -31,7 +31,8 @@ class TApplication final : public FormHost {
   void CreateForm(TForm* form);
   TForm* MainForm() const override { return mainForm_; }
 
-  // Shows the main form and processes messages until it is closed.
+  // Shows the main form and processes messages until it is closed. A failure to show the main form (its
+  // window, its display) is thrown, not shown.
   void Run();
   // One pass of the loop: dispatch one pending event, or run the idle handlers when there is none.
   void HandleMessage() override;

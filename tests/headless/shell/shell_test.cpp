@@ -192,6 +192,37 @@ TEST_F(ShellTest, TheMainWindowsCaptionBecomesTheApplicationTitleOnActivation) {
   EXPECT_EQ(caption, "Brimto! v. 1,0");
 }
 
+// The error box would need the very display that failed (under Wayland it spun on a window it could not draw):
+// the failure leaves the run instead, and the program in the same process can start again afterwards.
+TEST_F(ShellTest, ADisplayThatCannotComeUpAtStartUpEndsTheRunWithItsErrorAndNoBox) {
+  ScriptedProgram p("display-fails");
+  p.maxIdlePasses = 2000;
+  bool dialogOpened = false;
+  p.Wait("dialog open", [&] { return DialogOpen(p); }).Do("note", [&] { dialogOpened = true; });
+  std::string error;
+  try {
+    p.Run([&] {
+      p.main->DXDraw.InitializeFault = [](bool) {
+        throw std::runtime_error("Cannot initialize the display: Couldn't find matching render driver");
+      };
+    });
+  } catch (const std::runtime_error& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "Cannot initialize the display: Couldn't find matching render driver");
+  EXPECT_EQ(p.messages, std::vector<std::string>{});
+  EXPECT_FALSE(dialogOpened);
+  EXPECT_EQ(Application().TopModal(), nullptr);
+
+  ScriptedProgram again("display-fails-again");
+  bool openedAgain = false;
+  again.Wait("dialog open", [&] { return DialogOpen(again); }).Do("note", [&] { openedAgain = true; });
+  EXPECT_EQ(again.Run(), 0);
+  EXPECT_EQ(again.failure, "");
+  EXPECT_TRUE(openedAgain);
+  EXPECT_EQ(again.messages, std::vector<std::string>{});
+}
+
 }  // namespace
 
 namespace {
