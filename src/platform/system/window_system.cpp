@@ -3,14 +3,41 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
+// Whether a folder holds one of libdecor's frame-drawing plugins (a shared object).
+bool HoldsPlugin(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->path().extension() == ".so") return true;
+  return false;
+}
+
+// libdecor's plugins: where LIBDECOR_PLUGIN_DIR says, else in its folder beside the system's libraries.
+bool DecorationPluginInstalled() {
+  if (const char* dir = std::getenv("LIBDECOR_PLUGIN_DIR"); dir && *dir) return HoldsPlugin(dir);
+  std::error_code error;
+  for (const char* lib : {"/usr/lib", "/usr/lib64", "/usr/local/lib"}) {
+    if (HoldsPlugin(std::filesystem::path(lib) / "libdecor" / "plugins-1")) return true;
+    for (std::filesystem::directory_iterator it(lib, error), end; !error && it != end; it.increment(error))
+      if (HoldsPlugin(it->path() / "libdecor" / "plugins-1")) return true;
+  }
+  return false;
+}
+
 bool DriverIs(const char* name) {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::strcmp(driver, name) == 0;
 }
 }  // namespace
+
+void PrepareVideoDrivers() {
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, DecorationPluginInstalled() ? "1" : "0");
+}
 
 WindowSystem& CurrentWindowSystem() {
 #if BRIMTO_HAVE_XLIB

@@ -72,6 +72,12 @@ class WaylandSystem final : public WindowSystem {
   bool ShowsWindowsUndrawn() override { return false; }
 };
 
+// Before the video system starts: what a driver must be told before it comes up. On Wayland, SDL 2.26 draws
+// window frames through libdecor, whose configure path crashes the program when the main window goes full
+// screen; libdecor is used only where one of its plugins can draw frames (GNOME needs them), and otherwise
+// it would only add that crash and its complaint on standard error.
+void PrepareVideoDrivers();
+
 // The windowing system of SDL's current video driver: its room where one is built in, else the plain one.
 WindowSystem& CurrentWindowSystem();
 

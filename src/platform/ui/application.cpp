@@ -41,6 +41,7 @@ void TApplication::Initialize() {
   // The window class SDL gives every native window it makes (also the ones it makes anew for a renderer);
   // the forms then set the instance name beside it.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "Brimto", 0);
+  PrepareVideoDrivers();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
   try {
