@@ -35,8 +35,7 @@ struct TDXDraw::Output {
   SDL_Surface* barsSurface = nullptr;
   int barsWidth = 0, barsHeight = 0;
   FramePacer pacer;
-  // The frame on the screen now, and the output size it was shown at; stale after an expose or resize.
-  std::vector<std::uint16_t> shown;
+  // The output size the frame on the screen was shown at; stale after an expose or resize.
   int shownWidth = 0, shownHeight = 0;
   bool stale = true;
   void DropEnlarged() {
@@ -236,6 +235,9 @@ void TDXDraw::Initialize() {
   try {
     if (InitializeFault) InitializeFault(Options.Contains(doFullScreen));
     back_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
+    shown_.reset();
+    shownIn_ = ShownIn::None;
+    begun_ = false;
     if (owner_ && owner_->Window()) {
       SDL_Window* window = owner_->Window();
       if (SDL_SetWindowFullscreen(window, Options.Contains(doFullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -485,24 +487,47 @@ bool TDXDraw::ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor) {
   return true;
 }
 
+void TDXDraw::BeginFrame() {
+  if (!output_ || !back_) return;
+  if (!shown_) shown_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
+  // The frame sent last is still in the back surface: it becomes the shown copy, and the old copy's pixels
+  // are drawn over.
+  if (shownIn_ == ShownIn::Back && back_->SwapPixels(*shown_)) shownIn_ = ShownIn::Copy;
+  if (shownIn_ == ShownIn::Back) shownIn_ = ShownIn::None;  // could not swap: nothing kept
+  begun_ = true;
+}
+
 bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
   const int w = SurfaceWidth, rows = SurfaceHeight - 1;
-  auto& shown = output_->shown;
   const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint16_t);
-  bool same = !output_->stale && output_->shownWidth == outputWidth && output_->shownHeight == outputHeight &&
-              shown.size() == static_cast<std::size_t>(w) * rows;
-  if (shown.size() != static_cast<std::size_t>(w) * rows) shown.assign(static_cast<std::size_t>(w) * rows, 0);
-  for (int y = 0; y < rows; ++y) {
-    const void* row = static_cast<const std::uint8_t*>(back_->Pixels()) + static_cast<std::ptrdiff_t>(y) * back_->Pitch();
-    std::uint16_t* keep = shown.data() + static_cast<std::size_t>(y) * w;
-    if (same && std::memcmp(keep, row, rowBytes) == 0) continue;
-    same = false;
-    std::memcpy(keep, row, rowBytes);
-  }
+  const bool begun = begun_;
+  begun_ = false;
+  if (!shown_) shown_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
+  const bool comparable = !output_->stale && output_->shownWidth == outputWidth && output_->shownHeight == outputHeight &&
+                          shownIn_ == ShownIn::Copy;
   output_->stale = false;
   output_->shownWidth = outputWidth;
   output_->shownHeight = outputHeight;
-  return !same;
+  auto backRow = [this](int y) {
+    return static_cast<const std::uint8_t*>(back_->Pixels()) + static_cast<std::ptrdiff_t>(y) * back_->Pitch();
+  };
+  auto shownRow = [this](int y) {
+    return static_cast<std::uint8_t*>(shown_->Pixels()) + static_cast<std::ptrdiff_t>(y) * shown_->Pitch();
+  };
+  int y = 0;
+  if (comparable)
+    while (y < rows && std::memcmp(shownRow(y), backRow(y), rowBytes) == 0) ++y;
+  if (y == rows) return false;  // the screen shows it already
+  if (begun) {
+    // Drawn anew after a swap: the back surface is the frame on the screen now, kept without a copy.
+    shownIn_ = ShownIn::Back;
+    return true;
+  }
+  // Drawn over in place (a test, the overlay over the frames of a nested tick): the rows from the first
+  // that differs are copied, as there is no other buffer to keep the frame in.
+  for (; y < rows; ++y) std::memcpy(shownRow(y), backRow(y), rowBytes);
+  shownIn_ = ShownIn::Copy;
+  return true;
 }
 
 void TDXDraw::InvalidateOutput() {
