@@ -113,7 +113,9 @@ void BM_UnchangedIdleTick(benchmark::State& state) {
   TimeAgainstBaseline(state, [&p] { p.main->DXTimerTimer(kLag); });
   state.SetLabel(p.RendererName());
 }
-BENCHMARK(BM_UnchangedIdleTick)->UseManualTime();
+// The tick is so cheap that the benchmark library would run it (and the floor beside it) for a minute before
+// its own time added up; a fixed count gives a steady figure in a second.
+BENCHMARK(BM_UnchangedIdleTick)->Iterations(3000)->UseManualTime();
 
 // The tick's own cost with an empty field: can-draw test, clear, slide and present, nothing drawn.
 void BM_EmptyFieldTick(benchmark::State& state) {
