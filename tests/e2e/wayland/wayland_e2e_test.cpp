@@ -32,7 +32,9 @@ class WaylandEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     x_ = std::make_unique<e2e::XServer>(1280, 1024);
-    compositor_ = std::make_unique<e2e::WaylandCompositor>(*x_, 1024, 768);
+    // An output a little larger than the main window: weston places each window at random within it, so
+    // the name dialog always lands over the main window, and shows only when it is stacked above it.
+    compositor_ = std::make_unique<e2e::WaylandCompositor>(*x_, 700, 560);
     home_ = e2e::FreshDataHome("wayland");
   }
   void TearDown() override {
