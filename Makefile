@@ -6,7 +6,7 @@
 DEB_BUILD_DEPS := $(shell tools/build-depends.sh)
 BUILD_PKGS := g++ fonts-liberation2 $(filter-out debhelper,$(shell tools/build-depends.sh --no-check))
 PACKAGE_PKGS := build-essential $(DEB_BUILD_DEPS)
-TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick openbox \
+TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
               libbenchmark-dev
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
