@@ -42,7 +42,7 @@ for path in ./usr/games/brimto ./usr/share/doc/brimto/copyright ./usr/share/doc/
   grep -q -E " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 grep -E ' \./usr/games/brimto$' <<<"$contents" | grep -q '^-rwxr-xr-x root/root' || fail "usr/games/brimto is not root's 0755"
-outside=$(grep -v -E ' \./usr/((games|share)(/.*)?)?$' <<<"$contents")
+outside=$(grep -v -E ' \./(usr/((games|share)(/.*)?)?)?$' <<<"$contents")
 [[ -z "$outside" ]] || fail "files outside usr/games and usr/share: $outside"
 
 # lintian on the whole upload (source, game, debug symbols): no errors, and no warnings but the one every
