@@ -30,9 +30,10 @@ std::string Property(const e2e::XServer& x, const std::string& id, const std::st
   return line;
 }
 
-// The sizes of the icons a window offers (_NET_WM_ICON), e.g. "256 x 256"; empty when it has none.
+// The size of the first icon a window offers (_NET_WM_ICON: width and height lead), e.g. "256 x 256";
+// empty when it has none.
 std::string IconSizes(const e2e::XServer& x, const std::string& id) {
-  std::string sizes = x.Run("xprop -id " + id + " _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\\(.*\\)):.*/\\1/p'");
+  std::string sizes = x.Run("xprop -id " + id + " -len 8 _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\\(.*\\)):.*/\\1/p'");
   while (!sizes.empty() && (sizes.back() == '\n' || sizes.back() == ' ')) sizes.pop_back();
   return sizes;
 }
