@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "display/embedded_assets.h"
 #include "game/tables.h"
+#include "game/texts.h"
 
 TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Caption = "Form1";
@@ -19,7 +20,7 @@ TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Label1->Top = 0;
   Label1->Width = 53;
   Label1->Height = 13;
-  Label1->Caption = AnsiString(CP1251(u8"Ваше имя:"));
+  Label1->Caption = Tr(CP1251(u8"Ваше имя:"));
 
   Bevel1 = Add<TBevel>();
   Bevel1->Left = 0;
