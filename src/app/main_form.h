@@ -21,6 +21,7 @@
 #include "platform/ui/dxtimer.h"
 #include "platform/ui/forms.h"
 #include "platform/gfx/sprites.h"
+#include "storage/record_file.h"
 
 class Clock;
 class TForm1;
@@ -104,6 +105,7 @@ class TMainForm : public TDXForm {
   std::unique_ptr<GameRecorder> recorder_;  // only while recording
   SeedSource& seeds_;
   std::filesystem::path recordPath_;
+  RecordFile recordFile_;
   FrameOps ops_;
   int lagCount_ = 0;
   ShownFrameKey shownKey_;

@@ -381,4 +381,37 @@ TEST_F(ShellTest, ABetterRecordAnotherCopyStoredIsKeptAndShownInsteadOfOurs) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Other\r\n99999\r\n");
 }
 
+TEST_F(ShellTest, AFirstRaceLostAfterTheFileWasCreatedSetsTheRecord) {
+  // No record file: it is created as "Player"/"1000", but the record in memory stays empty and 0.
+  ScriptedProgram p("firstlost");
+  std::size_t answered = 0;
+  AnsiString player;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("the first race is lost down to 950", [&] {
+        player = p.main->Label1->Caption;
+        p.state.ChosenRacer = 2;
+        p.state.Winner = 3;
+        p.state.BetIndex = 0;
+        p.state.Money = 950;
+        p.state.FinishPending = true;
+      })
+      .Wait("the winner's box answered", [&] {
+        if (p.messages.size() > answered && Application().TopModal()) {
+          answered = p.messages.size();
+          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+        }
+        return answered == 1 && !Application().TopModal();
+      })
+      .Idle(5);
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(p.messages.size(), 1u);
+  EXPECT_EQ(p.state.RecordMoney, 950);
+  EXPECT_EQ(p.state.RecordName, player);
+  std::ifstream in(p.RecordPath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), player + "\r\n950\r\n");
+}
+
 }  // namespace
