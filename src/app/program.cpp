@@ -6,6 +6,7 @@
 #include "game/layout.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
+#include "platform/system/clock.h"
 #include "platform/system/screen_scale.h"
 
 int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& hooks) {
@@ -13,6 +14,8 @@ int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& 
   app.ResetForNextRun();
   app.Initialize();
   app.Title = ApplicationTitle;
+  // The loop's idle waits pass on the program's clock, so a test's clock sees them.
+  app.SetClock(seams.clock ? seams.clock : &SystemClock());
   // One scale for every window, chosen before the first one (even an error box at start-up) is made.
   const ClientSize design;
   TScreen::SetPixelScale(ScaleFactorForScreen(seams.scale.value_or(0), design.Width, design.Height));
@@ -28,6 +31,7 @@ int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& 
     app.Run();
   }
   app.ResetForNextRun();
+  app.SetClock(&SystemClock());
   TScreen::SetPixelScale(1);
   return 0;
 }

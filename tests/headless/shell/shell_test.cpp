@@ -1,6 +1,8 @@
 // The program's start-up and hand-over, played headless: ticks inside modal loops, the name dialog's OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -412,6 +414,51 @@ TEST_F(ShellTest, AFirstRaceLostAfterTheFileWasCreatedSetsTheRecord) {
   EXPECT_EQ(p.state.RecordName, player);
   std::ifstream in(p.RecordPath(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), player + "\r\n950\r\n");
+}
+
+// Every modal loop waits between its passes: the box at start-up (no display up yet, so the frame
+// timer's ticks draw nothing) as much as the box after a race (whose ticks wait for the screen). The
+// script's own idle handler moves the fake clock by 1 ms a pass; a pass that waited moves it further.
+TEST_F(ShellTest, EveryModalLoopWaitsBetweenItsPasses) {
+  const struct {
+    const char* label;
+    bool recordPathIsAFolder;  // the start-up shows an error box
+  } cases[] = {{"error box at start-up", true}, {"winner's box after a race", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScriptedProgram p(c.recordPathIsAFolder ? "startupbox" : "racebox");
+    if (c.recordPathIsAFolder) std::filesystem::create_directories(p.RecordPath());
+    std::vector<std::uint64_t> passTimes;  // the fake clock at each pass while the box is up
+    auto measure = [&] {
+      if (!Application().TopModal()) return false;
+      passTimes.push_back(p.clock.paceNs);
+      if (passTimes.size() < 30) return false;
+      ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+      return true;
+    };
+    if (c.recordPathIsAFolder) {
+      p.Wait("the start-up box, 30 passes", measure).Wait("dialog open", [&] { return DialogOpen(p); });
+    } else {
+      p.Wait("dialog open", [&] { return DialogOpen(p); })
+          .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+          .Wait("closed", [&] { return !DialogOpen(p); })
+          .Do("a race is lost", [&] {
+            p.state.RecordMoney = 100000;  // no record to write
+            p.state.ChosenRacer = 1;
+            p.state.Winner = 2;
+            p.state.FinishPending = true;
+          })
+          .Wait("the winner's box, 30 passes", measure);
+    }
+    p.Idle(3);
+    p.Run();
+    EXPECT_EQ(p.failure, "");
+    ASSERT_EQ(p.messages.size(), 1u);
+    ASSERT_EQ(passTimes.size(), 30u);
+    std::uint64_t shortest = UINT64_MAX;
+    for (std::size_t i = 1; i < passTimes.size(); ++i) shortest = std::min(shortest, passTimes[i] - passTimes[i - 1]);
+    EXPECT_GE(shortest, 10'000'000u) << "a pass of the box's loop went by without waiting";
+  }
 }
 
 }  // namespace
