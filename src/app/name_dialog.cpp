@@ -43,6 +43,8 @@ TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Button1->Caption = "OK";
   Button1->TabOrder = 1;
   Button1->OnClick = [this] { Button1Click(); };
+  // Enter (and a controller's A) presses OK wherever the focus is, as a keyboard player expects.
+  DefaultButton = Button1;
 }
 
 void TForm1::Button1Click() {
