@@ -455,3 +455,39 @@ TEST(Languages, EveryTextOfAGameInItsLanguageAndTheTitlesAsTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keyboard player's way through the dialogs: Enter presses the name dialog's OK from the edit box, and
+// Esc closes the about box as its OK does, without ending the game.
+TEST(KeyboardDialogs, EnterConfirmsTheNameAndEscClosesTheAboutBox) {
+  ScriptedProgram p("keydialogs");
+  bool aboutOpen = false, aboutClosedByEsc = false, runningAfterEsc = false;
+  std::string name;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("type", [&] { ScriptedProgram::PushText(*p.form1, "Kim"); })
+      .Idle(2)
+      .Do("Enter", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("read the name", [&] { name = p.main->Label1->Caption; })
+      .Do("open the about box", [&] { ScriptedProgram::ClickInside(*p.main, AboutPanelArea(p.main->Client())); })
+      .Wait("about open", [&] { return p.about->InModal(); })
+      .Do("Esc", [&] {
+        aboutOpen = true;
+        ScriptedProgram::PressKey(*p.about, SDLK_ESCAPE);
+      })
+      .Wait("about closed", [&] { return !p.about->InModal(); })
+      .Idle(5)
+      .Do("look", [&] {
+        aboutClosedByEsc = true;
+        runningAfterEsc = p.main->Visible() && !Application().Terminated();
+      });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(name, "Kim");
+  EXPECT_TRUE(aboutOpen);
+  EXPECT_TRUE(aboutClosedByEsc);
+  EXPECT_TRUE(runningAfterEsc) << "Esc in the about box is not the main window's Esc";
+}
+
+}  // namespace
