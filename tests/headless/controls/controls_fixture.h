@@ -139,6 +139,5 @@ struct NameDialogLayout {
     button->Left = 80, button->Top = 40, button->Width = 75, button->Height = 25;
     button->Caption = "OK";
     button->TabOrder = 1;
-    form.DefaultButton = button;
   }
 };

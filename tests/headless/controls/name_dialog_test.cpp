@@ -13,8 +13,8 @@
 
 namespace {
 
-// The name dialog's layout: OK is the default button (Enter presses it), there is no cancel button, OK
-// confirms and closes.
+// The name dialog's layout as the platform builds it: no default and no cancel button, OK confirms and
+// closes. (The game's dialog takes Enter for OK in a key handler of its own: see the shell's tests.)
 class NameDialogTest : public ControlsTest {
  protected:
   void SetUp() override {
@@ -65,30 +65,13 @@ TEST_F(NameDialogTest, TypingReplacesTheDefaultNameAndTabEnterConfirms) {
   EXPECT_EQ(Cp1251ToUtf8(confirmed_), "Иван");
 }
 
-TEST_F(NameDialogTest, EnterAndKeypadEnterConfirmFromTheEditButNotWithAltOrCtrl) {
-  for (const SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
-    SetUp();  // a fresh dialog each time
-    confirmed_ = "(not confirmed)";
-    const int result = Play({
-        [&] { PushText(*form_, "Аня"); },
-        [&] {
-          PushKey(*form_, SDLK_RETURN, KMOD_LALT);
-          PushKey(*form_, SDLK_RETURN, KMOD_LCTRL);
-        },
-        [&] {
-          EXPECT_EQ(form_->ModalResult, mrNone) << "Alt+Enter and Ctrl+Enter are commands of their own";
-          EXPECT_EQ(form_->ActiveControl(), edit_);
-          PushKey(*form_, enter);
-        },
-    });
-    EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(Cp1251ToUtf8(confirmed_), "Аня");
-  }
-}
-
-TEST_F(NameDialogTest, EscDoesNotCloseItAndSpaceOnOkDoes) {
+TEST_F(NameDialogTest, EnterAndEscDoNotCloseItAndSpaceOnOkDoes) {
   const int result = Play({
-      [&] { PushKey(*form_, SDLK_ESCAPE); },
+      [&] {
+        PushKey(*form_, SDLK_RETURN);
+        PushKey(*form_, SDLK_KP_ENTER);
+        PushKey(*form_, SDLK_ESCAPE);
+      },
       [&] {
         EXPECT_TRUE(form_->Visible());
         EXPECT_EQ(form_->ModalResult, mrNone);

@@ -117,17 +117,17 @@ TEST_F(ShellTest, AtScaleTwoEveryWindowIsTwiceItsDesignCentredOnItsScaledSizeAnd
   EXPECT_EQ(TScreen::PixelScale(), 1) << "the next run starts from the screen again";
 }
 
-TEST_F(ShellTest, EnterAndEscDoNotCloseTheNameDialogButTabThenEnterPressesOk) {
+TEST_F(ShellTest, EscAndAltOrCtrlEnterDoNotCloseTheNameDialogButEnterPressesOk) {
   TScreen::OverrideSize(800, 453);
   ScriptedProgram p("keys");
   AnsiString name;
   int topBeforeOk = 0, topAfterOk = 0;
   bool openAfterEnterAndEsc = false;
   p.Wait("dialog open", [&] { return DialogOpen(p); })
-      .Do("enter, esc", [&] {
-        ScriptedProgram::PressKey(*p.form1, SDLK_RETURN);
+      .Do("esc, alt+enter, ctrl+enter", [&] {
         ScriptedProgram::PressKey(*p.form1, SDLK_ESCAPE);
-        ScriptedProgram::PressKey(*p.form1, SDLK_KP_ENTER);
+        ScriptedProgram::PressKey(*p.form1, SDLK_RETURN, KMOD_LALT);
+        ScriptedProgram::PressKey(*p.form1, SDLK_KP_ENTER, KMOD_LCTRL);
       })
       .Idle(10)
       .Do("still open", [&] {
