@@ -75,7 +75,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   };
   // The pictures are part of the design.
   LoadImageCatalogue(ImageList, seams.language == Language::English ? "en" : "");
-  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
+  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon256")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
   BindFrameOps();
 
   // The timer runs from the moment the design is loaded; its ticks wait for the display.
