@@ -478,6 +478,15 @@ void TForm::DispatchKey(const SDL_Event& event) {
   Invalidate();
 }
 
+void TForm::PadButtonDown(std::uint16_t key) {
+  if (KeyPreview && OnKeyDown) OnKeyDown(key, 0);
+  if (key == VK_GAMEPAD_A && DefaultButton)
+    DefaultButton->Click();
+  else if (key == VK_GAMEPAD_B && CancelButton)
+    CancelButton->Click();
+  Invalidate();
+}
+
 void TForm::DispatchText(const SDL_Event& event) {
   if (!focus_) return;
   // Alt and Ctrl chords are commands, not text.
@@ -522,7 +531,15 @@ std::uint16_t VirtualKeyFromSdl(int sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<std::uint16_t>('A' + (sym - SDLK_a));
   if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<std::uint16_t>('0' + (sym - SDLK_0));
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<std::uint16_t>(112 + (sym - SDLK_F1));
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<std::uint16_t>(VK_NUMPAD0 + 1 + (sym - SDLK_KP_1));
   switch (sym) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    // The main keyboard's plus shares its key with the equals sign on most layouts.
+    case SDLK_PLUS:
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_MINUS: return VK_OEM_MINUS;
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
     case SDLK_RETURN:
