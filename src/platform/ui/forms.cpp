@@ -243,11 +243,20 @@ int TForm::ShowModal() {
   Hide();
   Host().PopModal(this);
   if (behind && behind != this && behind->Visible() && behind->Window()) {
+    // Without a window manager the box's pixels stay on the window behind until something paints it.
+    behind->RepaintUncovered();
     SDL_RaiseWindow(behind->Window());
     FocusWindow(behind->Window());
     behind->Activate();  // the window behind becomes active again
   }
   return result;
+}
+
+void TForm::RepaintUncovered() {
+  Invalidate();
+  if (!display_) return;
+  display_->InvalidateOutput();
+  display_->RepaintWhileDown();
 }
 
 void TForm::Activate() {
@@ -343,8 +352,7 @@ void TForm::HandleEvent(const SDL_Event& event) {
           if (!Host().IsBehindModal(this)) CloseRequested();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          Invalidate();
-          if (display_) display_->InvalidateOutput();
+          RepaintUncovered();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           // A manager that ignores the hints may still minimise a window whose design cannot be: a modal

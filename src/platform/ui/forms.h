@@ -153,6 +153,8 @@ class TForm : public DisplayOwner {
   TControl* CancelButton = nullptr;
 
   void Invalidate() { dirty_ = true; }
+  // Something over the window went away: its controls or its display's frame are shown again.
+  void RepaintUncovered();
   // Repaints the client area from the controls when something changed.
   virtual void PaintIfNeeded();
 
