@@ -73,7 +73,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
     }
   };
   // The pictures are part of the design.
-  LoadImageCatalogue(ImageList);
+  LoadImageCatalogue(ImageList, seams.language == Language::English ? "en" : "");
   if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
   BindFrameOps();
 
@@ -108,7 +108,11 @@ void TMainForm::BindFrameOps() {
   };
   ops_.Move = [this](int lag) { DXSpriteEngine.Move(lag); };
   ops_.Dead = [this] { DXSpriteEngine.Dead(); };
-  ops_.Clear = [this] { DXDraw.BackSurface()->Fill(0); };
+  ops_.Clear = [this] {
+    // The frame is drawn anew; where the road covers the whole surface a clear would change no pixel.
+    DXDraw.BeginFrame();
+    if (!DXSpriteEngine.Engine().SurfaceCovered()) DXDraw.BackSurface()->Fill(0);
+  };
   ops_.Draw = [this] { DXSpriteEngine.Draw(); };
   ops_.Settle = [this] {
     SettlementActions actions;
