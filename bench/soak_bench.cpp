@@ -35,7 +35,7 @@ struct Soak {
     // A lost game starts the next one, as a player would.
     actions.CloseMainWindow = [this] { world.state.Money = 1000; };
     actions.PlayerName = [] { return AnsiString("Soak"); };
-    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(record, name, money); };
+    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { RecordFile(record).Write(name, money); };
     ops.CanDraw = [] { return true; };
     ops.Move = [this](int lag) { world.engine.Move(lag); };
     ops.Dead = [this] { world.engine.Dead(); };
