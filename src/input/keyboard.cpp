@@ -3,13 +3,13 @@
 
 #include "platform/gfx/dxdraw.h"
 
-void FormKeyDown(std::uint16_t key, unsigned shift, const KeyCommands& commands) {
-  if (key == VK_ESCAPE) commands.CloseMainWindow();
+void FormKeyDown(std::uint16_t key, unsigned shift, ShellCommands& shell) {
+  if (key == VK_ESCAPE) shell.CloseMainWindow();
   // Once per physical press: a held Alt+Enter would otherwise switch back and forth with the auto-repeat.
-  if ((shift & ssAlt) && key == VK_RETURN && !(shift & ssRepeat)) commands.SwitchDisplayMode();
+  if ((shift & ssAlt) && key == VK_RETURN && !(shift & ssRepeat)) shell.SwitchDisplayMode();
 }
 
-void SwitchDisplayMode(const DisplayModeTarget& t) {
+void SwitchDisplayMode(DisplayModeTarget& t) {
   t.FinalizeDisplay();
   if (t.FullScreenOption()) {
     t.RestorePlacement();

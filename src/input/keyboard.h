@@ -2,28 +2,25 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
+#include "input/commands.h"
 #include "platform/ui/forms.h"
 
-// What the display-mode switch acts on, bound by the main window to its display and to itself.
-struct DisplayModeTarget {
-  std::function<void()> FinalizeDisplay;
-  std::function<bool()> FullScreenOption;  // doFullScreen in the display's options
-  std::function<void()> StorePlacement;
-  std::function<void()> RestorePlacement;
-  std::function<void(int cursor)> SetCursor;
-  std::function<void(TBorderStyle)> SetBorderStyle;
-  std::function<void(bool fullScreen)> SetFullScreenOption;
-  std::function<void()> InitializeDisplay;  // throws when the display cannot come up in that mode
-};
+void FormKeyDown(std::uint16_t key, unsigned shift, ShellCommands& shell);
 
-struct KeyCommands {
-  std::function<void()> CloseMainWindow;
-  std::function<void()> SwitchDisplayMode;
+// What the display-mode switch acts on: the main window and its display.
+class DisplayModeTarget {
+ public:
+  virtual ~DisplayModeTarget() = default;
+  virtual void FinalizeDisplay() = 0;
+  virtual bool FullScreenOption() = 0;  // doFullScreen in the display's options
+  virtual void StorePlacement() = 0;
+  virtual void RestorePlacement() = 0;
+  virtual void SetCursor(int cursor) = 0;
+  virtual void SetBorderStyle(TBorderStyle style) = 0;
+  virtual void SetFullScreenOption(bool fullScreen) = 0;
+  virtual void InitializeDisplay() = 0;  // throws when the display cannot come up in that mode
 };
-
-void FormKeyDown(std::uint16_t key, unsigned shift, const KeyCommands& commands);
 
 // Finalise, then change the mode's settings, then initialise: the option takes effect only at initialisation.
-void SwitchDisplayMode(const DisplayModeTarget& target);
+void SwitchDisplayMode(DisplayModeTarget& target);

@@ -61,7 +61,7 @@ TEST_F(ShellTest, OkStoresTheTypedNameAndRecentresTheMainWindowVertically) {
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("dialog closed", [&] { return !DialogOpen(p); })
         .Do("read", [&] {
-          name = p.main->Label1->Caption;
+          name = p.state.PlayerName;
           topAfterOk = p.main->Top();
           leftAfterOk = p.main->Left();
         });
@@ -139,7 +139,7 @@ TEST_F(ShellTest, EnterAndEscDoNotCloseTheNameDialogButTabThenEnterPressesOk) {
       .Do("enter on OK", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
       .Wait("closed", [&] { return !DialogOpen(p); })
       .Do("read", [&] {
-        name = p.main->Label1->Caption;
+        name = p.state.PlayerName;
         topAfterOk = p.main->Top();
       });
   p.Run();
@@ -177,7 +177,7 @@ TEST_F(ShellTest, TheNameBoxTakesTenCharactersTypedOrPastedAndDropsThoseWithoutA
         .Idle(3)
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("closed", [&] { return !DialogOpen(p); })
-        .Do("read", [&] { name = p.main->Label1->Caption; });
+        .Do("read", [&] { name = p.state.PlayerName; });
     p.Run();
     EXPECT_EQ(p.failure, "");
     EXPECT_EQ(name, std::string(c.stored)) << c.input;
@@ -232,14 +232,14 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
         p.state.ChosenRacer = p.state.Winner = 2;
         p.state.BetIndex = 0;
         p.state.Money = 950;
-        p.state.PanelShift = 200;
+        p.main->Screen.PanelShift = 200;
         p.state.FinishPending = true;
       })
       .Wait("three boxes answered", [&] {
         if (p.messages.size() > answered && Application().TopModal()) {
           if (answered == 0) {
             // Inside the winner's box the panels are sliding back in.
-            const int shift = p.state.PanelShift;
+            const int shift = p.main->Screen.PanelShift;
             if (shift > 150) return false;
             shiftWhileWinnerBoxOpen = shift;
           }

@@ -8,6 +8,14 @@
 
 namespace {
 
+// Counts what the keys asked of the windows.
+struct CountingShell final : ShellCommands {
+  int abouts = 0, closes = 0, switches = 0;
+  void ShowAbout() override { ++abouts; }
+  void CloseMainWindow() override { ++closes; }
+  void SwitchDisplayMode() override { ++switches; }
+};
+
 TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitchesOncePerPress) {
   struct Case {
     std::uint16_t key;
@@ -29,16 +37,17 @@ TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitchesOncePerPress) {
       {'A', 0, 0, 0},
   };
   for (const Case& c : cases) {
-    int closes = 0, switches = 0;
-    FormKeyDown(c.key, c.shift, {[&] { ++closes; }, [&] { ++switches; }});
-    EXPECT_EQ(closes, c.closes) << c.key << " shift " << c.shift;
-    EXPECT_EQ(switches, c.switches) << c.key << " shift " << c.shift;
+    CountingShell shell;
+    FormKeyDown(c.key, c.shift, shell);
+    EXPECT_EQ(shell.closes, c.closes) << c.key << " shift " << c.shift;
+    EXPECT_EQ(shell.switches, c.switches) << c.key << " shift " << c.shift;
+    EXPECT_EQ(shell.abouts, 0);
   }
 }
 
 // A window and its display as the switch sees them. Every setting must change while the display is down,
 // since the full-screen option takes effect only when the display comes up.
-struct FakeWindow {
+struct FakeWindow final : DisplayModeTarget {
   struct Placement {
     int left = 0, top = 0, width = 0, height = 0;
     bool operator==(const Placement&) const = default;
@@ -53,42 +62,38 @@ struct FakeWindow {
   int changesWhileUp = 0;
   bool failInitialize = false;
 
-  DisplayModeTarget Target() {
-    DisplayModeTarget t;
-    t.FinalizeDisplay = [this] { displayUp = false; };
-    t.FullScreenOption = [this] { return fullScreenOption; };
-    t.StorePlacement = [this] { stored = placement; };
-    t.RestorePlacement = [this] { placement = stored; };
-    t.SetCursor = [this](int c) { cursor = c; };
-    t.SetBorderStyle = [this](TBorderStyle b) {
-      changesWhileUp += displayUp;
-      border = b;
-    };
-    t.SetFullScreenOption = [this](bool on) {
-      changesWhileUp += displayUp;
-      fullScreenOption = on;
-    };
-    t.InitializeDisplay = [this] {
-      if (failInitialize) throw std::runtime_error("Cannot set the display mode");
-      displayUp = true;
-      upInFullScreen = fullScreenOption;
-      if (upInFullScreen) placement = {0, 0, 1280, 720};  // the screen
-    };
-    return t;
+  void FinalizeDisplay() override { displayUp = false; }
+  bool FullScreenOption() override { return fullScreenOption; }
+  void StorePlacement() override { stored = placement; }
+  void RestorePlacement() override { placement = stored; }
+  void SetCursor(int c) override { cursor = c; }
+  void SetBorderStyle(TBorderStyle b) override {
+    changesWhileUp += displayUp;
+    border = b;
+  }
+  void SetFullScreenOption(bool on) override {
+    changesWhileUp += displayUp;
+    fullScreenOption = on;
+  }
+  void InitializeDisplay() override {
+    if (failInitialize) throw std::runtime_error("Cannot set the display mode");
+    displayUp = true;
+    upInFullScreen = fullScreenOption;
+    if (upInFullScreen) placement = {0, 0, 1280, 720};  // the screen
   }
 };
 
 TEST(DisplayModeSwitch, GoesToFullScreenAndBackToTheSameWindow) {
   FakeWindow w;
   const FakeWindow::Placement windowed = w.placement;
-  SwitchDisplayMode(w.Target());
+  SwitchDisplayMode(w);
   EXPECT_TRUE(w.displayUp);
   EXPECT_TRUE(w.upInFullScreen);
   EXPECT_EQ(w.border, bsNone);
   EXPECT_EQ(w.cursor, crNone);
   EXPECT_EQ(w.stored, windowed);
 
-  SwitchDisplayMode(w.Target());
+  SwitchDisplayMode(w);
   EXPECT_TRUE(w.displayUp);
   EXPECT_FALSE(w.upInFullScreen);
   EXPECT_EQ(w.border, bsSizeable);  // resizable after full screen
@@ -101,11 +106,11 @@ TEST(DisplayModeSwitch, AFailedInitialisationKeepsTheNewOptionSoTheNextSwitchGoe
   FakeWindow w;
   const FakeWindow::Placement windowed = w.placement;
   w.failInitialize = true;
-  EXPECT_THROW(SwitchDisplayMode(w.Target()), std::runtime_error);
+  EXPECT_THROW(SwitchDisplayMode(w), std::runtime_error);
   EXPECT_FALSE(w.displayUp);
   EXPECT_TRUE(w.fullScreenOption);
   w.failInitialize = false;
-  SwitchDisplayMode(w.Target());
+  SwitchDisplayMode(w);
   EXPECT_TRUE(w.displayUp);
   EXPECT_FALSE(w.upInFullScreen);
   EXPECT_EQ(w.placement, windowed);
