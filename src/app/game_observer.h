@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/ansi_string.h"
+#include "base/ansi_string.h"
 
 class Surface;
 

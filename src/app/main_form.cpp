@@ -23,7 +23,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       DXSpriteEngine(DXDraw),
       ImageList(DXDraw),
       ScaleOption(seams.scale),
-      IntegerScaleOption(seams.integerScale),
+      IntegerScaleOption(seams.integerScale.value_or(false)),
       clock_(seams.clock ? *seams.clock : SystemClock()),
       clockSeeds_(clock_),
       observer_(MakeGameObserver(seams.recordGameTo)),
@@ -180,7 +180,7 @@ void TMainForm::MainShellCommands::ShowAbout() {
 
 void TMainForm::MainShellCommands::CloseMainWindow() { form_.CloseObserved(); }
 
-void TMainForm::MainShellCommands::SwitchDisplayMode() { ::SwitchDisplayMode(form_.modeTarget_); }
+void TMainForm::MainShellCommands::SwitchDisplayMode() { form_.SwitchMode(); }
 
 void TMainForm::MainDisplayModeTarget::FinalizeDisplay() { form_.DXDraw.Finalize(); }
 bool TMainForm::MainDisplayModeTarget::FullScreenOption() { return form_.DXDraw.Options.Contains(doFullScreen); }
@@ -229,11 +229,22 @@ void TMainForm::FormActivate() {
   observer_->FieldBuilt();
   // The hand-over: the name dialog, modal; ticks keep running behind it.
   if (Form1) ShowModalObserved(*Form1, "name");
+  // The mode the last run ended in comes back once the player has been asked the name.
+  if (RestoreFullScreen) {
+    RestoreFullScreen = false;
+    SwitchMode();
+  }
 }
 
 void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
   observer_->KeyPressed(key, shift);
   ::FormKeyDown(key, shift, shellCommands_);
+}
+
+void TMainForm::SwitchMode() {
+  SwitchDisplayMode(modeTarget_);
+  // Not reached when the display failed to come up: the mode the player last saw is the one kept.
+  shownFullScreen_ = DXDraw.Options.Contains(doFullScreen);
 }
 
 void TMainForm::DXTimerTimer(int lagCount) {

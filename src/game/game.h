@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/ansi_string.h"
+#include "base/ansi_string.h"
 #include "game/game_state.h"
 #include "game/race_field.h"
 #include "game/random.h"

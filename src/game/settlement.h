@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/ansi_string.h"
+#include "base/ansi_string.h"
 #include "game/game_state.h"
 
 // What the settlement does outside the game state.
