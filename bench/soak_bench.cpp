@@ -39,7 +39,7 @@ struct Soak final : FrameOps, SettlementActions, ShellCommands {
   int Race(int number) {
     GameState& s = world.state;
     s.ChosenRacer = 1 + number % 4;
-    DXDrawMouseDown(world.game, *this, ClientSize{640, 480}, 320, 455);
+    PressPanels(world.game, *this, ClientSize{640, 480}, 320, 455);
     int ticks = 0;
     do {
       Tick();

@@ -238,7 +238,7 @@ void TMainForm::FormActivate() {
 
 void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
   observer_->KeyPressed(key, shift);
-  ::FormKeyDown(key, shift, shellCommands_);
+  RunKeyCommands(key, shift, shellCommands_);
 }
 
 void TMainForm::SwitchMode() {
@@ -264,11 +264,11 @@ ClientSize TMainForm::Client() const { return {ClientWidth, ClientHeight}; }
 
 void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
   observer_->PointerMoved(x, y);
-  ::DXDrawMouseMove(Screen, State, Client(), x, y);
+  TrackPointer(Screen, State, Client(), x, y);
 }
 
 void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int x, int y) {
   // Every button acts as the left one.
   observer_->PointerPressed(x, y);
-  ::DXDrawMouseDown(rules_, shellCommands_, Client(), x, y);
+  PressPanels(rules_, shellCommands_, Client(), x, y);
 }

@@ -3,7 +3,7 @@
 
 #include "platform/gfx/dxdraw.h"
 
-void FormKeyDown(std::uint16_t key, unsigned shift, ShellCommands& shell) {
+void RunKeyCommands(std::uint16_t key, unsigned shift, ShellCommands& shell) {
   if (key == VK_ESCAPE) shell.CloseMainWindow();
   // Once per physical press: a held Alt+Enter would otherwise switch back and forth with the auto-repeat.
   if ((shift & ssAlt) && key == VK_RETURN && !(shift & ssRepeat)) shell.SwitchDisplayMode();

@@ -6,7 +6,8 @@
 #include "input/commands.h"
 #include "platform/ui/forms.h"
 
-void FormKeyDown(std::uint16_t key, unsigned shift, ShellCommands& shell);
+// The main window's key handler (FormKeyDown): the commands of a key that reached it.
+void RunKeyCommands(std::uint16_t key, unsigned shift, ShellCommands& shell);
 
 // What the display-mode switch acts on: the main window and its display.
 class DisplayModeTarget {

@@ -18,7 +18,7 @@ HitArea AboutPanelArea(ClientSize client) { return {client.Width - 50, client.Wi
 
 HitArea StakeDownArea() { return {240, 290, 40, 90}; }
 
-void DXDrawMouseMove(ScreenState& screen, const GameState& state, ClientSize client, int x, int y) {
+void TrackPointer(ScreenState& screen, const GameState& state, ClientSize client, int x, int y) {
   screen.PointerX = x;
   screen.PointerY = y;
   screen.HoverCode = 0;
@@ -31,7 +31,7 @@ void DXDrawMouseMove(ScreenState& screen, const GameState& state, ClientSize cli
   if (StakeDownArea().Contains(x, y) && state.ChosenRacer != 0) screen.HoverCode = HoverStakeDown;
 }
 
-void DXDrawMouseDown(Game& game, ShellCommands& shell, ClientSize client, int x, int y) {
+void PressPanels(Game& game, ShellCommands& shell, ClientSize client, int x, int y) {
   if (!game.TakesBets()) return;
   for (int i = 1; i <= RacerCount; ++i)
     if (RacerPanelArea(client, i).Contains(x, y)) game.ChooseRacer(i);

@@ -1,5 +1,5 @@
-// The pointer handlers of the game surface: hover codes, and presses on the panels turned into the game's
-// commands.
+// What the main window's pointer handlers (DXDrawMouseMove, DXDrawMouseDown) do on the game surface: the
+// hover code, and presses on the panels turned into the game's commands.
 #pragma once
 
 #include "game/game.h"
@@ -20,7 +20,7 @@ HitArea AboutPanelArea(ClientSize client);
 HitArea StakeDownArea();
 
 // The pointer's place and what it hovers over; nothing is hovered during a race.
-void DXDrawMouseMove(ScreenState& screen, const GameState& state, ClientSize client, int x, int y);
+void TrackPointer(ScreenState& screen, const GameState& state, ClientSize client, int x, int y);
 // A press of any button: between races, the racer panels, start, stake up, the about panel and stake down,
 // in that order.
-void DXDrawMouseDown(Game& game, ShellCommands& shell, ClientSize client, int x, int y);
+void PressPanels(Game& game, ShellCommands& shell, ClientSize client, int x, int y);

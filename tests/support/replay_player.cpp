@@ -97,11 +97,11 @@ class Replay final : public SeedSource, FrameOps, SettlementActions, ShellComman
         lagCount_ = ToInt(w.at(1));
         RunFrameTick(game_, screen_, *this, lagCount_);
       } else if (kind == "move") {
-        DXDrawMouseMove(screen_, state_, client_, ToInt(w.at(1)), ToInt(w.at(2)));
+        TrackPointer(screen_, state_, client_, ToInt(w.at(1)), ToInt(w.at(2)));
       } else if (kind == "down") {
-        DXDrawMouseDown(game_, *this, client_, ToInt(w.at(1)), ToInt(w.at(2)));
+        PressPanels(game_, *this, client_, ToInt(w.at(1)), ToInt(w.at(2)));
       } else if (kind == "key") {
-        FormKeyDown(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), *this);
+        RunKeyCommands(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), *this);
       } else if (kind == "activate") {
         if (!BuildField(game_, engine_.Engine(), images_)) Fail("the field was built already");
         Modal("name");

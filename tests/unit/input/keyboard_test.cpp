@@ -38,7 +38,7 @@ TEST(FormKeyDown, EscClosesWithAnyModifiersAndAltEnterSwitchesOncePerPress) {
   };
   for (const Case& c : cases) {
     CountingShell shell;
-    FormKeyDown(c.key, c.shift, shell);
+    RunKeyCommands(c.key, c.shift, shell);
     EXPECT_EQ(shell.closes, c.closes) << c.key << " shift " << c.shift;
     EXPECT_EQ(shell.switches, c.switches) << c.key << " shift " << c.shift;
     EXPECT_EQ(shell.abouts, 0);

@@ -21,7 +21,7 @@ struct Board final : ShellCommands {
   int abouts = 0;
   std::function<void()> onAbout;  // runs while the about box is open
 
-  void Press(ClientSize client, int x, int y) { DXDrawMouseDown(game, *this, client, x, y); }
+  void Press(ClientSize client, int x, int y) { PressPanels(game, *this, client, x, y); }
   void ShowAbout() override {
     ++abouts;
     if (onAbout) onAbout();
@@ -50,7 +50,7 @@ TEST(PointerMove, HoverCodesAtAreaEdgesAndOverlaps) {
     s.ChosenRacer = c.chosen;
     ScreenState screen;
     screen.HoverCode = 77;
-    DXDrawMouseMove(screen, s, Designed, c.x, c.y);
+    TrackPointer(screen, s, Designed, c.x, c.y);
     EXPECT_EQ(screen.HoverCode, c.hover) << "at (" << c.x << ", " << c.y << ") chosen " << c.chosen;
     EXPECT_EQ(screen.PointerX, c.x);
     EXPECT_EQ(screen.PointerY, c.y);
@@ -62,7 +62,7 @@ TEST(PointerMove, WhileRacingOnlyStoresThePointAndClearsTheHover) {
   s.Racing = true;
   ScreenState screen;
   screen.HoverCode = 3;
-  DXDrawMouseMove(screen, s, Designed, 500, 90);
+  TrackPointer(screen, s, Designed, 500, 90);
   EXPECT_EQ(screen.HoverCode, 0);
   EXPECT_EQ(screen.PointerX, 500);
   EXPECT_EQ(screen.PointerY, 90);

@@ -87,7 +87,7 @@ TEST(FrameFit, WindowPointsMapBackAndPointsInTheBarsHitNothing) {
     GameState s;
     s.ChosenRacer = 1;
     ScreenState screen;
-    DXDrawMouseMove(screen, s, {640, 480}, fx, fy);
+    TrackPointer(screen, s, {640, 480}, fx, fy);
     EXPECT_EQ(screen.HoverCode, c.hover) << c.w << "x" << c.h << " at " << c.px << "," << c.py;
   }
 }
