@@ -1,7 +1,7 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
 # make uninstall, make package. Each target first installs any missing Debian package through apt-get.
 
-BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
+BUILD_PKGS := cmake ninja-build g++ pkg-config gettext libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
 PACKAGE_PKGS := $(BUILD_PKGS) dpkg-dev
 TEST_PKGS  := $(PACKAGE_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \

@@ -66,7 +66,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
     }
   };
   // The pictures are part of the design.
-  LoadImageCatalogue(ImageList);
+  LoadImageCatalogue(ImageList, seams.language == Language::English ? "en" : "");
   if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
 
   // The timer runs from the moment the design is loaded; its ticks wait for the display.
@@ -118,7 +118,11 @@ bool TMainForm::MainFrameOps::FrameUnchanged() {
   return form_.shownKey_.NextIsShown();
 }
 
-void TMainForm::MainFrameOps::Clear() { form_.DXDraw.BackSurface()->Fill(0); }
+void TMainForm::MainFrameOps::Clear() {
+  // The frame is drawn anew; where the road covers the whole surface a clear would change no pixel.
+  form_.DXDraw.BeginFrame();
+  if (!form_.DXSpriteEngine.Engine().SurfaceCovered()) form_.DXDraw.BackSurface()->Fill(0);
+}
 
 void TMainForm::MainFrameOps::Draw() { form_.DXSpriteEngine.Draw(); }
 

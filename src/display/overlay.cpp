@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/tables.h"
+#include "game/texts.h"
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/text.h"
 
@@ -49,18 +50,18 @@ void DrawOverlay(const GameState& s, const ScreenState& screen, ClientSize clien
 
   sink.TakeCanvas();  // the texts, on the surface's canvas
   for (int i = 1; i <= RacerCount; ++i)  // racer panel captions
-    sink.Text(13, clBlack, CW - 190 + PS, CaptionTop(i), AnsiString(PanelCaptions()[static_cast<std::size_t>(i)]));
-  sink.Text(14, clBlack, 20 - PS, 5 - PS, AnsiString(CP1251(u8"Ставка:")));                              // the stake's label
+    sink.Text(13, clBlack, CW - 190 + PS, CaptionTop(i), Tr(PanelCaptions()[static_cast<std::size_t>(i)]));
+  sink.Text(14, clBlack, 20 - PS, 5 - PS, Tr(CP1251(u8"Ставка:")));                              // the stake's label
   sink.Text(30, clBlack, 40 - PS, 20 - PS, Decimal(BetAmounts[static_cast<std::size_t>(s.BetIndex)]));  // the stake
   sink.Text(20, clBlack, 50 - PS, CH - 55 + PS, Decimal(s.Money));                                       // the money
   sink.Text(14, clBlack, CW - 140 + PS, CH - 65 + PS, s.RecordName);                                    // the record holder
   sink.Text(18, clBlack, CW - 150 + PS, CH - 45 + PS, Decimal(s.RecordMoney));                          // the record
-  sink.Text(20, clBlack, halfCW - 50, CH - 40 + PS, AnsiString(CP1251(u8"СТАРТ!")));                     // the start panel's label
+  sink.Text(20, clBlack, halfCW - 50, CH - 40 + PS, Tr(CP1251(u8"СТАРТ!")));                     // the start panel's label
   for (int n = 1; n <= RacerCount; ++n) {                                                                // the standings list
     const int racer = s.Standings[static_cast<std::size_t>(n)];
     const TColor color = StandingsColor(racer);
     sink.Text(14, color, PS - 180, PS + 20 * n - 215, Decimal(n));
-    sink.Text(14, color, PS - 160, PS + 20 * n - 215, AnsiString(RacerNames()[static_cast<std::size_t>(racer)]));
+    sink.Text(14, color, PS - 160, PS + 20 * n - 215, Tr(RacerNames()[static_cast<std::size_t>(racer)]));
   }
   sink.ReleaseCanvas();
   if (!s.Racing) sink.Image("mouse", screen.PointerX, screen.PointerY);  // the game's pointer, between races
