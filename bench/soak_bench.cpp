@@ -77,7 +77,7 @@ struct Soak final : FrameOps, SettlementActions, ShellCommands {
   // The settlement's actions: no boxes; a lost game starts the next one, as a player would.
   void ShowMessage(const AnsiString&) override {}
   void CloseMainWindow() override { world.state.Money = 1000; }
-  void WriteRecord(const AnsiString& name, std::int32_t money) override { ::WriteRecord(record, name, money); }
+  void WriteRecord(const AnsiString& name, std::int32_t money) override { RecordFile(record).Write(name, money); }
   void ShowAbout() override {}
   void SwitchDisplayMode() override {}
 

@@ -29,7 +29,8 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       observer_(MakeGameObserver(seams.recordGameTo)),
       seeds_(seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_), *observer_),
       rules_(state, Field, Random, seeds_),
-      recordPath_(seams.recordPath) {
+      recordPath_(seams.recordPath),
+      recordFile_(seams.recordPath) {
   // Design.
   Caption = "Brimto!";
   ClientWidth = 640;
@@ -67,7 +68,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   };
   // The pictures are part of the design.
   LoadImageCatalogue(ImageList, seams.language == Language::English ? "en" : "");
-  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
+  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon256")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
 
   // The timer runs from the moment the design is loaded; its ticks wait for the display.
   DXTimer.SetEnabled(true);
@@ -172,10 +173,7 @@ void TMainForm::MainSettlementActions::CloseMainWindow() { form_.CloseObserved()
 void TMainForm::MainSettlementActions::WriteRecord(const AnsiString& name, std::int32_t money) {
   form_.observer_->NewRecord(name);
   // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
-  if (auto kept = ::WriteRecord(form_.recordPath_, name, money)) {
-    form_.State.RecordName = kept->Name;
-    form_.State.RecordMoney = kept->Money;
-  }
+  if (auto kept = form_.recordFile_.Write(name, money)) form_.rules_.KeepStoredRecord(kept->Name, kept->Money);
 }
 
 void TMainForm::MainShellCommands::ShowAbout() {
@@ -219,7 +217,7 @@ void TMainForm::FormCreate() {
   AnsiString recordName;
   std::int32_t recordMoney = 0;
   try {
-    ReadOrCreateRecord(recordPath_, recordName, recordMoney);
+    recordFile_.ReadOrCreate(recordName, recordMoney);
   } catch (const std::exception& e) {
     Application().ShowException(e);
   }

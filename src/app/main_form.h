@@ -28,6 +28,7 @@
 #include "platform/ui/forms.h"
 #include "platform/gfx/sprites.h"
 #include "platform/system/language.h"
+#include "storage/record_file.h"
 
 class Clock;
 class TForm1;
@@ -203,6 +204,7 @@ class TMainForm : public TDXForm {
   ObservedSeedSource seeds_;  // the seams' seeds, or the clock's counter, told to the observer
   Game rules_;
   std::filesystem::path recordPath_;
+  RecordFile recordFile_;
   MainFrameOps frameOps_{*this};
   MainSettlementActions settlementActions_{*this};
   MainShellCommands shellCommands_{*this};

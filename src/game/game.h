@@ -29,6 +29,11 @@ class Game {
   bool BuildField(int racerWidth);
   // The name dialog's answer, which a new record takes.
   void SetPlayerName(const AnsiString& name) { state_.PlayerName = name; }
+  // The record file kept a better record another copy of the game stored: that one stays, and shows.
+  void KeepStoredRecord(const AnsiString& name, std::int32_t money) {
+    state_.RecordName = name;
+    state_.RecordMoney = money;
+  }
 
   // Bets are taken between races only. A press or a key asks once, then runs its commands in its order:
   // a start does not stop the commands after it in the same press.

@@ -75,7 +75,7 @@ class Replay final : public SeedSource, FrameOps, SettlementActions, ShellComman
     AnsiString recordName;
     std::int32_t recordMoney = 0;
     try {
-      ReadOrCreateRecord(recordPath_, recordName, recordMoney);
+      recordFile_.ReadOrCreate(recordName, recordMoney);
     } catch (const std::exception&) {
       // The program shows the error and starts all the same.
     }
@@ -178,7 +178,8 @@ class Replay final : public SeedSource, FrameOps, SettlementActions, ShellComman
   }
   void WriteRecord(const AnsiString& name, std::int32_t money) override {
     if (replay::Unhex(log_.Take("player-name").at(1)) != name) Fail("the new record takes another name: " + replay::Hex(name));
-    ::WriteRecord(recordPath_, name, money);
+    // As in the game: a better record another copy stored stays, and shows.
+    if (auto kept = recordFile_.Write(name, money)) game_.KeepStoredRecord(kept->Name, kept->Money);
   }
 
   static bool UpdatingFrames() {
@@ -203,6 +204,7 @@ class Replay final : public SeedSource, FrameOps, SettlementActions, ShellComman
   std::map<std::size_t, std::string> newFrames_;
   replay::Reader log_;
   std::filesystem::path recordPath_;
+  RecordFile recordFile_{recordPath_};
   TDXDraw draw_;
   TDXImageList images_{draw_};
   TDXSpriteEngine engine_{draw_};

@@ -552,6 +552,7 @@ void TDXDraw::Pace() {
   // Where present does not wait for the vertical blank (software renderer, virtual X servers), and for
   // frames that are not sent at all, sleep to the next deadline of a fixed grid instead of spinning.
   output_->pacer.Wait(PacingClock(), RefreshPeriod());
+  ++paced_;
 }
 
 void TDXDraw::PaceAfterPresent(std::uint64_t presentStart) {
@@ -563,4 +564,5 @@ void TDXDraw::PaceAfterPresent(std::uint64_t presentStart) {
     output_->pacer.Follow(now, period);
   else
     output_->pacer.Wait(PacingClock(), period);
+  ++paced_;
 }

@@ -129,6 +129,8 @@ class TDXDraw {
   void InvalidateOutput();
   // Frames actually sent to the screen.
   std::uint64_t PresentCount() const { return presents_; }
+  // Frames shown or kept with their pacing wait: a loop that moves this waited for the screen.
+  std::uint64_t PacedCount() const { return paced_; }
   // Moves whenever the screen stops showing what was last presented (initialised, restored, uncovered,
   // resized), so a frame key that holds it asks for a full redraw then.
   std::uint64_t OutputGeneration() const { return outputGeneration_; }
@@ -165,6 +167,7 @@ class TDXDraw {
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   std::uint64_t presents_ = 0;
+  std::uint64_t paced_ = 0;
   FrameLog frameLog_;
   std::uint64_t outputGeneration_ = 0;
   bool busy_ = false;

@@ -1,6 +1,7 @@
 // Text files with error checks over POSIX file calls, and the I/O error codes and messages.
 #include "platform/system/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -131,6 +132,8 @@ void TextFile::Fail(int code) {
   error_ = code;
   if (!explanation_.empty())
     detail_ = explanation_;
+  else if (!openFailure_.empty() && (code == ioNotOpenForInput || code == ioNotOpenForOutput))
+    detail_ = openFailure_;  // the file is not open because the system refused it: that reason tells more
   else if (!shownPath_.empty())
     detail_ = shownPath_.string() + ": " + IOErrorMessage(code);
   else
@@ -142,6 +145,11 @@ void TextFile::FailErrno(int err) {
   detail_ = DescribeFailure(shownPath_, err);
 }
 
+void TextFile::FailOpen(int err) {
+  FailErrno(err);
+  openFailure_ = detail_;
+}
+
 void TextFile::Release() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -151,18 +159,20 @@ void TextFile::Release() {
   in_.clear();
   pos_ = 0;
   out_.clear();
+  openFailure_.clear();
+  readBytes_ = 0;
 }
 
 void TextFile::OpenRead(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
-  if (int err = FAULT(open)) return FailErrno(err);
+  if (int err = FAULT(open)) return FailOpen(err);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FailErrno(errno);
+  if (fd < 0) return FailOpen(errno);
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    return FailErrno(EISDIR);
+    return FailOpen(EISDIR);
   }
   fd_ = fd;
   mode_ = Mode::Read;
@@ -181,9 +191,9 @@ void TextFile::OpenReadBytes(std::string bytes) {
 void TextFile::Create(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
-  if (int err = FAULT(create)) return FailErrno(err);
+  if (int err = FAULT(create)) return FailOpen(err);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return FailErrno(errno);
+  if (fd < 0) return FailOpen(errno);
   fd_ = fd;
   mode_ = Mode::Write;
 }
@@ -192,7 +202,7 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
   Release();
   path_.clear();
   shownPath_ = target;
-  if (int err = FAULT(create)) return FailErrno(err);
+  if (int err = FAULT(create)) return FailOpen(err);
   const std::filesystem::path temporary = TemporaryPathOf(target);
   // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
   // that name is a crashed write's: it is replaced, never reused.
@@ -204,10 +214,10 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
       mode_ = Mode::Write;
       return;
     }
-    if (errno != EEXIST) return FailErrno(errno);
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return FailErrno(errno);
+    if (errno != EEXIST) return FailOpen(errno);
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return FailOpen(errno);
   }
-  FailErrno(EEXIST);
+  FailOpen(EEXIST);
 }
 
 bool TextFile::ReadMode() {
@@ -225,11 +235,18 @@ bool TextFile::Fill() {
     FailErrno(err);
     return false;
   }
+  // No record comes near the bound; a huge or endless file would otherwise hold up the start for long.
+  if (readBytes_ >= TextFile::kMaxReadBytes) {
+    ended_ = true;
+    return false;
+  }
   char chunk[kReadChunk];
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, TextFile::kMaxReadBytes - readBytes_));
   for (;;) {
-    ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    ssize_t n = ::read(fd_, chunk, want);
     if (n > 0) {
       in_.append(chunk, static_cast<std::size_t>(n));
+      readBytes_ += static_cast<std::uint64_t>(n);
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
