@@ -240,7 +240,7 @@ void TMainForm::FormActivate() {
 
 void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
   observer_->KeyPressed(key, shift);
-  RunKeyCommands(key, shift, shellCommands_);
+  RunKeyCommands(key, shift, rules_, Client(), shellCommands_);
 }
 
 void TMainForm::SwitchMode() {

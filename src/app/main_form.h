@@ -120,7 +120,6 @@ class TMainForm : public TDXForm {
   bool ShownFullScreen() const { return shownFullScreen_; }
   // Alt+Enter's switch; the mode it reached is remembered once the display is up in it.
   void SwitchMode();
-
   // The game's rules over State, Field and Random.
   Game& Rules() { return rules_; }
   // The frame tick's steps bound to this window's components.

@@ -101,7 +101,8 @@ class Replay final : public SeedSource, FrameOps, SettlementActions, ShellComman
       } else if (kind == "down") {
         PressPanels(game_, *this, client_, ToInt(w.at(1)), ToInt(w.at(2)));
       } else if (kind == "key") {
-        RunKeyCommands(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), *this);
+        RunKeyCommands(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), game_, client_,
+                       *this);
       } else if (kind == "activate") {
         if (!BuildField(game_, engine_.Engine(), images_)) Fail("the field was built already");
         Modal("name");

@@ -127,6 +127,9 @@ class TDXDraw {
   void HandleLostSurfaces();
   // The window was uncovered or resized: the next frame is shown even if it did not change.
   void InvalidateOutput();
+  // While the display is down (a failed mode switch) nothing draws: a window uncovered then (a box over
+  // it closed) is painted again with the last frame it showed, fitted to its size, so it keeps no box.
+  void RepaintWhileDown();
   // Frames actually sent to the screen.
   std::uint64_t PresentCount() const { return presents_; }
   // Frames shown or kept with their pacing wait: a loop that moves this waited for the screen.
@@ -167,6 +170,7 @@ class TDXDraw {
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   std::uint64_t presents_ = 0;
+  std::unique_ptr<Surface> lastFrame_;  // the frame on the screen when the display went down
   std::uint64_t paced_ = 0;
   FrameLog frameLog_;
   std::uint64_t outputGeneration_ = 0;

@@ -279,7 +279,13 @@ class CoreReplay final : public SeedSource, public SettlementActions {
       } else if (kind == "down") {
         Press(std::stoi(w.at(1)), std::stoi(w.at(2)));
       } else if (kind == "key") {
-        if (std::stoi(w.at(1)) == 27) CloseMainWindow();  // Esc; Alt+Enter changes no rule
+        // Esc ends the game; Alt and Alt+Enter change no rule. The betting keys would need the key map of
+        // src/input: a recording with them is not played here.
+        const int key = std::stoi(w.at(1));
+        if (key == 27)
+          CloseMainWindow();
+        else if (key != 18 && key != 13)
+          Fail("a key this replay does not map: " + w.at(1));
       } else if (kind == "activate") {
         if (!game_.BuildField(78)) Fail("the field was built already");
         Modal("name");
