@@ -128,7 +128,7 @@ bool CoversTheScreen(SDL_Window* window) {
     SDL_PumpEvents();
     int w = 0, h = 0;
     RealClientSize(window, w, h);
-    if (w >= screen.w && h >= screen.h) return true;
+    if (ClientCoversScreen(w, h, screen.w, screen.h)) return true;
     if (SDL_GetTicks64() >= end) return false;
     SDL_Delay(5);
   }
@@ -154,6 +154,10 @@ SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height) {
   return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
 }
 }  // namespace
+
+bool ClientCoversScreen(int clientWidth, int clientHeight, int screenWidth, int screenHeight) {
+  return clientWidth >= screenWidth && clientHeight >= screenHeight;
+}
 
 FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors) {
   FrameFit fit;

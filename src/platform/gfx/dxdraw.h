@@ -59,6 +59,10 @@ FrameScaling PlanFrameScaling(int shownWidth, int shownHeight, int frameWidth, i
 void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
                    int& frameY);
 
+// Whether a window's client area of this size covers a screen of that size, in both directions (a full
+// screen the desktop has not given yet leaves one of them short).
+bool ClientCoversScreen(int clientWidth, int clientHeight, int screenWidth, int screenHeight);
+
 class TDXDraw {
  public:
   TDXDraw();

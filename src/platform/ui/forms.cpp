@@ -59,6 +59,12 @@ bool EffectivelyVisible(const TControl* c) {
 }
 }  // namespace
 
+FrameCorner CentredFrameCorner(int screenWidth, int screenHeight, int clientWidth, int clientHeight,
+                               const FrameExtents& frame) {
+  return {CentredOrigin(screenWidth, clientWidth + frame.Left + frame.Right),
+          CentredOrigin(screenHeight, clientHeight + frame.Top + frame.Bottom)};
+}
+
 int TScreen::Width() { return PrimaryBounds().w; }
 int TScreen::Height() { return PrimaryBounds().h; }
 void TScreen::OverrideSize(int width, int height) { screenOverride = {0, 0, width, height}; }
@@ -180,11 +186,11 @@ bool TForm::PlaceBeforeFirstMap() {
   // shows, so the window appears centred on its real outer size at once.
   FrameExtents frame;
   const bool known = !CurrentWindowSystem().WindowManagerRunning(window_) || CurrentWindowSystem().RequestFrameExtents(window_, 300, frame);
-  const int left = CentredOrigin(TScreen::Width(), CurrentClientWidth() + frame.Left + frame.Right);
-  const int top = CentredOrigin(TScreen::Height(), CurrentClientHeight() + frame.Top + frame.Bottom);
+  const FrameCorner corner =
+      CentredFrameCorner(TScreen::Width(), TScreen::Height(), CurrentClientWidth(), CurrentClientHeight(), frame);
   // Before the map the position asked for is the frame's corner; SDL takes off the frame it knows of.
   const Borders sdl = BordersOf(window_);
-  SDL_SetWindowPosition(window_, left + sdl.left, top + sdl.top);
+  SDL_SetWindowPosition(window_, corner.Left + sdl.left, corner.Top + sdl.top);
   return known;
 }
 

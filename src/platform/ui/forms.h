@@ -79,6 +79,15 @@ struct TScreen {
   static void SetPixelScale(int scale);
 };
 
+// The corner of a window's outer frame (its client area with the frame around it) centred on the screen,
+// never above or left of it.
+struct FrameCorner {
+  int Left = 0, Top = 0;
+  bool operator==(const FrameCorner&) const = default;
+};
+FrameCorner CentredFrameCorner(int screenWidth, int screenHeight, int clientWidth, int clientHeight,
+                               const FrameExtents& frame);
+
 class TForm : public DisplayOwner {
  public:
   TForm();
