@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 union SDL_Event;
 class TForm;
 class Clock;
+class TestPadFeed;
 
 class TApplication final : public FormHost {
  public:
@@ -77,6 +79,8 @@ class TApplication final : public FormHost {
   bool IsBehindModal(const TForm* form) const override;
 
   std::vector<TForm*>& Forms() { return forms_; }
+  // The game controllers open now (plugged in before the start or since, and not unplugged).
+  std::size_t PadCount() const { return pads_.size(); }
   void RegisterForm(TForm* form) override;
   void UnregisterForm(TForm* form) override;
   TForm* FindForm(unsigned windowId) const;
@@ -92,6 +96,7 @@ class TApplication final : public FormHost {
   std::uint64_t PacedFrames() const;
   void UpdateActivation(const SDL_Event& event);
   void Activate();
+  void PadEvent(const SDL_Event& event);
 
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;
@@ -104,6 +109,8 @@ class TApplication final : public FormHost {
   bool deactivatePending_ = false;
   bool initialized_ = false;
   Clock* clock_ = nullptr;
+  std::map<int, void*> pads_;  // the game controllers open now, by their joystick instance id
+  std::unique_ptr<TestPadFeed> testPad_;  // the end-to-end tests' controller, when they ask for one
 };
 
 // The one application object of the program.

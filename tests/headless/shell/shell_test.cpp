@@ -63,7 +63,7 @@ TEST_F(ShellTest, OkStoresTheTypedNameAndRecentresTheMainWindowVertically) {
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("dialog closed", [&] { return !DialogOpen(p); })
         .Do("read", [&] {
-          name = p.main->Label1->Caption;
+          name = p.state.PlayerName;
           topAfterOk = p.main->Top();
           leftAfterOk = p.main->Left();
         });
@@ -119,17 +119,17 @@ TEST_F(ShellTest, AtScaleTwoEveryWindowIsTwiceItsDesignCentredOnItsScaledSizeAnd
   EXPECT_EQ(TScreen::PixelScale(), 1) << "the next run starts from the screen again";
 }
 
-TEST_F(ShellTest, EnterAndEscDoNotCloseTheNameDialogButTabThenEnterPressesOk) {
+TEST_F(ShellTest, EscAndAltOrCtrlEnterDoNotCloseTheNameDialogButEnterPressesOk) {
   TScreen::OverrideSize(800, 453);
   ScriptedProgram p("keys");
   AnsiString name;
   int topBeforeOk = 0, topAfterOk = 0;
   bool openAfterEnterAndEsc = false;
   p.Wait("dialog open", [&] { return DialogOpen(p); })
-      .Do("enter, esc", [&] {
-        ScriptedProgram::PressKey(*p.form1, SDLK_RETURN);
+      .Do("esc, alt+enter, ctrl+enter", [&] {
         ScriptedProgram::PressKey(*p.form1, SDLK_ESCAPE);
-        ScriptedProgram::PressKey(*p.form1, SDLK_KP_ENTER);
+        ScriptedProgram::PressKey(*p.form1, SDLK_RETURN, KMOD_LALT);
+        ScriptedProgram::PressKey(*p.form1, SDLK_KP_ENTER, KMOD_LCTRL);
       })
       .Idle(10)
       .Do("still open", [&] {
@@ -141,7 +141,7 @@ TEST_F(ShellTest, EnterAndEscDoNotCloseTheNameDialogButTabThenEnterPressesOk) {
       .Do("enter on OK", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
       .Wait("closed", [&] { return !DialogOpen(p); })
       .Do("read", [&] {
-        name = p.main->Label1->Caption;
+        name = p.state.PlayerName;
         topAfterOk = p.main->Top();
       });
   p.Run();
@@ -179,7 +179,7 @@ TEST_F(ShellTest, TheNameBoxTakesTenCharactersTypedOrPastedAndDropsThoseWithoutA
         .Idle(3)
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("closed", [&] { return !DialogOpen(p); })
-        .Do("read", [&] { name = p.main->Label1->Caption; });
+        .Do("read", [&] { name = p.state.PlayerName; });
     p.Run();
     EXPECT_EQ(p.failure, "");
     EXPECT_EQ(name, std::string(c.stored)) << c.input;
@@ -265,14 +265,14 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
         p.state.ChosenRacer = p.state.Winner = 2;
         p.state.BetIndex = 0;
         p.state.Money = 950;
-        p.state.PanelShift = 200;
+        p.main->Screen.PanelShift = 200;
         p.state.FinishPending = true;
       })
       .Wait("three boxes answered", [&] {
         if (p.messages.size() > answered && Application().TopModal()) {
           if (answered == 0) {
             // Inside the winner's box the panels are sliding back in.
-            const int shift = p.state.PanelShift;
+            const int shift = p.main->Screen.PanelShift;
             if (shift > 150) return false;
             shiftWhileWinnerBoxOpen = shift;
           }
@@ -423,7 +423,7 @@ TEST_F(ShellTest, AFirstRaceLostAfterTheFileWasCreatedSetsTheRecord) {
       .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
       .Wait("closed", [&] { return !DialogOpen(p); })
       .Do("the first race is lost down to 950", [&] {
-        player = p.main->Label1->Caption;
+        player = p.state.PlayerName;
         p.state.ChosenRacer = 2;
         p.state.Winner = 3;
         p.state.BetIndex = 0;
@@ -563,6 +563,42 @@ TEST(Languages, EveryTextOfAGameInItsLanguageAndTheTitlesAsTheyAre) {
     EXPECT_EQ(aboutTitle, "About");
     EXPECT_EQ(mainTitle, "Brimto! v. 1,0");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard player's way through the dialogs: Enter presses the name dialog's OK from the edit box, and
+// Esc closes the about box as its OK does, without ending the game.
+TEST(KeyboardDialogs, EnterConfirmsTheNameAndEscClosesTheAboutBox) {
+  ScriptedProgram p("keydialogs");
+  bool aboutOpen = false, aboutClosedByEsc = false, runningAfterEsc = false;
+  std::string name;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("type", [&] { ScriptedProgram::PushText(*p.form1, "Kim"); })
+      .Idle(2)
+      .Do("Enter", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("read the name", [&] { name = p.state.PlayerName; })
+      .Do("open the about box", [&] { ScriptedProgram::ClickInside(*p.main, AboutPanelArea(p.main->Client())); })
+      .Wait("about open", [&] { return p.about->InModal(); })
+      .Do("Esc", [&] {
+        aboutOpen = true;
+        ScriptedProgram::PressKey(*p.about, SDLK_ESCAPE);
+      })
+      .Wait("about closed", [&] { return !p.about->InModal(); })
+      .Idle(5)
+      .Do("look", [&] {
+        aboutClosedByEsc = true;
+        runningAfterEsc = p.main->Visible() && !Application().Terminated();
+      });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(name, "Kim");
+  EXPECT_TRUE(aboutOpen);
+  EXPECT_TRUE(aboutClosedByEsc);
+  EXPECT_TRUE(runningAfterEsc) << "Esc in the about box is not the main window's Esc";
 }
 
 }  // namespace
