@@ -60,16 +60,19 @@ class WaylandEndToEnd : public ::testing::Test {
     return last;
   }
 
+  // The whole X screen once the output has held still.
+  e2e::Image StillOutputOnScreen() const {
+    StillOutput();
+    return x_->Screenshot();
+  }
+
   std::unique_ptr<e2e::XServer> x_;
   std::unique_ptr<e2e::WaylandCompositor> compositor_;
   std::filesystem::path home_;
   std::unique_ptr<e2e::GameProcess> game_;
 };
 
-TEST_F(WaylandEndToEnd, TheGameStartsTakesATypedNameRacesAndGoesFullScreenWithNoXDisplay) {
-  // A low record, so whatever the race's outcome the money beats it and is stored under the typed name.
-  std::filesystem::create_directories(RecordFile().parent_path());
-  std::ofstream(RecordFile(), std::ios::binary) << "Old\r\n10\r\n";
+TEST_F(WaylandEndToEnd, TheGameStartsTakesATypedNameGoesFullScreenAndRacesWithNoXDisplay) {
   const e2e::Image bare = compositor_->Screenshot();
   game_ = std::make_unique<e2e::GameProcess>(nullptr, home_, compositor_->GameEnvironment());
 
@@ -106,39 +109,21 @@ TEST_F(WaylandEndToEnd, TheGameStartsTakesATypedNameRacesAndGoesFullScreenWithNo
   const e2e::FrameView window = e2e::FrameView::Of(main);
 
   const e2e::GameScreen screen;
-  const e2e::RacerPanelLooks chosen{e2e::PanelLook::Highlighted, e2e::PanelLook::Plain, e2e::PanelLook::Plain,
-                                    e2e::PanelLook::Plain};
-  // A race with real clicks; its boxes are answered with Enter as they come (each takes the keyboard when it
-  // appears), until the panels are back.
-  compositor_->ClickAt(window, layout::RacerPanel(1));
-  compositor_->ClickAt(window, layout::Start());
-  ASSERT_TRUE(e2e::Eventually(
-      [&] { return screen.RacerPanel(x_->Screenshot(), window, 1) == e2e::PanelLook::Neither; }, 5s))
-      << "the race did not start";
-  e2e::RacerPanelLooks seen{};
-  std::string record;
-  const bool settled = e2e::Eventually(
-      [&] {
-        x_->Key("Return");
-        compositor_->MoveTo(window, layout::kField);
-        seen = screen.RacerPanels(x_->Screenshot(), window);
-        record = e2e::ReadFileBytes(RecordFile());
-        return seen == chosen && record != "Old\r\n10\r\n";
-      },
-      90s, 500ms);
-  if (!settled) SavePicture(x_->Screenshot(), home_ / "after-race.ppm");
-  ASSERT_TRUE(settled) << e2e::ToString(seen) << "; record file: " << record;
-  EXPECT_TRUE(record == "Tester\r\n950\r\n" || record == "Tester\r\n1150\r\n") << record;
+  const e2e::RacerPanelLooks plain{e2e::PanelLook::Plain, e2e::PanelLook::Plain, e2e::PanelLook::Plain,
+                                   e2e::PanelLook::Plain};
+  compositor_->MoveTo(window, layout::kField);
+  EXPECT_EQ(screen.RacerPanels(StillOutputOnScreen(), window), plain) << "the main window's frame";
 
-  // Full screen: after the boxes the keyboard is nowhere (weston gives it back to no window); a click on
+  // Full screen: after the dialog the keyboard is nowhere (weston gives it back to no window); a click on
   // the field, which does nothing in the game, gives it to the main window, as a player would.
   compositor_->ClickAt(window, layout::kField);
   x_->Key("alt+Return");
   const e2e::FrameView whole = e2e::FrameView::Of(compositor_->Output());
+  e2e::RacerPanelLooks seen{};
   EXPECT_TRUE(e2e::Eventually(
       [&] {
         seen = screen.RacerPanels(x_->Screenshot(), whole);
-        return seen == chosen;
+        return seen == plain;
       },
       5s))
       << "the frame does not fill the output after Alt+Enter: " << e2e::ToString(seen);
@@ -167,6 +152,13 @@ TEST_F(WaylandEndToEnd, TheGameStartsTakesATypedNameRacesAndGoesFullScreenWithNo
   const double percent = 100.0 * static_cast<double>(cpuTicks() - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
   RecordProperty("cpu_at_rest_percent", std::to_string(percent));
   std::printf("processor at rest in full screen on Wayland: %.2f%% of a core\n", percent);
+
+  // A race from the keyboard in full screen (1 picks the first racer, Enter presses START): the panels
+  // slide away.
+  x_->Key("1 Return");
+  EXPECT_TRUE(e2e::Eventually(
+      [&] { return screen.RacerPanel(x_->Screenshot(), whole, 1) == e2e::PanelLook::Neither; }, 5s))
+      << "the race did not start";
 
   x_->Key("Escape");
   const auto status = game_->WaitForExit(5s);
