@@ -1,5 +1,5 @@
-# Developer entry points: make run, make test, make build, make bench, make install, make uninstall,
-# make package. Each target first installs any missing Debian package through apt-get.
+# Developer entry points: make run, make test, make check, make build, make bench, make install,
+# make uninstall, make package. Each target first installs any missing Debian package through apt-get.
 
 BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
 PACKAGE_PKGS := $(BUILD_PKGS) dpkg-dev
@@ -20,7 +20,7 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test bench install uninstall package deps-build deps-test deps-bench deps-package clean
+.PHONY: all build run test check bench install uninstall package deps-build deps-test deps-bench deps-package clean
 
 all: build
 
@@ -71,6 +71,13 @@ test: deps-test package
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -L 'e2e|monkey' -R '$(SANITIZER_E2E)'
 	@tools/run-fuzz.sh
+
+# The quick loop while working: builds and runs the unit and headless tests only (no end-to-end, no
+# sanitizers, no package), in the same build folder as make test.
+check: deps-test
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON
+	cmake --build build -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS) -L 'unit|headless' -LE 'e2e|monkey'
 
 bench: deps-bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_BENCH=ON -DBRIMTO_TESTS=OFF

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/replay_log.h"
-#include "game/ansi_string.h"
+#include "base/ansi_string.h"
 #include "game/seed_source.h"
 
 class GameRecorder final : public SeedSource {

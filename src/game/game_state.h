@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/ansi_string.h"
+#include "base/ansi_string.h"
 
 struct GameState {
   bool FieldBuilt = false;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "game/game_state.h"
-#include "game/ansi_string.h"
+#include "base/ansi_string.h"
 
 // What the settlement does outside the game state; the main window binds these.
 struct SettlementActions {

@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Text held as Windows-1251 bytes.
-using AnsiString = std::string;
+#include "base/ansi_string.h"
 
 // Converts Windows-1251 bytes to UTF-8 for drawing.
 std::string Cp1251ToUtf8(std::string_view cp1251);

@@ -1,0 +1,6 @@
+// Text as the game holds it: Windows-1251 bytes. The one vocabulary type every folder shares.
+#pragma once
+
+#include <string>
+
+using AnsiString = std::string;
