@@ -1,11 +1,14 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
-# make uninstall, make package. Each target first installs any missing Debian package through apt-get.
+# make uninstall, make package, make windows. Each target first installs any missing Debian package through apt-get.
 
 BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
 PACKAGE_PKGS := $(BUILD_PKGS) dpkg-dev
+# The Windows build: the cross compiler, Debian's source packages unpacked (dpkg-source), Wine to run it.
+WINDOWS_PKGS := cmake ninja-build g++-mingw-w64-x86-64 dpkg-dev python3 fonts-liberation2 util-linux wine wine64 \
+                nsis zip
 TEST_PKGS  := $(PACKAGE_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
-              libbenchmark-dev
+              libbenchmark-dev $(WINDOWS_PKGS)
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
 
 # The one build type the game ships with, the tests run and the benchmarks measure: -O2 with debug
@@ -20,7 +23,8 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test check bench install uninstall package deps-build deps-test deps-bench deps-package clean
+.PHONY: all build run test check bench install uninstall package windows deps-build deps-test deps-bench \
+        deps-package deps-windows clean
 
 all: build
 
@@ -32,6 +36,8 @@ deps-bench:
 	@tools/ensure-packages.sh $(BENCH_PKGS)
 deps-package:
 	@tools/ensure-packages.sh $(PACKAGE_PKGS)
+deps-windows:
+	@tools/ensure-packages.sh $(WINDOWS_PKGS)
 
 build: deps-build
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=OFF
@@ -59,11 +65,22 @@ package: deps-package
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack -G DEB
 
+# The Windows build: build-windows/brimto.exe, 64-bit, cross-built with mingw-w64 on SDL2, FreeType and
+# SDL2_ttf built static from Debian's source packages into a cache outside the tree (tools/build-deps.sh;
+# a second build reuses it). The Liberation fonts are put beside it in build-windows/fonts.
+WINDOWS_CONFIGURE = prefix=$$(tools/build-deps.sh --target windows --jobs $(JOBS)) && \
+	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DBRIMTO_DEPS_PREFIX="$$prefix" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+windows: deps-windows
+	$(WINDOWS_CONFIGURE)
+	cmake --build build-windows -j $(JOBS) --target brimto brimto_fonts
+
 # The package is built first, so the tests check the .deb of these sources. The benchmarks are built (not
-# run) with the tests, so a change that breaks them shows at once.
-test: deps-test package
+# run) with the tests, so a change that breaks them shows at once. The Windows build's program is checked
+# from the Linux build's tests (label windows).
+test: deps-test package windows
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
-	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb
+	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS) -LE monkey
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
@@ -86,4 +103,4 @@ bench: deps-bench
 	@bench/outside.sh build-bench
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-deb
+	rm -rf build build-asan build-bench build-fuzz build-deb build-windows

@@ -11,9 +11,11 @@
 #include "app/program.h"
 #include "platform/ui/application.h"
 #include "platform/system/clock.h"
+#include "platform/system/standard_streams.h"
 #include "storage/record_file.h"
 
 int main(int argc, char** argv) {
+  ConnectStandardStreams();
   try {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "brimto";

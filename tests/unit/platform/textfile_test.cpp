@@ -36,7 +36,10 @@ TEST(IOErrorTest, SystemErrorsTakeTheTableCodeOfTheSameMeaning) {
     int code;
   } cases[] = {
       {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},    {ENFILE, 4},
-      {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {ENOSPC, 101},  {EDQUOT, 101},
+      {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {ENOSPC, 101},
+#ifdef EDQUOT  // no quotas on Windows
+      {EDQUOT, 101},
+#endif
       {EISDIR, EISDIR}, {EXDEV, EXDEV}, {EBUSY, EBUSY},
       // Numbers that are codes of the table or of the runtime would show a false message.
       {EIO, 1000 + EIO}, {ENOBUFS, 1000 + ENOBUFS},

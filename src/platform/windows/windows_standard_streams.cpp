@@ -1,0 +1,24 @@
+// The standard streams of a window program on Windows: those it was given (a file, a pipe), else the
+// console of the program that started it, else nowhere.
+#include "platform/system/standard_streams.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+bool Given(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+void ConnectStandardStreams() {
+  const bool out = Given(STD_OUTPUT_HANDLE), err = Given(STD_ERROR_HANDLE);
+  if (out && err) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started without a console: the lines go nowhere
+  if (!out) std::freopen("CONOUT$", "w", stdout);
+  if (!err) std::freopen("CONOUT$", "w", stderr);
+}
