@@ -59,6 +59,7 @@ class Game {
     if (pid_ == 0) {
       setenv("DISPLAY", x.Display().c_str(), 1);
       setenv("XDG_DATA_HOME", home_.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("LD_PRELOAD", g_shim.c_str(), 1);
       setenv("BRIMTO_PRESENT_LOG", presentLog_.c_str(), 1);

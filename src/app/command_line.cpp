@@ -41,6 +41,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     }
     if (arg == "--integer-scale") {
       out.integerScale = true;
+    } else if (arg == "--no-integer-scale") {
+      out.integerScale = false;
+    } else if (arg == "--window") {
+      out.window = true;
     } else if (arg == "--scale") {
       if (i + 1 == args.size()) {
         out.error = "--scale needs a number from " + std::to_string(MinScale) + " to " + std::to_string(MaxScale);
@@ -62,7 +66,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
 std::string UsageText(std::string_view program) {
   std::string p(program.empty() ? "brimto" : program);
-  return "Usage: " + p + " [--scale N] [--integer-scale]\n"
+  return "Usage: " + p + " [--scale N] [--integer-scale | --no-integer-scale] [--window]\n"
          "       " + p + " --help | --version\n"
          "\n"
          "A betting game: pick one of four racers, set a stake, and win four times the stake.\n"
@@ -70,11 +74,14 @@ std::string UsageText(std::string_view program) {
          "  --scale N        show every window N times its size (N from 1 to 8);\n"
          "                   without it the screen's density decides\n"
          "  --integer-scale  scale the picture by whole factors only, with borders\n"
+         "  --no-integer-scale  smooth the rest of the scale again\n"
+         "  --window         start in the window, even if the last game ended in full screen\n"
          "  -h, --help       print this help and exit\n"
          "  --version        print the version and exit\n"
          "\n"
          "Keys: Esc ends the game, Alt+Enter switches between window and full screen.\n"
-         "The record is kept in $XDG_DATA_HOME/qumofiles/rec.jpg (~/.local/share when unset).\n";
+         "The record is kept in $XDG_DATA_HOME/qumofiles/rec.jpg (~/.local/share when unset); the display\n"
+         "mode and --integer-scale in $XDG_CONFIG_HOME/brimto/brimto.conf (~/.config when unset).\n";
 }
 
 std::string VersionText() { return std::string("brimto ") + BRIMTO_VERSION + "\n"; }

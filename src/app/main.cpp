@@ -13,6 +13,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/standard_streams.h"
 #include "storage/record_file.h"
+#include "storage/settings_file.h"
 
 int main(int argc, char** argv) {
   ConnectStandardStreams();
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     seams.recordPath = RecordFilePath();
     seams.scale = line.scale;
     seams.integerScale = line.integerScale;
+    seams.window = line.window;
+    seams.settingsPath = SettingsFilePath();
     // A recording of the game, for replays; only when asked for.
     if (const char* file = std::getenv("BRIMTO_RECORD"); file && *file) seams.recordGameTo = file;
     const int status = RunProgram(state, seams);

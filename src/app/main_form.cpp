@@ -24,7 +24,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       DXSpriteEngine(DXDraw),
       ImageList(DXDraw),
       ScaleOption(seams.scale),
-      IntegerScaleOption(seams.integerScale),
+      IntegerScaleOption(seams.integerScale.value_or(false)),
       clock_(seams.clock ? *seams.clock : SystemClock()),
       clockSeeds_(clock_),
       recorder_(seams.recordGameTo.empty()
@@ -191,6 +191,11 @@ void TMainForm::FormActivate() {
     Form1->ShowModal();
     if (recorder_) recorder_->ModalClosed();
   }
+  // The mode the last run ended in comes back once the player has been asked the name.
+  if (RestoreFullScreen) {
+    RestoreFullScreen = false;
+    SwitchMode();
+  }
 }
 
 void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
@@ -200,8 +205,14 @@ void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
     if (recorder_) recorder_->Close();
     Close();
   };
-  commands.SwitchDisplayMode = [this] { SwitchDisplayMode(ModeTarget()); };
+  commands.SwitchDisplayMode = [this] { SwitchMode(); };
   ::FormKeyDown(key, shift, commands);
+}
+
+void TMainForm::SwitchMode() {
+  SwitchDisplayMode(ModeTarget());
+  // Not reached when the display failed to come up: the mode the player last saw is the one kept.
+  shownFullScreen_ = DXDraw.Options.Contains(doFullScreen);
 }
 
 DisplayModeTarget TMainForm::ModeTarget() {

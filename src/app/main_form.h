@@ -37,8 +37,14 @@ struct ProgramSeams {
   std::filesystem::path recordGameTo;
   // --scale N: every window shown N times its designed size (1..8); none lets the screen's density decide.
   std::optional<int> scale;
-  // --integer-scale: the frame scaled by whole factors only, the rest of the output left as borders.
-  bool integerScale = false;
+  // --integer-scale (true) or --no-integer-scale (false): the frame scaled by whole factors only, the rest
+  // of the output left as borders; none: as the settings file keeps it (off without one).
+  std::optional<bool> integerScale;
+  // --window: the game starts in the window whatever the settings file says.
+  bool window = false;
+  // The settings file (display mode at exit, whole-factor scaling): read at start, written at exit. None
+  // is read or written when empty.
+  std::filesystem::path settingsPath;
 };
 
 // The reseeds' source in the program: the clock's high-resolution counter, read by nothing else through it.
@@ -87,6 +93,13 @@ class TMainForm : public TDXForm {
   void DXDrawMouseMove(TShiftState shift, int x, int y);
   void DXDrawMouseDown(TMouseButton button, TShiftState shift, int x, int y);
 
+  // Full screen, restored after the name dialog: the last run ended there (and --window did not say no).
+  bool RestoreFullScreen = false;
+  // The mode the display last came up in, as the settings file stores it at exit.
+  bool ShownFullScreen() const { return shownFullScreen_; }
+  // Alt+Enter's switch; the mode it reached is remembered once the display is up in it.
+  void SwitchMode();
+
   const FrameOps& Ops() const { return ops_; }
   // The display-mode switch bound to this window and its display.
   struct DisplayModeTarget ModeTarget();
@@ -108,4 +121,5 @@ class TMainForm : public TDXForm {
   int lagCount_ = 0;
   ShownFrameKey shownKey_;
   bool displayStarted_ = false;
+  bool shownFullScreen_ = false;
 };

@@ -7,8 +7,30 @@
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
 #include "platform/system/screen_scale.h"
+#include "storage/settings_file.h"
 
-int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& hooks) {
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// What the last run left: its settings, or none when there is no file or a damaged one (said on stderr).
+StoredSettings LastRunSettings(const ProgramSeams& seams) {
+  if (seams.settingsPath.empty()) return {};
+  std::string complaint;
+  const std::optional<StoredSettings> stored = ReadSettings(seams.settingsPath, complaint);
+  if (!complaint.empty())
+    std::fprintf(stderr, "brimto: %s: %s; the settings are ignored\n", seams.settingsPath.string().c_str(),
+                 complaint.c_str());
+  return stored.value_or(StoredSettings{});
+}
+
+}  // namespace
+
+int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHooks& hooks) {
+  const StoredSettings last = LastRunSettings(givenSeams);
+  ProgramSeams seams = givenSeams;
+  seams.integerScale = givenSeams.integerScale.value_or(last.IntegerScale);
   TApplication& app = Application();
   app.ResetForNextRun();
   app.Initialize();
@@ -24,8 +46,14 @@ int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& 
     TAboutBox aboutBox;
     mainForm.Form1 = &form1;
     mainForm.AboutBox = &aboutBox;
+    mainForm.RestoreFullScreen = last.FullScreen && !seams.window;
     if (hooks.OnReady) hooks.OnReady(mainForm, form1, aboutBox);
     app.Run();
+    if (!seams.settingsPath.empty()) {
+      std::string error;
+      if (!WriteSettings(seams.settingsPath, {mainForm.ShownFullScreen(), *seams.integerScale}, error))
+        std::fprintf(stderr, "brimto: %s\n", error.c_str());
+    }
   }
   app.ResetForNextRun();
   TScreen::SetPixelScale(1);

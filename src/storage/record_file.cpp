@@ -99,23 +99,28 @@ void ReplaceRecord(const fs::path& target, std::string_view name, std::int32_t m
 
 const char* ProcessEnv(const char* name) { return std::getenv(name); }
 
+fs::path UserFolder(const char* variable, const fs::path& underHome, const EnvLookup& env,
+                    const HomeLookup& accountHome) {
+  auto lookup = [&env](const char* name) { return env ? env(name) : nullptr; };
+  fs::path folder = UsableFolder(lookup(variable));
+  if (folder.empty()) {
+    fs::path home = UsableFolder(lookup("HOME"));
+    if (home.empty()) {
+      fs::path account = accountHome ? accountHome() : AccountHomeFolder();
+      if (account.is_absolute()) home = account;
+    }
+    if (!home.empty()) folder = home / underHome;
+  }
+  return folder;
+}
+
 fs::path RecordFilePath(const EnvLookup& env, const HomeLookup& accountHome) {
 #ifdef _WIN32
   (void)env;
   (void)accountHome;
   return fs::path("c:\\program files\\qumofiles\\rec.jpg");
 #else
-  auto lookup = [&env](const char* name) { return env ? env(name) : nullptr; };
-  fs::path data = UsableFolder(lookup("XDG_DATA_HOME"));
-  if (data.empty()) {
-    fs::path home = UsableFolder(lookup("HOME"));
-    if (home.empty()) {
-      fs::path account = accountHome ? accountHome() : AccountHomeFolder();
-      if (account.is_absolute()) home = account;
-    }
-    if (!home.empty()) data = home / ".local" / "share";
-  }
-  return data / "qumofiles" / "rec.jpg";
+  return UserFolder("XDG_DATA_HOME", fs::path(".local") / "share", env, accountHome) / "qumofiles" / "rec.jpg";
 #endif
 }
 

@@ -17,6 +17,11 @@ using HomeLookup = std::function<std::filesystem::path()>;
 
 const char* ProcessEnv(const char* name);
 
+// The folder an XDG variable names when it is set, not empty and absolute; otherwise `underHome` below
+// $HOME (when absolute), then below the account's home folder; empty when none of them is known.
+std::filesystem::path UserFolder(const char* variable, const std::filesystem::path& underHome,
+                                 const EnvLookup& env = ProcessEnv, const HomeLookup& accountHome = nullptr);
+
 // $XDG_DATA_HOME/qumofiles/rec.jpg, with $HOME/.local/share in place of $XDG_DATA_HOME when that
 // is unset, empty or not absolute; then the account's home folder in place of $HOME; failing
 // all, qumofiles/rec.jpg in the working folder.

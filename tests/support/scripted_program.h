@@ -39,6 +39,9 @@ class ScriptedProgram {
   std::string failure;
   std::vector<std::string> messages;  // every message box shown, in order
   std::optional<int> scale;            // --scale
+  std::optional<bool> integerScale;    // --integer-scale, --no-integer-scale
+  bool window = false;                 // --window
+  std::filesystem::path settingsPath;  // the settings file; none is read or written when empty
 
   explicit ScriptedProgram(const std::string& name) {
     dataHome = std::filesystem::temp_directory_path() / ("brimto-headless-" + name + "-" + std::to_string(::getpid()));
@@ -71,6 +74,9 @@ class ScriptedProgram {
     seams.clock = &clock;
     seams.recordPath = RecordPath();
     seams.scale = scale;
+    seams.integerScale = integerScale;
+    seams.window = window;
+    seams.settingsPath = settingsPath;
     ProgramHooks hooks;
     // The script runs from the start, so it also sees the boxes the main window's creation shows.
     hooks.BeforeCreate = [this] {

@@ -1,6 +1,7 @@
 // The real program under Xvfb and openbox with real keys: Alt+Enter to full screen and back, Enter, Esc.
 #include <gtest/gtest.h>
 
+#include <thread>
 
 #include "support/game_screen.h"
 #include "support/x_session.h"
@@ -106,6 +107,43 @@ TEST_F(ModeEndToEnd, EscDuringARaceEndsTheProgramAtOnceAndLeavesTheRecordFile) {
   ASSERT_TRUE(status) << "the program still runs a second after Esc";
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(e2e::ReadFileBytes(RecordFile()), recordBefore);
+}
+
+// The mode a game ends in comes back at the next start, after the name dialog; --window keeps the window.
+TEST_F(ModeEndToEnd, TheModeAtExitSurvivesARestartAndWindowOverridesIt) {
+  const std::filesystem::path settings = home_ / "config" / "brimto" / "brimto.conf";
+  x_->Key("alt+Return");
+  ASSERT_TRUE(e2e::Eventually([&] { return Main() == kWholeScreen; }, 5s)) << "no full screen: " << Main();
+  x_->Key("Escape");
+  ASSERT_TRUE(game_->WaitForExit(2s)) << "Esc did not end the game";
+  EXPECT_NE(e2e::ReadFileBytes(settings).find("full_screen=1\n"), std::string::npos) << e2e::ReadFileBytes(settings);
+
+  // The next start asks the name in a window, then goes to full screen by itself.
+  game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
+  const auto again = e2e::AnswerNameDialog(*x_);
+  ASSERT_TRUE(again) << "the name dialog of the second start; see " << home_ / "game.log";
+  main_ = *again;
+  ASSERT_TRUE(e2e::Eventually([&] { return Main() == kWholeScreen; }, 5s))
+      << "the second start did not come back in full screen: " << Main();
+  RacerPanelLooks seen{};
+  const e2e::FrameView full = e2e::FrameView::Of(kWholeScreen);
+  e2e::MoveTo(*x_, full, layout::kField);
+  EXPECT_TRUE(PanelsBecome(full, {P, P, P, P}, seen)) << "the frame in full screen: " << e2e::ToString(seen);
+  x_->Key("Escape");
+  ASSERT_TRUE(game_->WaitForExit(2s));
+
+  game_ = std::make_unique<e2e::GameProcess>(*x_, home_, std::vector<std::pair<std::string, std::string>>{},
+                                             std::vector<std::string>{"--window"});
+  const auto third = e2e::AnswerNameDialog(*x_);
+  ASSERT_TRUE(third) << "the name dialog of the third start; see " << home_ / "game.log";
+  main_ = *third;
+  ASSERT_TRUE(e2e::AwaitNextFrame(*x_, e2e::FrameView::Of(Main())));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(Main().width, 640) << "--window still went to full screen: " << Main();
+  EXPECT_EQ(Main().height, 480);
+  x_->Key("Escape");
+  ASSERT_TRUE(game_->WaitForExit(2s));
+  EXPECT_NE(e2e::ReadFileBytes(settings).find("full_screen=0\n"), std::string::npos) << e2e::ReadFileBytes(settings);
 }
 
 }  // namespace

@@ -422,6 +422,8 @@ GameProcess::GameProcess(const XServer* x, const std::filesystem::path& dataHome
       unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    // The settings the game keeps between runs stay in the test's own folder too.
+    setenv("XDG_CONFIG_HOME", (dataHome / "config").c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("SDL_VIDEODRIVER");

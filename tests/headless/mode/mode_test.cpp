@@ -1,7 +1,11 @@
 // Alt+Enter played headless on the real main window: the switch's order, the timer across it, a race
-// paused by it, the stored placement, and a switch that fails and the one that recovers from it.
+// paused by it, the stored placement, a switch that fails and the one that recovers from it, and the mode
+// remembered between runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -428,3 +432,100 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// The mode a run ends in and its whole-factor scaling come back at the next start, once the name has been
+// asked; --window, a damaged file and a failed switch each keep the game in the window.
+TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
+  enum class Play { Nothing, AltEnter, FailingAltEnter };
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;  // the settings file before the run; none: no file
+    bool window;                      // --window
+    std::optional<bool> integerScale;  // the command line's
+    Play play;
+    bool fullScreenAfterDialog, integerScaleShown;
+    const char* fileAfter;
+    const char* complaint;  // part of the stderr line; empty: nothing said
+  };
+  const Case cases[] = {
+      {"first run", std::nullopt, false, std::nullopt, Play::Nothing, false, false,
+       "full_screen=0\ninteger_scale=0\n", ""},
+      {"first run ends in full screen", std::nullopt, false, std::nullopt, Play::AltEnter, false, false,
+       "full_screen=1\ninteger_scale=0\n", ""},
+      {"full screen comes back", "full_screen=1\ninteger_scale=0\n", false, std::nullopt, Play::Nothing, true,
+       false, "full_screen=1\ninteger_scale=0\n", ""},
+      {"and Alt+Enter leaves it", "full_screen=1\ninteger_scale=0\n", false, std::nullopt, Play::AltEnter, true,
+       false, "full_screen=0\ninteger_scale=0\n", ""},
+      {"--window", "full_screen=1\ninteger_scale=1\n", true, std::nullopt, Play::Nothing, false, true,
+       "full_screen=0\ninteger_scale=1\n", ""},
+      {"--no-integer-scale", "full_screen=0\ninteger_scale=1\n", false, false, Play::Nothing, false, false,
+       "full_screen=0\ninteger_scale=0\n", ""},
+      {"--integer-scale", "full_screen=0\ninteger_scale=0\n", false, true, Play::Nothing, false, true,
+       "full_screen=0\ninteger_scale=1\n", ""},
+      {"damaged", "full_screen=maybe\n", false, std::nullopt, Play::Nothing, false, false,
+       "full_screen=0\ninteger_scale=0\n", "brimto.conf: line 1: full_screen must be 0 or 1; the settings are ignored"},
+      {"a failed switch is not kept", std::nullopt, false, std::nullopt, Play::FailingAltEnter, false, false,
+       "full_screen=0\ninteger_scale=0\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedProgram p("remembered");
+    p.settingsPath = p.dataHome / "config" / "brimto" / "brimto.conf";
+    if (c.file) {
+      std::filesystem::create_directories(p.settingsPath.parent_path());
+      std::ofstream(p.settingsPath, std::ios::binary) << *c.file;
+    }
+    p.window = c.window;
+    p.integerScale = c.integerScale;
+    bool fullScreenDuringDialog = true, optionAfterDialog = false, fullScreenAfterDialog = false;
+    bool integerScaleShown = false;
+    p.Wait("dialog open", [&p] { return DialogOpen(p); })
+        .Idle(5)
+        .Do("look in the dialog", [&] { fullScreenDuringDialog = p.main->DXDraw.Options.Contains(doFullScreen); })
+        .Do("OK", [&p] { ScriptedProgram::Click(*p.form1, 90, 50); })
+        .Wait("dialog closed", [&p] { return !DialogOpen(p); })
+        .Idle(10)
+        .Do("look", [&] {
+          optionAfterDialog = p.main->DXDraw.Options.Contains(doFullScreen);
+          fullScreenAfterDialog = WindowFullScreen(*p.main);
+          integerScaleShown = p.main->DXDraw.IntegerScale;
+        });
+    if (c.play != Play::Nothing) {
+      p.Do("Alt+Enter", [&p] { AltEnter(p); });
+      if (c.play == Play::FailingAltEnter)
+        p.Wait("error box", [&] { return Application().TopModal() != nullptr; })
+            .Do("close it", [] { ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN); })
+            .Wait("closed", [] { return !Application().TopModal(); });
+      p.Idle(10);
+    }
+    testing::internal::CaptureStderr();
+    p.Run([&] {
+      if (c.play == Play::FailingAltEnter)
+        p.main->DXDraw.InitializeFault = [](bool fullScreen) {
+          if (fullScreen) throw std::runtime_error("Cannot set the display mode 640x480x16");
+        };
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(p.failure, "");
+    EXPECT_FALSE(fullScreenDuringDialog) << "the name is asked in the window";
+    EXPECT_EQ(optionAfterDialog, c.fullScreenAfterDialog);
+    EXPECT_EQ(fullScreenAfterDialog, c.fullScreenAfterDialog);
+    EXPECT_EQ(integerScaleShown, c.integerScaleShown);
+    EXPECT_EQ(ReadAll(p.settingsPath), std::string("# brimto's settings, written at each exit\n") + c.fileAfter);
+    if (*c.complaint) {
+      EXPECT_NE(said.find(c.complaint), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    } else {
+      EXPECT_EQ(said.find("settings"), std::string::npos) << said;
+    }
+  }
+}

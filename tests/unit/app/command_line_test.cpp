@@ -16,24 +16,30 @@ TEST(CommandLine, AcceptedArguments) {
     std::vector<std::string_view> args;
     bool help, version;
     std::optional<int> scale;
-    bool integerScale;
+    std::optional<bool> integerScale;
+    bool window = false;
   };
   const Case cases[] = {
-      {{}, false, false, std::nullopt, false},
-      {{"--help"}, true, false, std::nullopt, false},
-      {{"-h"}, true, false, std::nullopt, false},
-      {{"--version"}, false, true, std::nullopt, false},
-      {{"--scale", "1"}, false, false, 1, false},
-      {{"--scale", "8"}, false, false, 8, false},
-      {{"--scale=3"}, false, false, 3, false},
-      {{"--scale", "03"}, false, false, 3, false},
+      {{}, false, false, std::nullopt, std::nullopt},
+      {{"--help"}, true, false, std::nullopt, std::nullopt},
+      {{"-h"}, true, false, std::nullopt, std::nullopt},
+      {{"--version"}, false, true, std::nullopt, std::nullopt},
+      {{"--scale", "1"}, false, false, 1, std::nullopt},
+      {{"--scale", "8"}, false, false, 8, std::nullopt},
+      {{"--scale=3"}, false, false, 3, std::nullopt},
+      {{"--scale", "03"}, false, false, 3, std::nullopt},
       {{"--integer-scale"}, false, false, std::nullopt, true},
+      {{"--no-integer-scale"}, false, false, std::nullopt, false},
+      {{"--integer-scale", "--no-integer-scale"}, false, false, std::nullopt, false},  // the last one counts
+      {{"--no-integer-scale", "--integer-scale"}, false, false, std::nullopt, true},
       {{"--integer-scale", "--scale", "2"}, false, false, 2, true},
-      {{"--scale", "2", "--scale=5"}, false, false, 5, false},  // the last one counts
+      {{"--window"}, false, false, std::nullopt, std::nullopt, true},
+      {{"--window", "--integer-scale"}, false, false, std::nullopt, true, true},
+      {{"--scale", "2", "--scale=5"}, false, false, 5, std::nullopt},  // the last one counts
       // --help and --version end the reading: what follows is not looked at.
-      {{"--scale", "2", "--help", "--bogus"}, true, false, 2, false},
-      {{"--version", "--scale", "99"}, false, true, std::nullopt, false},
-      {{"--help", "--version"}, true, false, std::nullopt, false},
+      {{"--scale", "2", "--help", "--bogus"}, true, false, 2, std::nullopt},
+      {{"--version", "--scale", "99"}, false, true, std::nullopt, std::nullopt},
+      {{"--help", "--version"}, true, false, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -44,6 +50,7 @@ TEST(CommandLine, AcceptedArguments) {
     EXPECT_EQ(line.version, c.version) << shown;
     EXPECT_EQ(line.scale, c.scale) << shown;
     EXPECT_EQ(line.integerScale, c.integerScale) << shown;
+    EXPECT_EQ(line.window, c.window) << shown;
   }
 }
 
@@ -121,7 +128,7 @@ TEST(CommandLine, TheErrorIsOneLineThenTheUsage) {
 TEST(CommandLine, UsageNamesEveryOptionAndVersionIsOneLine) {
   const std::string usage = UsageText("brimto");
   EXPECT_EQ(usage.rfind("Usage: brimto ", 0), 0u);
-  for (const char* option : {"--scale N", "--integer-scale", "--help", "--version"})
+  for (const char* option : {"--scale N", "--integer-scale", "--no-integer-scale", "--window", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   const std::string version = VersionText();
   EXPECT_EQ(version, std::string("brimto ") + BRIMTO_TEST_VERSION + "\n");

@@ -80,7 +80,7 @@ if [[ -f "$man" ]]; then
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
     grep -q "^$section\$" <<<"$rendered" || fail "the manual page has no $section section"
   done
-  for word in --scale --integer-scale --help --version XDG_DATA_HOME SDL_VIDEODRIVER rec.jpg Esc Alt+Enter; do
+  for word in --scale --integer-scale --no-integer-scale --window --help --version XDG_DATA_HOME XDG_CONFIG_HOME brimto.conf SDL_VIDEODRIVER rec.jpg Esc Alt+Enter; do
     grep -q -F -- "$word" <<<"$rendered" || fail "the manual page does not mention $word"
   done
   quiet "lexgrog" "$man: \"brimto - bet on one of four racers and beat the record\"" lexgrog "$man"
