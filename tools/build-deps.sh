@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries a cross build links statically (SDL2, FreeType, SDL2_ttf) from Debian's source
+# Builds the libraries a cross build links statically (SDL2, FreeType, HarfBuzz, SDL2_ttf) from Debian's source
 # packages, with Debian's patches, into a cache folder outside the tree keyed by target and versions, and
 # prints that folder. A second run with the same versions and build recipe reuses it.
 # Usage: build-deps.sh --target windows|web [--jobs N] [--print]
@@ -10,6 +10,7 @@ set -euo pipefail
 # The source packages, pinned to Debian 12's versions.
 SDL2_SRC=libsdl2 SDL2_VERSION=2.26.5+dfsg-1
 FREETYPE_SRC=freetype FREETYPE_VERSION=2.12.1+dfsg-5+deb12u4
+HARFBUZZ_SRC=harfbuzz HARFBUZZ_VERSION=6.0.0+dfsg-3
 TTF_SRC=libsdl2-ttf TTF_VERSION=2.20.1+dfsg-2
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,7 +32,8 @@ case $target in
 esac
 
 # The key: the target, the three versions and the recipe (this script and the toolchain file).
-key=$( { echo "$target $SDL2_VERSION $FREETYPE_VERSION $TTF_VERSION"; cat "$0";
+versions="$SDL2_VERSION $FREETYPE_VERSION $HARFBUZZ_VERSION $TTF_VERSION"
+key=$( { echo "$target $versions"; cat "$0";
          [[ -z $toolchain ]] || cat "$toolchain"; } | sha256sum | cut -c1-16)
 cache=${BRIMTO_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brimto-deps}
 prefix=$cache/$target-$key
@@ -43,7 +45,7 @@ say() { echo "build-deps: $*" >&2; }
 
 # Sources: fetched once per set of versions, shared by the targets. apt reads a private deb-src copy of the
 # system's own sources through folders of its own, so the system's apt setup is never touched.
-sources=$cache/sources-$(echo "$SDL2_VERSION $FREETYPE_VERSION $TTF_VERSION" | sha256sum | cut -c1-16)
+sources=$cache/sources-$(echo "$versions" | sha256sum | cut -c1-16)
 if [[ ! -f $sources/.complete ]]; then
   system_sources=/etc/apt/sources.list.d/debian.sources
   [[ -r $system_sources ]] || { echo "build-deps.sh: cannot read $system_sources" >&2; exit 1; }
@@ -56,7 +58,8 @@ if [[ ! -f $sources/.complete ]]; then
   say "fetching the source packages"
   apt-get "${apt_opts[@]}" -qq update >&2
   (cd "$sources" && apt-get "${apt_opts[@]}" -qq source --download-only \
-     "$SDL2_SRC=$SDL2_VERSION" "$FREETYPE_SRC=$FREETYPE_VERSION" "$TTF_SRC=$TTF_VERSION" >&2)
+     "$SDL2_SRC=$SDL2_VERSION" "$FREETYPE_SRC=$FREETYPE_VERSION" "$HARFBUZZ_SRC=$HARFBUZZ_VERSION" \
+     "$TTF_SRC=$TTF_VERSION" >&2)
   # apt has checked every file against the archive's signed index; dpkg-source unpacks and applies Debian's
   # patches (FreeType's carry security fixes).
   for dsc in "$sources"/*.dsc; do
@@ -101,7 +104,11 @@ start=$(date +%s)
 build sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${sdl_extra[@]}"
 build freetype "$(src_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build sdl2_ttf "$(src_dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+# HarfBuzz shapes SDL_ttf's texts as Debian's own SDL_ttf does, so the texts come out as on Linux, pixel
+# for pixel (the golden pictures and recorded games hold them).
+build harfbuzz "$(src_dir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+  -DHB_HAVE_GLIB=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF
+build sdl2_ttf "$(src_dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
 rm -rf "$work"
 touch "$prefix/.complete"
 say "built in $(($(date +%s) - start)) s with -j $jobs: $prefix"

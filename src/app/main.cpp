@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
   ConnectStandardStreams();
   try {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "brimto";
+    std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "brimto";
+    // Named as it is typed: "brimto" on Windows too.
+    if (program.size() > 4 && (program.ends_with(".exe") || program.ends_with(".EXE"))) program.resize(program.size() - 4);
     const CommandLine line = ParseCommandLine(args);
     if (const auto status = AnswerCommandLine(line, program, std::cout, std::cerr)) return *status;
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/system/cp1251.h"
 
@@ -22,11 +23,16 @@ const char* ProcessEnv(const char* name);
 std::filesystem::path UserFolder(const char* variable, const std::filesystem::path& underHome,
                                  const EnvLookup& env = ProcessEnv, const HomeLookup& accountHome = nullptr);
 
-// $XDG_DATA_HOME/qumofiles/rec.jpg, with $HOME/.local/share in place of $XDG_DATA_HOME when that
+// On Windows %APPDATA%\qumofiles\rec.jpg (the first release's c:\program files needs administrator
+// rights since Vista). Elsewhere $XDG_DATA_HOME/qumofiles/rec.jpg, with $HOME/.local/share in place of $XDG_DATA_HOME when that
 // is unset, empty or not absolute; then the account's home folder in place of $HOME; failing
 // all, qumofiles/rec.jpg in the working folder.
 std::filesystem::path RecordFilePath(const EnvLookup& env = ProcessEnv,
                                      const HomeLookup& accountHome = nullptr);
+
+// Where the first release kept the record: c:\program files\qumofiles\rec.jpg, and the copy Windows'
+// file virtualisation made of it (checked first); empty where that release never ran (not Windows).
+std::vector<std::filesystem::path> FormerRecordFilePaths();
 
 // The two lines of an opened record file: line 1 into `name`, the number on the next line into
 // `money`, then the close. Each value is stored as soon as it is read; a failed check raises

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 
 namespace {
@@ -13,12 +16,20 @@ bool Given(DWORD which) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
+// Lines end in LF as on every other system: the bytes written are the bytes meant.
+void WriteBytesAsTheyAre() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
 }  // namespace
 
 void ConnectStandardStreams() {
   const bool out = Given(STD_OUTPUT_HANDLE), err = Given(STD_ERROR_HANDLE);
-  if (out && err) return;
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started without a console: the lines go nowhere
-  if (!out) std::freopen("CONOUT$", "w", stdout);
-  if (!err) std::freopen("CONOUT$", "w", stderr);
+  if (!out || !err) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started without a console: the lines go nowhere
+    if (!out) std::freopen("CONOUT$", "w", stdout);
+    if (!err) std::freopen("CONOUT$", "w", stderr);
+  }
+  WriteBytesAsTheyAre();
 }

@@ -1,4 +1,5 @@
-# Runs the real program with answered command lines: exit status, and what goes to which stream.
+# Runs the real program with answered command lines: exit status, and what goes to which stream. EMULATOR
+# runs a cross-built one (Wine).
 # Each row: arguments (comma-separated), expected status, the start of standard output, the start of
 # standard error ("-" for empty).
 set(rows
@@ -17,7 +18,7 @@ foreach(row ${rows})
   string(REPLACE "," ";" args "${args}")
   string(REPLACE "\\n" "\n" want_out "${want_out}")
   string(REPLACE "\\n" "\n" want_err "${want_err}")
-  execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
                   TIMEOUT 20)
   if(NOT rc STREQUAL want_rc)
     message(FATAL_ERROR "brimto ${args}: status ${rc}, expected ${want_rc}\n${out}${err}")

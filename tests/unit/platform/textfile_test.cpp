@@ -42,7 +42,10 @@ TEST(IOErrorTest, SystemErrorsTakeTheTableCodeOfTheSameMeaning) {
 #endif
       {EISDIR, EISDIR}, {EXDEV, EXDEV}, {EBUSY, EBUSY},
       // Numbers that are codes of the table or of the runtime would show a false message.
-      {EIO, 1000 + EIO}, {ENOBUFS, 1000 + ENOBUFS},
+      {EIO, 1000 + EIO},
+#ifdef __linux__  // 105 there, a code of the table
+      {ENOBUFS, 1000 + ENOBUFS},
+#endif
   };
   for (const auto& c : cases) EXPECT_EQ(IOErrorFromErrno(c.err), c.code) << c.err;
 }
@@ -300,7 +303,9 @@ TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
   // A link planted under the name is replaced too, never written through.
   std::filesystem::remove(dir_ / ".rec.jpg.tmp");
   PutBytes(dir_ / "victim", "keep");
-  std::filesystem::create_symlink(dir_ / "victim", dir_ / ".rec.jpg.tmp");
+  std::error_code linked;
+  std::filesystem::create_symlink(dir_ / "victim", dir_ / ".rec.jpg.tmp", linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here (Windows gives them to administrators): " << linked.message();
   out.CreateTemporaryBeside(target);
   out.Write("new");
   out.Close();
@@ -311,13 +316,15 @@ TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
 TEST_F(TextFileDiskTest, FileExistsOnlyForPlainFiles) {
   PutBytes(dir_ / "plain", "x");
   std::filesystem::create_directory(dir_ / "folder");
-  std::filesystem::create_symlink(dir_ / "plain", dir_ / "link");
-  std::filesystem::create_symlink(dir_ / "folder", dir_ / "folderlink");
   EXPECT_TRUE(FileExists(dir_ / "plain"));
-  EXPECT_TRUE(FileExists(dir_ / "link"));
   EXPECT_FALSE(FileExists(dir_ / "folder"));
-  EXPECT_FALSE(FileExists(dir_ / "folderlink"));
   EXPECT_FALSE(FileExists(dir_ / "missing"));
+  std::error_code linked;
+  std::filesystem::create_symlink(dir_ / "plain", dir_ / "link", linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here (Windows gives them to administrators): " << linked.message();
+  std::filesystem::create_directory_symlink(dir_ / "folder", dir_ / "folderlink");
+  EXPECT_TRUE(FileExists(dir_ / "link"));
+  EXPECT_FALSE(FileExists(dir_ / "folderlink"));
 }
 
 TEST_F(TextFileDiskTest, ForceDirectoriesCreatesThePathFromTheTop) {
