@@ -1,10 +1,10 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
 # make uninstall, make package, make windows. Each target first installs any missing Debian package through apt-get.
 
-BUILD_PKGS := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
+BUILD_PKGS := cmake ninja-build g++ pkg-config gettext libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
 PACKAGE_PKGS := $(BUILD_PKGS) dpkg-dev
 # The Windows build: the cross compiler, Debian's source packages unpacked (dpkg-source), Wine to run it.
-WINDOWS_PKGS := cmake ninja-build g++-mingw-w64-x86-64 dpkg-dev python3 fonts-liberation2 util-linux wine wine64 \
+WINDOWS_PKGS := cmake ninja-build gettext g++-mingw-w64-x86-64 dpkg-dev python3 fonts-liberation2 util-linux wine wine64 \
                 nsis zip
 TEST_PKGS  := $(PACKAGE_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \

@@ -5,7 +5,7 @@
 # As a script (cmake -P): writes the source of one picture; used by the build rules below.
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  # -DINPUT=<file.bmp> -DOUTPUT=<file.cpp> -DSYMBOL=<C identifier>
+  # -DINPUT=<file.bmp> -DOUTPUT=<file.cpp> -DSYMBOL=<C identifier> [-DORIGIN=<what the comment names>]
   file(READ "${INPUT}" hex HEX)
   string(LENGTH "${hex}" hex_length)
   math(EXPR size "${hex_length} / 2")
@@ -24,8 +24,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
     set(body "  0\n")  # an array needs one element; the size stays 0
   endif()
   get_filename_component(file_name "${INPUT}" NAME)
+  if(NOT ORIGIN)
+    set(ORIGIN "assets/${file_name}")
+  endif()
   file(WRITE "${OUTPUT}.tmp"
-    "// Generated from assets/${file_name} by cmake/EmbedAssets.cmake; do not edit.\n"
+    "// Generated from ${ORIGIN} by cmake/EmbedAssets.cmake; do not edit.\n"
     "#include <cstddef>\n\n"
     "namespace brimto_assets {\n"
     "extern const unsigned char ${SYMBOL}[] = {\n${body}};\n"
@@ -39,7 +42,8 @@ endif()
 set(BRIMTO_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
 function(brimto_embed_assets target asset_dir)
-  file(GLOB pictures CONFIGURE_DEPENDS "${asset_dir}/*.bmp")
+  # The game's own pictures, then those of other languages in a folder each (assets/en/02.bmp is "en/02").
+  file(GLOB pictures CONFIGURE_DEPENDS "${asset_dir}/*.bmp" "${asset_dir}/*/*.bmp")
   list(SORT pictures)
   set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/embedded_assets")
   set(sources "")
@@ -47,7 +51,8 @@ function(brimto_embed_assets target asset_dir)
   set(rows "")
   set(count 0)
   foreach(picture IN LISTS pictures)
-    get_filename_component(name "${picture}" NAME_WLE)
+    file(RELATIVE_PATH relative "${asset_dir}" "${picture}")
+    string(REGEX REPLACE "\\.bmp$" "" name "${relative}")
     string(MAKE_C_IDENTIFIER "asset_${name}" symbol)
     set(out "${out_dir}/${symbol}.cpp")
     add_custom_command(
@@ -55,7 +60,7 @@ function(brimto_embed_assets target asset_dir)
       COMMAND "${CMAKE_COMMAND}" "-DINPUT=${picture}" "-DOUTPUT=${out}" "-DSYMBOL=${symbol}"
               -P "${BRIMTO_EMBED_SCRIPT}"
       DEPENDS "${picture}" "${BRIMTO_EMBED_SCRIPT}"
-      COMMENT "Embedding ${name}.bmp"
+      COMMENT "Embedding ${relative}"
       VERBATIM)
     list(APPEND sources "${out}")
     string(APPEND declarations

@@ -3,6 +3,7 @@
 
 #include "display/embedded_assets.h"
 #include "game/tables.h"
+#include "game/texts.h"
 
 namespace {
 template <class T>
@@ -44,8 +45,8 @@ TAboutBox::TAboutBox() {
 
   Label1 = Place(Add<TLabel>(), nullptr, 16, 144, 268, 26);
   Label1->WordWrap = true;
-  Label1->Caption = AnsiString(
-      CP1251(u8"ВНИМАНИЕ! Для перехода в полноэкранный режим нажмите ALT+ENTER. Для выхода нажмите ESC"));
+  Label1->Caption =
+      Tr(CP1251(u8"ВНИМАНИЕ! Для перехода в полноэкранный режим нажмите ALT+ENTER. Для выхода нажмите ESC"));
 
   OKButton = Place(Add<TButton>(), nullptr, 111, 180, 75, 25);
   OKButton->Caption = "OK";

@@ -24,11 +24,18 @@ bool ReadScale(std::string_view text, CommandLine& out) {
   return true;
 }
 
+bool ReadLanguage(std::string_view text, CommandLine& out) {
+  out.language = LanguageNamed(text);
+  if (!out.language) out.error = "--lang takes ru or en, not '" + std::string(text) + "'";
+  return out.language.has_value();
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   CommandLine out;
   constexpr std::string_view scaleEq = "--scale=";
+  constexpr std::string_view langEq = "--lang=";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -53,6 +60,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       if (!ReadScale(args[++i], out)) return out;
     } else if (arg.starts_with(scaleEq)) {
       if (!ReadScale(arg.substr(scaleEq.size()), out)) return out;
+    } else if (arg == "--lang") {
+      if (i + 1 == args.size()) {
+        out.error = "--lang needs ru or en";
+        return out;
+      }
+      if (!ReadLanguage(args[++i], out)) return out;
+    } else if (arg.starts_with(langEq)) {
+      if (!ReadLanguage(arg.substr(langEq.size()), out)) return out;
     } else if (arg.starts_with("-") && arg != "-") {
       out.error = "unknown option '" + std::string(arg) + "'";
       return out;
@@ -66,7 +81,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
 std::string UsageText(std::string_view program) {
   std::string p(program.empty() ? "brimto" : program);
-  return "Usage: " + p + " [--scale N] [--integer-scale | --no-integer-scale] [--window]\n"
+  return "Usage: " + p + " [--scale N] [--integer-scale | --no-integer-scale] [--window] [--lang ru|en]\n"
          "       " + p + " --help | --version\n"
          "\n"
          "A betting game: pick one of four racers, set a stake, and win four times the stake.\n"
@@ -76,6 +91,7 @@ std::string UsageText(std::string_view program) {
          "  --integer-scale  scale the picture by whole factors only, with borders\n"
          "  --no-integer-scale  smooth the rest of the scale again\n"
          "  --window         start in the window, even if the last game ended in full screen\n"
+         "  --lang ru|en     the game's language, whatever the locale says\n"
          "  -h, --help       print this help and exit\n"
          "  --version        print the version and exit\n"
          "\n"

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/language.h"
+
 struct CommandLine {
   bool help = false;     // --help, -h: print the usage and exit 0
   bool version = false;  // --version: print the version and exit 0
@@ -14,6 +16,7 @@ struct CommandLine {
   // --integer-scale: whole scale factors only; --no-integer-scale: smoothed; none: as the last run kept it
   std::optional<bool> integerScale;
   bool window = false;  // --window: start in the window whatever the last run ended in
+  std::optional<Language> language;  // --lang ru|en: the texts' language whatever the locale says
   std::string error;  // not empty: the arguments were rejected, with this one-line reason
 };
 

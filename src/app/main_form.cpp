@@ -73,7 +73,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
     }
   };
   // The pictures are part of the design.
-  LoadImageCatalogue(ImageList);
+  LoadImageCatalogue(ImageList, seams.language == Language::English ? "en" : "");
   if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
   BindFrameOps();
 

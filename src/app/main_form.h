@@ -21,6 +21,7 @@
 #include "platform/ui/dxtimer.h"
 #include "platform/ui/forms.h"
 #include "platform/gfx/sprites.h"
+#include "platform/system/language.h"
 
 class Clock;
 class TForm1;
@@ -45,6 +46,8 @@ struct ProgramSeams {
   // The settings file (display mode at exit, whole-factor scaling): read at start, written at exit. None
   // is read or written when empty.
   std::filesystem::path settingsPath;
+  // The language of the texts and of the pictures with lettering.
+  Language language = Language::Russian;
 };
 
 // The reseeds' source in the program: the clock's high-resolution counter, read by nothing else through it.

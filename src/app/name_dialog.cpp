@@ -3,6 +3,7 @@
 
 #include "app/main_form.h"
 #include "game/tables.h"
+#include "game/texts.h"
 
 TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Caption = "Form1";
@@ -16,7 +17,7 @@ TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Label1->Top = 0;
   Label1->Width = 53;
   Label1->Height = 13;
-  Label1->Caption = AnsiString(CP1251(u8"Ваше имя:"));
+  Label1->Caption = Tr(CP1251(u8"Ваше имя:"));
 
   Bevel1 = Add<TBevel>();
   Bevel1->Left = 0;

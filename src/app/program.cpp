@@ -3,6 +3,7 @@
 
 #include "app/about_box.h"
 #include "app/name_dialog.h"
+#include "app/translation.h"
 #include "game/layout.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
@@ -30,6 +31,8 @@ StoredSettings LastRunSettings(const ProgramSeams& seams) {
 int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHooks& hooks) {
   const StoredSettings last = LastRunSettings(givenSeams);
   ProgramSeams seams = givenSeams;
+  // Before any window: their designs and the first boxes already read the texts.
+  UseLanguage(seams.language);
   seams.integerScale = givenSeams.integerScale.value_or(last.IntegerScale);
   TApplication& app = Application();
   app.ResetForNextRun();

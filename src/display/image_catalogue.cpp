@@ -44,9 +44,12 @@ constexpr StandardColor kStandardColors[16] = {
 
 const std::array<ImageCatalogueEntry, ImageCatalogueSize>& ImageCatalogue() { return kCatalogue; }
 
-void LoadImageCatalogue(TDXImageList& imageList) {
+void LoadImageCatalogue(TDXImageList& imageList, std::string_view language) {
   for (const ImageCatalogueEntry& entry : kCatalogue) {
-    const EmbeddedAsset* asset = FindEmbeddedAsset(entry.Name);
+    // A picture with lettering has a version of its own in the language's folder.
+    const EmbeddedAsset* asset =
+        language.empty() ? nullptr : FindEmbeddedAsset(std::string(language) + "/" + std::string(entry.Name));
+    if (!asset) asset = FindEmbeddedAsset(entry.Name);
     if (!asset) throw std::runtime_error("Picture '" + std::string(entry.Name) + "' is not built into the program");
     TPictureCollectionItem& item = imageList.Items.Add(std::string(entry.Name));
     item.Picture = TDIB::LoadFromBMP(asset->Data, asset->Size);

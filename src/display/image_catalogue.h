@@ -21,8 +21,9 @@ constexpr int ImageCatalogueSize = 31;
 const std::array<ImageCatalogueEntry, ImageCatalogueSize>& ImageCatalogue();
 
 // Appends the 31 entries to the (empty) list with their settings and embedded pictures, and builds them
-// at once when the display is already up. Throws when a picture is not built into the program.
-void LoadImageCatalogue(TDXImageList& imageList);
+// at once when the display is already up. Throws when a picture is not built into the program. With a
+// `language` ("en"), a picture painted for it (assets/en/<name>.bmp) stands in for the game's own.
+void LoadImageCatalogue(TDXImageList& imageList, std::string_view language = {});
 
 // The colour table of the list's pictures: the 16 standard colours at their fixed indices, then each
 // palette's colours not yet taken, in catalogue order, into the lowest free indices; the rest zero.

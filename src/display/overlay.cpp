@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/tables.h"
+#include "game/texts.h"
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/text.h"
 
@@ -63,19 +64,19 @@ void DrawOverlay(GameState& s, ClientSize client, OverlaySink& sink) {
 
   sink.TakeCanvas();  // 10
   for (int i = 1; i <= RacerCount; ++i)  // 11
-    sink.Text(13, clBlack, CW - 190 + PS, CaptionTop(i), AnsiString(PanelCaptions()[static_cast<std::size_t>(i)]));
-  sink.Text(14, clBlack, 20 - PS, 5 - PS, AnsiString(CP1251(u8"Ставка:")));                              // 12
+    sink.Text(13, clBlack, CW - 190 + PS, CaptionTop(i), Tr(PanelCaptions()[static_cast<std::size_t>(i)]));
+  sink.Text(14, clBlack, 20 - PS, 5 - PS, Tr(CP1251(u8"Ставка:")));                              // 12
   sink.Text(30, clBlack, 40 - PS, 20 - PS, Decimal(BetAmounts[static_cast<std::size_t>(s.BetIndex)]));  // 13
   sink.Text(20, clBlack, 50 - PS, CH - 55 + PS, Decimal(s.Money));                                       // 14
   sink.Text(14, clBlack, CW - 140 + PS, CH - 65 + PS, s.RecordName);                                    // 15
   sink.Text(18, clBlack, CW - 150 + PS, CH - 45 + PS, Decimal(s.RecordMoney));                          // 16
   RankStandings(s);                                                                                      // 17
-  sink.Text(20, clBlack, halfCW - 50, CH - 40 + PS, AnsiString(CP1251(u8"СТАРТ!")));                     // 18
+  sink.Text(20, clBlack, halfCW - 50, CH - 40 + PS, Tr(CP1251(u8"СТАРТ!")));                     // 18
   for (int n = 1; n <= RacerCount; ++n) {                                                                // 19
     const int racer = s.Standings[static_cast<std::size_t>(n)];
     const TColor color = StandingsColor(racer);
     sink.Text(14, color, PS - 180, PS + 20 * n - 215, Decimal(n));
-    sink.Text(14, color, PS - 160, PS + 20 * n - 215, AnsiString(RacerNames()[static_cast<std::size_t>(racer)]));
+    sink.Text(14, color, PS - 160, PS + 20 * n - 215, Tr(RacerNames()[static_cast<std::size_t>(racer)]));
   }
   sink.ReleaseCanvas();  // 20
   if (!s.Racing) sink.Image("mouse", s.PointerX, s.PointerY);  // 21

@@ -5,6 +5,7 @@
 
 #include "game/money.h"
 #include "game/tables.h"
+#include "game/texts.h"
 
 void SettleRace(GameState& s, const SettlementActions& actions) {
   const std::int32_t stake = BetAmounts[static_cast<std::size_t>(s.BetIndex)];
@@ -13,15 +14,15 @@ void SettleRace(GameState& s, const SettlementActions& actions) {
   // 2. Cleared before the first box, so ticks nested in the boxes never settle this race again.
   s.FinishPending = false;
   // 3.
-  actions.ShowMessage(AnsiString(CP1251(u8"Выиграл: ")) + AnsiString(RacerNames()[static_cast<std::size_t>(s.Winner)]));
+  actions.ShowMessage(Tr(CP1251(u8"Выиграл: ")) + Tr(RacerNames()[static_cast<std::size_t>(s.Winner)]));
   // 4.
   if (s.Winner == s.ChosenRacer)
-    actions.ShowMessage(AnsiString(CP1251(u8"Поздрвляем! Ваш выигрыш: ")) +
+    actions.ShowMessage(Tr(CP1251(u8"Поздрвляем! Ваш выигрыш: ")) +
                         std::to_string(static_cast<std::int64_t>(PayoutFactor - 1) * stake));
   // 5.
   if (s.Money < MinimumStake) {
-    actions.ShowMessage(AnsiString(CP1251(u8"У вас не осталось денег")));
-    actions.ShowMessage(AnsiString(CP1251(u8"Вы проиграли")));
+    actions.ShowMessage(Tr(CP1251(u8"У вас не осталось денег")));
+    actions.ShowMessage(Tr(CP1251(u8"Вы проиграли")));
     actions.CloseMainWindow();
   }
   // 6. Also after the window was asked to close.

@@ -16,8 +16,9 @@
 struct GameWorld {
   enum Road { WithRoad, WithoutRoad };
 
-  explicit GameWorld(Road withRoad = WithRoad) {
-    LoadImageCatalogue(images);
+  // `language` ("en") takes the pictures painted for it where there are some.
+  explicit GameWorld(Road withRoad = WithRoad, std::string_view language = {}) {
+    LoadImageCatalogue(images, language);
     AdoptColorTable(images, draw);
     if (withRoad == WithRoad) road = &CreateRoad(Root(), images);
     BuildField(state, field, Root(), images, random, seeds);

@@ -42,6 +42,7 @@ class ScriptedProgram {
   std::optional<bool> integerScale;    // --integer-scale, --no-integer-scale
   bool window = false;                 // --window
   std::filesystem::path settingsPath;  // the settings file; none is read or written when empty
+  Language language = Language::Russian;  // --lang
 
   explicit ScriptedProgram(const std::string& name) {
     dataHome = std::filesystem::temp_directory_path() / ("brimto-headless-" + name + "-" + std::to_string(::getpid()));
@@ -77,6 +78,7 @@ class ScriptedProgram {
     seams.integerScale = integerScale;
     seams.window = window;
     seams.settingsPath = settingsPath;
+    seams.language = language;
     ProgramHooks hooks;
     // The script runs from the start, so it also sees the boxes the main window's creation shows.
     hooks.BeforeCreate = [this] {

@@ -1,4 +1,4 @@
-// A small monoline capital alphabet (the Cyrillic letters, signs and marks the panels print).
+// A small monoline capital alphabet (the Cyrillic and Latin letters, signs and marks the panels print).
 #include "lettering.h"
 
 #include <map>
@@ -49,6 +49,16 @@ const std::map<char32_t, Glyph>& glyphs() {
     g[U'$'] = {7.0,
                {join(arc(3.5, 2.8, 3.3, 2.8, -25, -270), arc(3.5, 7.2, 3.5, 2.8, -90, 155)), line(3.5, -1.8, 3.5, 11.8)}};
     g[U' '] = {3.5, {}};
+    // The Latin capitals of the English panels; those that look like Cyrillic ones share their strokes.
+    for (const auto& [latin, cyrillic] : {std::pair{U'A', U'А'}, {U'C', U'С'}, {U'E', U'Е'}, {U'K', U'К'},
+                                          {U'O', U'О'}, {U'T', U'Т'}})
+      g[latin] = g[cyrillic];
+    g[U'R'] = {6.4, {join(join({{0, 10}, {0, 0}, {3.2, 0}}, arc(3.2, 2.75, 2.8, 2.75, -90, 90)), {{0, 5.5}}),
+                     line(3.0, 5.5, 6.4, 10)}};
+    g[U'D'] = {7.2, {join(join({{0, 10}, {0, 0}, {2.4, 0}}, arc(2.4, 5, 4.8, 5, -90, 90)), {{0, 10}})}};
+    g[U'S'] = {7.0, {join(arc(3.5, 2.8, 3.3, 2.8, -25, -270), arc(3.5, 7.2, 3.5, 2.8, -90, 155))}};
+    g[U'H'] = {6.4, {line(0, 0, 0, 10), line(6.4, 0, 6.4, 10), line(0, 5, 6.4, 5)}};
+    g[U'I'] = {0.0, {line(0, 0, 0, 10)}};
     return g;
   }();
   return table;

@@ -1,4 +1,4 @@
-// A small monoline capital alphabet (the Cyrillic letters, signs and marks the panels print).
+// A small monoline capital alphabet (the Cyrillic and Latin letters, signs and marks the panels print).
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// Writes the game's 31 catalogue pictures and the program icon (and its other sizes, in icons/) into the
-// folder named on the command line.
+// Writes the game's 31 catalogue pictures, the English versions of those with lettering (in en/) and the
+// program icon (and its other sizes, in icons/) into the folder named on the command line.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
     put("Mouse.bmp", encodeBmp24(paintPointer()));
     for (int variant = 0; variant <= 3; ++variant) {
       put("0" + std::to_string(variant) + ".bmp", encodeBmp24(paintPanel(variant)));
+    }
+    // The panels with lettering, for the English game.
+    std::filesystem::create_directories(out / "en");
+    for (int variant : {2, 3}) {
+      put("en/0" + std::to_string(variant) + ".bmp", encodeBmp24(paintPanel(variant, Lettering::English)));
     }
     put("c1.bmp", encodeBmp24(paintBar(false)));
     put("c0.bmp", encodeBmp24(paintBar(true)));

@@ -80,7 +80,8 @@ void dollar(Image& img, double x, double centreY) {
 
 }  // namespace
 
-Image paintPanel(int variant) {
+Image paintPanel(int variant, Lettering lettering) {
+  const bool english = lettering == Lettering::English;
   if (variant < 0 || variant > 3) throw std::invalid_argument("panel variant must be 0..3");
   Image img(200, 100, kYellow.base);
   frame(img, kYellow);
@@ -93,13 +94,15 @@ Image paintPanel(int variant) {
     case 1:
       dollar(img, 12, 50);
       break;
-    case 2:
-      print(img, "РЕКОРД", 100 - textWidth("РЕКОРД", caption) / 2, 19, caption);
+    case 2: {
+      const std::string record = english ? "RECORD" : "РЕКОРД";
+      print(img, record, 100 - textWidth(record, caption) / 2, 19, caption);
       dollar(img, 12, 58);
       break;
+    }
     case 3:
-      print(img, "СТАВКА:", 52, 26, caption);
-      print(img, "ВЫБОР:", 52, 66, caption);
+      print(img, english ? "STAKE:" : "СТАВКА:", 52, 26, caption);
+      print(img, english ? "CHOICE:" : "ВЫБОР:", 52, 66, caption);
       dollar(img, 12, 50);
       break;
     default:

@@ -26,8 +26,10 @@ Image paintFinish();
 Image paintPointer();
 // Racer `racer` (1 red, 2 blue, 3 green, 4 purple) in running frame `frame` (1..4), 78 x 41.
 Image paintRacer(int racer, int frame);
-// Yellow panels, 200 x 100: 0 plain, 1 money, 2 record, 3 stake and choice.
-Image paintPanel(int variant);
+// Yellow panels, 200 x 100: 0 plain, 1 money, 2 record, 3 stake and choice; the lettering of 2 and 3 in
+// the game's Russian or in English.
+enum class Lettering { Russian, English };
+Image paintPanel(int variant, Lettering lettering = Lettering::Russian);
 // Panel bars, 200 x 50: yellow (normal) or red (highlighted).
 Image paintBar(bool red);
 // Tiles, 50 x 50.

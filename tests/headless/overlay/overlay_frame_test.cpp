@@ -1,11 +1,13 @@
 // Whole frames of field and overlay on the real display, catalogue, sprite engine and canvas, as golden
-// pictures; and the text cache that keeps an unchanged frame from rendering any text again.
+// pictures in Russian and in English; and the text cache that keeps an unchanged frame from rendering any
+// text again.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "app/translation.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
 #include "display/field_sprites.h"
@@ -24,6 +26,7 @@ namespace {
 
 class OverlayFrame : public testing::Test, public GameWorld {
  protected:
+  explicit OverlayFrame(std::string_view language = {}) : GameWorld(WithRoad, language) {}
   void SetUp() override {
     // What FormCreate and the record file give a first run.
     state.Money = 1000;
@@ -141,6 +144,23 @@ TEST_P(OverlayFrames, MatchTheirGoldenPictures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, OverlayFrames, testing::ValuesIn(kScenes),
+                         [](const testing::TestParamInfo<Scene>& param) { return std::string(param.param.name); });
+
+// The same frames in the English game: its texts, and its own pictures of the panels with lettering.
+class EnglishOverlayFrames : public OverlayFrame, public testing::WithParamInterface<Scene> {
+ protected:
+  EnglishOverlayFrames() : OverlayFrame("en") { UseLanguage(Language::English); }
+  ~EnglishOverlayFrames() override { UseLanguage(Language::Russian); }
+};
+
+TEST_P(EnglishOverlayFrames, MatchTheirGoldenPictures) {
+  GetParam().set(state, Root());
+  DrawFrame();
+  EXPECT_EQ(CompareWithGolden(*draw.BackSurface(), "headless/overlay", std::string("en_") + GetParam().name), "")
+      << "texts drawn with " << DescribeOverlayFont();
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, EnglishOverlayFrames, testing::ValuesIn(kScenes),
                          [](const testing::TestParamInfo<Scene>& param) { return std::string(param.param.name); });
 
 TEST_F(OverlayFrame, AnUnchangedFrameRendersNoTextAndOneChangedNumberRendersOne) {

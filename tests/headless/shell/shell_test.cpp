@@ -382,3 +382,76 @@ TEST_F(ShellTest, ABetterRecordAnotherCopyStoredIsKeptAndShownInsteadOfOurs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text a game shows, in the language it runs in: the dialogs, a won race, the last race lost. The
+// window titles stay the same in both.
+TEST(Languages, EveryTextOfAGameInItsLanguageAndTheTitlesAsTheyAre) {
+  const struct {
+    Language language;
+    std::string nameLabel, aboutText;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {Language::Russian, std::string(CP1251(u8"Ваше имя:")),
+       std::string(CP1251(u8"ВНИМАНИЕ! Для перехода в полноэкранный режим нажмите ALT+ENTER. Для выхода нажмите ESC")),
+       {std::string(CP1251(u8"Выиграл: синий")), std::string(CP1251(u8"Поздрвляем! Ваш выигрыш: 300")),
+        std::string(CP1251(u8"Выиграл: фиолетовый")), std::string(CP1251(u8"У вас не осталось денег")),
+        std::string(CP1251(u8"Вы проиграли"))}},
+      {Language::English, "Your name:", "NOTE! Press ALT+ENTER for full screen. Press ESC to quit",
+       {"The winner is: blue", "Congratulations! You won: 300", "The winner is: purple", "You have no money left",
+        "You have lost"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language == Language::English ? "English" : "Russian");
+    ScriptedProgram p(c.language == Language::English ? "english" : "russian");
+    p.language = c.language;
+    std::string nameLabel, aboutText, aboutTitle, dialogTitle, mainTitle;
+    std::size_t answered = 0;
+    auto answerBoxes = [&](std::size_t upTo) {
+      return [&p, &answered, upTo] {
+        if (p.messages.size() > answered && Application().TopModal()) {
+          answered = p.messages.size();
+          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+        }
+        return answered == upTo && !Application().TopModal();
+      };
+    };
+    p.Wait("dialog open", [&] { return DialogOpen(p); })
+        .Do("read the dialog", [&] {
+          nameLabel = p.form1->Label1->Caption;
+          dialogTitle = p.form1->Caption;
+          aboutText = p.about->Label1->Caption;
+          aboutTitle = p.about->Caption;
+        })
+        .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+        .Wait("closed", [&] { return !DialogOpen(p); })
+        .Do("a won race", [&] {
+          mainTitle = p.main->Caption;
+          p.state.ChosenRacer = p.state.Winner = 2;
+          p.state.BetIndex = 1;
+          p.state.Money = 900;
+          p.state.FinishPending = true;
+        })
+        .Wait("two boxes answered", answerBoxes(2))
+        .Do("the last race lost", [&] {
+          p.state.ChosenRacer = 1;
+          p.state.Winner = 4;
+          p.state.Money = 0;
+          p.state.FinishPending = true;
+        })
+        .Wait("five boxes answered", answerBoxes(5))
+        .Wait("the program ends first", [] { return false; });
+    p.Run();
+    EXPECT_EQ(p.failure, "");
+    EXPECT_FALSE(p.Finished()) << "the game over ends the program";
+    EXPECT_EQ(nameLabel, c.nameLabel);
+    EXPECT_EQ(aboutText, c.aboutText);
+    EXPECT_EQ(p.messages, c.messages);
+    EXPECT_EQ(dialogTitle, "Form1");
+    EXPECT_EQ(aboutTitle, "About");
+    EXPECT_EQ(mainTitle, "Brimto! v. 1,0");
+  }
+}
+
+}  // namespace

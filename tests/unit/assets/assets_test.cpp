@@ -201,6 +201,8 @@ std::vector<Entry> catalogue() {
   c.push_back({"Fin", 22, 82, 24, false, kGrey, Rule::Finish});
   c.push_back({"Mouse", 35, 33, 24, false, kBlack, Rule::Pointer});
   for (const char* panel : {"00", "01", "02", "03"}) c.push_back({panel, 200, 100, 24, true, kPanelKey, Rule::KeyOnlyTopLeft});
+  // The English game's versions of the panels with lettering keep the size, depth and key of the originals.
+  for (const char* panel : {"en/02", "en/03"}) c.push_back({panel, 200, 100, 24, true, kPanelKey, Rule::KeyOnlyTopLeft});
   c.push_back({"c1", 200, 50, 24, true, {251, 245, 72}, Rule::KeyOnlyTopLeft});
   c.push_back({"c0", 200, 50, 24, true, {255, 72, 72}, Rule::KeyOnlyTopLeft});
   c.push_back({"u1", 50, 50, 24, true, kTileKey, Rule::Opaque});
@@ -273,7 +275,11 @@ TEST_P(CataloguePicture, KeepsSizeDepthAndKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, CataloguePicture, testing::ValuesIn(catalogue()),
-                         [](const testing::TestParamInfo<Entry>& entry) { return "e" + entry.param.name; });
+                         [](const testing::TestParamInfo<Entry>& entry) {
+                           std::string name = "e" + entry.param.name;
+                           std::replace(name.begin(), name.end(), '/', '_');
+                           return name;
+                         });
 
 TEST(RacerPictures, ThreeColoursSameFiguresAndAGaitInTheLegs) {
   std::map<int, std::vector<int>> classesByFrame;  // per frame: 0 ground, 1 line, 2 body, per pixel
@@ -560,7 +566,8 @@ TEST(ArtGenerator, RewritesTheCommittedAssetsByteForByte) {
     const std::string ext = f.path().extension().string();
     if (f.is_regular_file() && (ext == ".bmp" || ext == ".png")) committed.insert(fs::relative(f.path(), kAssets).string());
   }
-  EXPECT_EQ(generated.size(), 39u) << "31 catalogue pictures, the icon in two forms and its 6 other sizes";
+  EXPECT_EQ(generated.size(), 41u)
+      << "31 catalogue pictures, 2 English panels, the icon in two forms and its 6 other sizes";
   EXPECT_EQ(generated, committed);
   for (const std::string& name : generated) {
     if (!committed.count(name)) continue;

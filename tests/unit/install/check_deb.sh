@@ -32,7 +32,8 @@ done
 
 contents=$(dpkg-deb --contents "$deb"); rc=$?
 [[ $rc -eq 0 ]] || fail "dpkg-deb --contents: status $rc"
-for path in ./usr/games/brimto ./usr/share/doc/brimto/copyright ./usr/share/doc/brimto/changelog.Debian.gz; do
+for path in ./usr/games/brimto ./usr/share/doc/brimto/copyright ./usr/share/doc/brimto/changelog.Debian.gz \
+            ./usr/share/locale/en/LC_MESSAGES/brimto.mo; do
   grep -q -E " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 grep -E ' \./usr/games/brimto$' <<<"$contents" | grep -q '^-rwxr-xr-x root/root' || fail "usr/games/brimto is not root's 0755"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks an installed tree of the game as a distribution would: the program answers --version, and the
-# desktop entry, the software-centre listing, the icons, the manual page, the screenshot and the licence
-# are in place and pass their validators without a word.
+# desktop entry, the software-centre listing, the English catalogue, the icons, the manual page, the
+# screenshot and the licence are in place and pass their validators without a word.
 # Usage: check_tree.sh <prefix folder> <bindir> <component id> <version>
 set -uo pipefail
 prefix=$1 bindir=$2 id=$3 version=$4
@@ -55,11 +55,23 @@ if [[ -f "$metainfo" ]]; then
   quiet "appstreamcli validate" "✔ Validation was successful." appstreamcli validate --pedantic --no-net "$metainfo"
   for want in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" "<binary>brimto</binary>" \
               '<content_attribute id="money-gambling">' '<release version="1.0"' '<project_license>MIT</project_license>' \
-              '<summary xml:lang="ru">'; do
+              '<summary xml:lang="ru">' '<translation type="gettext" source_locale="ru">brimto</translation>' \
+              '<lang percentage="100">en</lang>'; do
     grep -q -F "$want" "$metainfo" || fail "the metainfo lacks $want"
   done
 else
   fail "no metainfo $id.metainfo.xml"
+fi
+
+# The English catalogue where gettext's tools and the software centre look for it, with every text translated.
+mo=$share/locale/en/LC_MESSAGES/brimto.mo
+if [[ -f "$mo" ]]; then
+  stats=$(msgunfmt "$mo" | msgfmt --statistics -o /dev/null - 2>&1)
+  echo "\$ msgunfmt $mo | msgfmt --statistics"; echo "$stats"
+  [[ "$stats" =~ ^[0-9]+\ translated\ messages\.$ ]] || fail "the English catalogue is not whole: $stats"
+  grep -q -F "Congratulations! You won:" < <(msgunfmt "$mo") || fail "the English catalogue lacks the congratulation"
+else
+  fail "no English catalogue share/locale/en/LC_MESSAGES/brimto.mo"
 fi
 shot=$share/brimto/screenshots/betting.png
 [[ -f "$shot" && $(png_size "$shot") == "640x480" ]] || fail "no 640x480 screenshot at share/brimto/screenshots/betting.png"
@@ -80,7 +92,7 @@ if [[ -f "$man" ]]; then
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
     grep -q "^$section\$" <<<"$rendered" || fail "the manual page has no $section section"
   done
-  for word in --scale --integer-scale --no-integer-scale --window --help --version XDG_DATA_HOME XDG_CONFIG_HOME brimto.conf SDL_VIDEODRIVER rec.jpg Esc Alt+Enter; do
+  for word in --scale --integer-scale --no-integer-scale --window --lang LANGUAGE --help --version XDG_DATA_HOME XDG_CONFIG_HOME brimto.conf SDL_VIDEODRIVER rec.jpg Esc Alt+Enter; do
     grep -q -F -- "$word" <<<"$rendered" || fail "the manual page does not mention $word"
   done
   quiet "lexgrog" "$man: \"brimto - bet on one of four racers and beat the record\"" lexgrog "$man"
