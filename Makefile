@@ -77,12 +77,15 @@ windows: deps-windows
 
 # The package is built first, so the tests check the .deb of these sources. The benchmarks are built (not
 # run) with the tests, so a change that breaks them shows at once. The Windows build's program is checked
-# from the Linux build's tests (label windows).
+# from the Linux build's tests (label windows); its unit and headless tests run under Wine.
 test: deps-test package windows
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
 	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS) -LE monkey
+	$(WINDOWS_CONFIGURE) -DBRIMTO_TESTS=ON
+	cmake --build build-windows -j $(JOBS)
+	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'

@@ -1,5 +1,7 @@
-// The text files' system calls on Windows: wide names throughout, the C runtime's descriptors for the
-// bytes, MoveFileExW for the replace, LockFileEx for the folder lock, FormatMessageW for the reasons.
+// The text files' system calls on Windows: wide names throughout, files opened by CreateFileW (so a missing
+// folder is "path not found", as Windows has always said) and read and written through the C runtime's
+// descriptors, MoveFileExW for the replace, LockFileEx on a lock file for the folder lock, FormatMessageW for
+// the reasons.
 #include "platform/system/file_calls.h"
 
 #include <windows.h>
@@ -71,9 +73,17 @@ std::string Narrow(const wchar_t* text, int length) {
 
 DWORD Attributes(const std::filesystem::path& path) { return GetFileAttributesW(path.c_str()); }
 
-int Open(const std::filesystem::path& path, int flags, int& fd) {
-  int opened = _wopen(path.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  if (opened < 0) return RuntimeFailed();
+// Another copy of the game may read, or replace the file by a rename, while this one has it open.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+int Open(const std::filesystem::path& path, DWORD access, DWORD disposition, int flags, int& fd) {
+  HANDLE handle = CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Failed(GetLastError());
+  const int opened = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (opened < 0) {
+    CloseHandle(handle);
+    return EMFILE;
+  }
   fd = opened;
   return 0;
 }
@@ -85,16 +95,16 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 int OpenForReading(const std::filesystem::path& path, int& fd) {
   const DWORD attributes = Attributes(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
-  return Open(path, _O_RDONLY, fd);
+  return Open(path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, fd);
 }
 
 int CreateTruncated(const std::filesystem::path& path, int& fd) {
   if (IsFolder(path)) return EISDIR;
-  return Open(path, _O_WRONLY | _O_CREAT | _O_TRUNC, fd);
+  return Open(path, GENERIC_WRITE, CREATE_ALWAYS, _O_WRONLY, fd);
 }
 
 int CreateNew(const std::filesystem::path& path, int& fd) {
-  return Open(path, _O_WRONLY | _O_CREAT | _O_EXCL, fd);
+  return Open(path, GENERIC_WRITE, CREATE_NEW, _O_WRONLY, fd);
 }
 
 int Read(int fd, char* buffer, std::size_t size, std::size_t& got) {
@@ -155,9 +165,10 @@ int WriteAccess(const std::filesystem::path& path) {
 void SyncFolder(const std::filesystem::path&) {}
 
 int LockFolder(const std::filesystem::path& folder) {
-  // A folder opens as a handle only with backup semantics; sharing stays open, the lock is what excludes.
-  HANDLE handle = CreateFileW(folder.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // Windows locks byte ranges of files, not folders: the lock is taken on a hidden file of the folder's own,
+  // made once and left there (removing it would let a third copy lock a new file while the second waits).
+  HANDLE handle = CreateFileW((folder / L".lock").c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return -1;
   OVERLAPPED at{};
   if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {

@@ -26,6 +26,31 @@ ScriptedProgram& PastTheNameDialog(ScriptedProgram& p) {
 
 void AltEnter(ScriptedProgram& p) { ScriptedProgram::PressKey(*p.main, SDLK_RETURN, KMOD_LALT); }
 
+// SDL's dummy driver gives a full-screen window the screen's size everywhere but on Windows, where SDL 2.26
+// leaves that resize to the windows driver's own messages: there a switch to full screen cannot be played
+// headless (the Windows end-to-end test switches under Wine with the real driver instead).
+bool DummyDriverGoesFullScreen() {
+  static const bool goes = [] {
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
+    bool covers = true;
+    if (SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 48, SDL_WINDOW_HIDDEN)) {
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      SDL_Rect screen{0, 0, 0, 0};
+      int width = 0, height = 0;
+      SDL_GetDisplayBounds(0, &screen);
+      SDL_GetWindowSize(w, &width, &height);
+      covers = width >= screen.w && height >= screen.h;
+      SDL_DestroyWindow(w);
+    }
+    if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return covers;
+  }();
+  return goes;
+}
+#define SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN() \
+  if (!DummyDriverGoesFullScreen()) GTEST_SKIP() << "SDL's dummy driver here never gives a window the whole screen"
+
 bool WindowFullScreen(TMainForm& m) {
   return (SDL_GetWindowFlags(m.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
@@ -99,6 +124,7 @@ struct SwitchRecorder {
 };
 
 TEST(DisplayModeSwitch, FinalisesThenSwapsOptionPlacementAndBorderThenInitialisesAndTheTimerCountsFromTheRestart) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("order");
   SwitchRecorder rec;
   rec.pauseMs = 700;
@@ -177,6 +203,7 @@ TEST(DisplayModeSwitch, FinalisesThenSwapsOptionPlacementAndBorderThenInitialise
 }
 
 TEST(DisplayModeSwitch, ASecondRestoreWithoutAStoreLeavesTheWindowWhereItIs) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("placement");
   int left = 0, top = 0, leftAfterRestore = 0, topAfterRestore = 0;
   bool storedAfterRoundTrip = true;
@@ -205,6 +232,7 @@ TEST(DisplayModeSwitch, ASecondRestoreWithoutAStoreLeavesTheWindowWhereItIs) {
 }
 
 TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("race");
   SwitchRecorder rec;
   rec.pauseMs = 2000;
@@ -306,6 +334,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
 // Alt+Enter held down switches once, not on every auto-repeat; inside the about box Alt+Enter and
 // Ctrl+Enter neither press its default button nor reach the main window.
 TEST(DisplayModeSwitch, AHeldAltEnterSwitchesOnceAndInsideTheAboutBoxItDoesNothing) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("held");
   SwitchRecorder rec;
   std::size_t eventsAfterHold = 0;
@@ -445,6 +474,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 // The mode a run ends in and its whole-factor scaling come back at the next start, once the name has been
 // asked; --window, a damaged file and a failed switch each keep the game in the window.
 TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   enum class Play { Nothing, AltEnter, FailingAltEnter };
   struct Case {
     const char* what;

@@ -39,14 +39,14 @@ foreach(row ${rows})
   endforeach()
 endforeach()
 # The error is one line before the usage.
-execute_process(COMMAND ${PROGRAM} --nope ERROR_VARIABLE err OUTPUT_QUIET RESULT_VARIABLE rc TIMEOUT 20)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --nope ERROR_VARIABLE err OUTPUT_QUIET RESULT_VARIABLE rc TIMEOUT 20)
 string(FIND "${err}" "\nUsage:" at)
 string(SUBSTRING "${err}" 0 ${at} first)
 if(first MATCHES "\n")
   message(FATAL_ERROR "the error takes more than one line:\n${err}")
 endif()
 # A recording that cannot be written ends start-up with one clear line.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env BRIMTO_RECORD=/nonexistent-folder/game.replay ${PROGRAM}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env BRIMTO_RECORD=/nonexistent-folder/game.replay ${EMULATOR} ${PROGRAM}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
 if(NOT rc STREQUAL "1" OR NOT err STREQUAL "brimto: cannot write the recording /nonexistent-folder/game.replay\n")
   message(FATAL_ERROR "an unwritable recording: status ${rc}, standard error:\n${err}")

@@ -171,6 +171,12 @@ TEST(TextFileReadTest, MisusedFilesRecordTheRuntimeCodesAndTouchNothing) {
 
 class TextFileDiskTest : public ScratchFolderTest {};
 
+#ifdef _WIN32
+constexpr int kMissingFolder = ioInvalidFilename;  // Windows says "path not found" there, as it always has
+#else
+constexpr int kMissingFolder = ioFileNotFound;  // POSIX has the one ENOENT for a file and for its folder
+#endif
+
 TEST_F(TextFileDiskTest, TheCheckRaisesTheMostRecentFailure) {
   // The failed open records 2; the reads after it record 104, which the check raises.
   TextFile in;
@@ -182,7 +188,7 @@ TEST_F(TextFileDiskTest, TheCheckRaisesTheMostRecentFailure) {
 
   TextFile out;
   out.Create(dir_ / "no-such-folder" / "file");
-  EXPECT_EQ(out.LastError(), ioFileNotFound);
+  EXPECT_EQ(out.LastError(), kMissingFolder);
   out.Write("Player");
   EXPECT_EQ(IOErrorOf([&] { out.Check(); }), "I/O error 105");
 
