@@ -1,12 +1,15 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
 # make uninstall, make package, make windows. Each target first installs any missing Debian package through apt-get.
 
-BUILD_PKGS := cmake ninja-build g++ pkg-config gettext libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-liberation2
-PACKAGE_PKGS := $(BUILD_PKGS) dpkg-dev
+# What the build needs is debian/control's Build-Depends (tools/build-depends.sh reads it; debhelper only
+# for the package). build-essential is implied there, as Debian implies it.
+DEB_BUILD_DEPS := $(shell tools/build-depends.sh)
+BUILD_PKGS := g++ fonts-liberation2 $(filter-out debhelper,$(shell tools/build-depends.sh --no-check))
+PACKAGE_PKGS := build-essential $(DEB_BUILD_DEPS)
 # The Windows build: the cross compiler, Debian's source packages unpacked (dpkg-source), Wine to run it.
 WINDOWS_PKGS := cmake ninja-build gettext g++-mingw-w64-x86-64 dpkg-dev python3 fonts-liberation2 util-linux wine wine64 \
                 nsis zip
-TEST_PKGS  := $(PACKAGE_PKGS) googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick openbox \
+TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
               libbenchmark-dev $(WINDOWS_PKGS)
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
@@ -53,21 +56,15 @@ install: build
 uninstall:
 	cmake -DMANIFEST=build/install_manifest.txt -P cmake/Uninstall.cmake
 
-# The Debian package, built as a distribution would: /usr/games, the distribution's hardening flags,
-# stripped, dependencies from dpkg-shlibdeps. The .deb lands in build-deb/.
+# The Debian packages, built from debian/ by dpkg-buildpackage in a clean copy of the tree: /usr/games,
+# the distribution's hardening flags, stripped with a -dbgsym package, dependencies from dpkg-shlibdeps.
+# The .dsc, the .deb files and the .changes land in build-deb/. NOCHECK=1 skips the headless tests in it.
 package: deps-package
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBRIMTO_DEBIAN_DOCS=ON \
-	  "-DCMAKE_C_FLAGS=$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build build-deb -j $(JOBS)
-	cd build-deb && cpack -G DEB
+	$(if $(NOCHECK),DEB_BUILD_OPTIONS=nocheck) tools/build-package.sh build-deb $(JOBS)
 
-# The Windows build: build-windows/brimto.exe, 64-bit, cross-built with mingw-w64 on SDL2, FreeType and
-# SDL2_ttf built static from Debian's source packages into a cache outside the tree (tools/build-deps.sh;
-# a second build reuses it). The Liberation fonts are put beside it in build-windows/fonts.
+# The Windows build: build-windows/brimto.exe, 64-bit, cross-built with mingw-w64 on SDL2, FreeType,
+# HarfBuzz and SDL2_ttf built static from Debian's source packages into a cache outside the tree
+# (tools/build-deps.sh; a second build reuses it). The Liberation fonts are put beside it in build-windows/fonts.
 WINDOWS_CONFIGURE = prefix=$$(tools/build-deps.sh --target windows --jobs $(JOBS)) && \
 	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DBRIMTO_DEPS_PREFIX="$$prefix" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -75,10 +72,12 @@ windows: deps-windows
 	$(WINDOWS_CONFIGURE)
 	cmake --build build-windows -j $(JOBS) --target brimto brimto_fonts
 
-# The package is built first, so the tests check the .deb of these sources. The benchmarks are built (not
-# run) with the tests, so a change that breaks them shows at once. The Windows build's program is checked
-# from the Linux build's tests (label windows); its unit and headless tests run under Wine.
-test: deps-test package windows
+# The package is built first (without its own run of the headless tests, which follow here), so the tests
+# check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
+# breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
+# windows); its unit and headless tests run under Wine.
+test: deps-test windows
+	$(MAKE) package NOCHECK=1
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
 	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows
 	cmake --build build -j $(JOBS)

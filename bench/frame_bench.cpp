@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -112,7 +113,9 @@ void BM_UnchangedIdleTick(benchmark::State& state) {
   TimeAgainstBaseline(state, [&p] { p.main->DXTimerTimer(kLag); });
   state.SetLabel(p.RendererName());
 }
-BENCHMARK(BM_UnchangedIdleTick)->UseManualTime();
+// The tick is so cheap that the benchmark library would run it (and the floor beside it) for a minute before
+// its own time added up; a fixed count gives a steady figure in a second.
+BENCHMARK(BM_UnchangedIdleTick)->Iterations(3000)->UseManualTime();
 
 // The tick's own cost with an empty field: can-draw test, clear, slide and present, nothing drawn.
 void BM_EmptyFieldTick(benchmark::State& state) {
@@ -198,6 +201,37 @@ void BM_RaceTick(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceTick)->Arg(0)->Arg(1)->Arg(0)->UseManualTime();
 
+// A race tick in each of the window sizes players use (targets.h lists them): the frame scaled as the
+// display scales it (whole factors, sharp bilinear), against the frame floor F of the same run.
+void BM_RaceTickAtScale(benchmark::State& state) {
+  const ScaleMode& mode = kScaleModes[static_cast<std::size_t>(state.range(0))];
+  Program& p = Shared();
+  p.Resize(mode.width, mode.height);
+  GameState& s = p.state;
+  s.Racing = true;
+  s.StartHold = false;
+  s.ChosenRacer = 1;
+  s.PanelShift = 200;
+  RaceField& field = p.main->Field;
+  auto rewind = [&field] {
+    for (Racer& r : field.Racers) r.X = 10 - 10 * r.Number;
+  };
+  rewind();
+  for (Racer& r : field.Racers) r.StepCount = 1000;
+  TimeAgainstBaseline(state, [&] {
+    if (field.RacerNo(1).X > 4000 || field.RacerNo(4).X > 4000) rewind();
+    p.Frame();
+  });
+  s.Racing = false;
+  s.PanelShift = 0;
+  rewind();
+  const FrameFit fit = p.main->DXDraw.CurrentFit();
+  state.SetLabel(std::string(mode.name) + ": " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
+                 ", frame " + std::to_string(fit.W) + "x" + std::to_string(fit.H) + ", " + p.RendererName());
+  p.Resize(640, 480);
+}
+BENCHMARK(BM_RaceTickAtScale)->DenseRange(0, static_cast<int>(std::size(kScaleModes)) - 1)->UseManualTime();
+
 // What the recording adds to each tick besides a few short lines: the hash of the 640 x 480 frame.
 void BM_FrameHash(benchmark::State& state) {
   Program& p = Shared();
@@ -240,7 +274,10 @@ BENCHMARK(BM_IdleFrameScaledTo1920x1080)->UseManualTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksWithTargets(argc, argv,
-                                  {{"BM_RaceTick", "ratio_to_F", 2.0, "race tick (Racing, moving view)"},
-                                   {"BM_UnchangedIdleTick", "ratio_to_F", 0.05, "unchanged idle tick"}});
+  std::vector<BenchTarget> targets{{"BM_RaceTick", "ratio_to_F", 2.0, "race tick (Racing, moving view)"},
+                                   {"BM_UnchangedIdleTick", "ratio_to_F", 0.05, "unchanged idle tick"}};
+  for (std::size_t i = 0; i < std::size(kScaleModes); ++i)
+    targets.push_back({"BM_RaceTickAtScale/" + std::to_string(i), "ratio_to_F", kScaleModes[i].limit,
+                       std::string("race tick, ") + kScaleModes[i].name});
+  return RunBenchmarksWithTargets(argc, argv, std::move(targets));
 }

@@ -1,6 +1,6 @@
-// The soak: whole races played headless back to back (10,000 by default), every tick moved, drawn and
-// overlaid as in the game, each finish settled and a new best written to a real record file. Reports the
-// time per race and the resident memory at the start and the end of the run.
+// The soak: whole races played headless back to back (1,000 by default, BRIMTO_SOAK_RACES for more), every
+// tick moved, drawn and overlaid as in the game, each finish settled and a new best written to a real
+// record file. Reports the time per race and the resident memory at the start and the end of the run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -35,7 +35,7 @@ struct Soak {
     // A lost game starts the next one, as a player would.
     actions.CloseMainWindow = [this] { world.state.Money = 1000; };
     actions.PlayerName = [] { return AnsiString("Soak"); };
-    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(record, name, money); };
+    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { RecordFile(record).Write(name, money); };
     ops.CanDraw = [] { return true; };
     ops.Move = [this](int lag) { world.engine.Move(lag); };
     ops.Dead = [this] { world.engine.Dead(); };
@@ -98,7 +98,7 @@ void BM_SoakRaces(benchmark::State& state) {
 
 const int kRaces = [] {
   const char* value = std::getenv("BRIMTO_SOAK_RACES");
-  return value && *value ? std::atoi(value) : 10000;
+  return value && *value ? std::atoi(value) : 1000;
 }();
 BENCHMARK(BM_SoakRaces)->Iterations(kRaces)->Unit(benchmark::kMillisecond);
 

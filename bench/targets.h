@@ -10,7 +10,22 @@
 #include <string>
 #include <vector>
 
-// A figure of one benchmark (its name up to the first '/') that must stay at or below a limit.
+// The window sizes a race tick is measured at (BM_RaceTickAtScale/index), each with its limit in F.
+struct ScaleMode {
+  const char* name;
+  int width, height;
+  double limit;
+};
+inline constexpr ScaleMode kScaleModes[] = {
+    {"scale 1", 640, 480, 2.0},
+    {"scale 2", 1280, 960, 3.2},
+    {"scale 3", 1920, 1440, 5.0},
+    {"2.25 sharp", 1920, 1080, 5.0},
+    {"1.6 sharp", 1024, 768, 3.2},
+};
+
+// A figure of one benchmark that must stay at or below a limit: named by the benchmark's function alone
+// (the last of its runs counts) or with its arguments ("BM_RaceTickAtScale/2").
 struct BenchTarget {
   std::string benchmark;
   std::string counter;
@@ -25,8 +40,12 @@ class TargetReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
-      for (const auto& [counter, value] : run.counters) figures_[name + ":" + counter] = value.value;
+      const std::string name = run.run_name.function_name;
+      const std::string withArgs = run.run_name.args.empty() ? name : name + "/" + run.run_name.args;
+      for (const auto& [counter, value] : run.counters) {
+        figures_[name + ":" + counter] = value.value;
+        figures_[withArgs + ":" + counter] = value.value;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -1,5 +1,5 @@
 // The program as a player runs it, measured from outside: its own Xvfb, the real executable, real X input.
-// Prints each figure beside its target. Usage: outside_measure [startup|cpu|pacing|memory|all] [races]
+// Prints each figure beside its target. Usage: outside_measure [startup|cpu|pacing|memory|scaled|all] [races]
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/select.h>
@@ -50,7 +50,7 @@ std::string Fixed(double v, int digits, const char* unit) {
 // The real game under the shim, on its own data folder; stopped by its pid when this object goes.
 class Game {
  public:
-  Game(const e2e::XServer& x, const std::string& name, int timeWarp = 1) {
+  Game(const e2e::XServer& x, const std::string& name, int timeWarp = 1, std::vector<std::string> args = {}) {
     home_ = e2e::FreshDataHome("outside-" + name);
     presentLog_ = home_ / "presents.bin";
     frameLog_ = home_ / "frames.bin";
@@ -59,6 +59,7 @@ class Game {
     if (pid_ == 0) {
       setenv("DISPLAY", x.Display().c_str(), 1);
       setenv("XDG_DATA_HOME", home_.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);  // the mode it ends in stays with this game
       setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("LD_PRELOAD", g_shim.c_str(), 1);
@@ -71,7 +72,10 @@ class Game {
         dup2(fileno(f), 2);
       }
       const std::string bin = e2e::GameBinary().string();
-      execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(bin.c_str())};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(bin.c_str(), argv.data());
       _exit(127);
     }
   }
@@ -94,6 +98,13 @@ class Game {
     if (ended_) return true;
     ended_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
     return ended_;
+  }
+  // Time on a processor in seconds, to the nanosecond (the scheduler's own count, not clock ticks).
+  double RunSeconds() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+    unsigned long long ns = 0;
+    in >> ns;
+    return static_cast<double>(ns) / 1e9;
   }
   // utime + stime in seconds.
   double CpuSeconds() const {
@@ -356,6 +367,75 @@ void MeasureRaces(const e2e::XServer& x, int races) {
               processes == 1 ? "" : "s", worstGrowth);
 }
 
+// A race's share of a core in each mode players use on a 1920 x 1080 screen, against the 640 x 480 window
+// of the same run: full screen (2.25 times, sharp bilinear), full screen with whole factors (2 times,
+// bars), and the window at twice its size (--scale 2). Each figure is the median of five 2-second
+// samples of the scheduler's own count, taken within one race.
+void MeasureScaledRaces(int samples) {
+  e2e::XServer x(1920, 1080, true);
+  struct Mode {
+    const char* what;
+    std::vector<std::string> args;
+    bool fullScreen;
+    double limit;  // times the window's share; 0: the window itself
+  };
+  const Mode modes[] = {
+      {"window 640x480", {"--window"}, false, 0},
+      {"full screen 1920x1080 (2.25x, sharp)", {"--window"}, true, 2.5},
+      {"full screen 1920x1080 --integer-scale (2x)", {"--window", "--integer-scale"}, true, 1.8},
+      {"--scale 2 window 1280x960", {"--window", "--scale", "2"}, false, 1.6},
+  };
+  std::printf("  race, %% of a core (median of %d samples of 2 s) on a 1920x1080 screen under openbox:\n", samples);
+  double window = 0;
+  for (const Mode& mode : modes) {
+    Game game(x, "scaled", 1, mode.args);
+    const auto mainWindow = PassNameDialog(x);
+    if (!mainWindow) throw std::runtime_error("the name dialog did not close; see " + (game.Home() / "game.log").string());
+    if (mode.fullScreen) {
+      x.Key("alt+Return");
+      const bool whole = e2e::Eventually(
+          [&] {
+            const e2e::Geometry g = x.WindowGeometry(*mainWindow);
+            return g.width == 1920 && g.height == 1080;
+          },
+          5s, 50ms);
+      if (!whole) throw std::runtime_error(std::string("no full screen for ") + mode.what);
+      std::this_thread::sleep_for(500ms);
+    }
+    const e2e::Geometry client = x.WindowGeometry(*mainWindow);
+    e2e::FrameView view = e2e::FrameView::Of(client);
+    if (std::find(mode.args.begin(), mode.args.end(), "--integer-scale") != mode.args.end()) {
+      // Whole factors only: the frame at n times its size, centred between bars.
+      const int n = std::max(1, std::min(client.width / view.kFrameWidth, client.height / view.kFrameHeight));
+      view.width = view.kFrameWidth * n;
+      view.height = view.kFrameHeight * n;
+      view.x = client.x + (client.width - view.width) / 2;
+      view.y = client.y + (client.height - view.height) / 2;
+    }
+    e2e::MoveTo(x, view, layout::kField);
+    std::this_thread::sleep_for(500ms);
+    StartRace(x, view);
+    std::this_thread::sleep_for(1s);
+    std::vector<double> shares;
+    for (int i = 0; i < samples; ++i) {
+      const double c0 = game.RunSeconds();
+      const auto t0 = Steady::now();
+      std::this_thread::sleep_for(2s);
+      const double c1 = game.RunSeconds();
+      shares.push_back((c1 - c0) / std::chrono::duration<double>(Steady::now() - t0).count());
+    }
+    const double share = Median(shares);
+    if (mode.limit == 0) {
+      window = share;
+      Report(mode.what, Fixed(share * 100, 2, " % of a core"), "(the measure)", share > 0);
+      continue;
+    }
+    const double ratio = window > 0 ? share / window : 0;
+    Report(mode.what, Fixed(share * 100, 2, " %, ") + Fixed(ratio, 2, " x window"), "<= " + Fixed(mode.limit, 1, " x"),
+           window > 0 && ratio <= mode.limit);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -372,6 +452,7 @@ int main(int argc, char** argv) {
     if (what == "startup" || what == "all") MeasureStartup(x, 10);
     if (what == "cpu" || what == "pacing" || what == "all") MeasureRunningGame(x, what != "pacing", what != "cpu");
     if (what == "memory" || what == "all") MeasureRaces(x, races);
+    if (what == "scaled" || what == "all") MeasureScaledRaces(5);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "outside_measure: %s\n", e.what());
     return 1;

@@ -32,7 +32,8 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
                     : std::make_unique<GameRecorder>(seams.recordGameTo, seams.seeds ? *seams.seeds : clockSeeds_)),
       seeds_(recorder_ ? static_cast<SeedSource&>(*recorder_)
                        : seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_)),
-      recordPath_(seams.recordPath) {
+      recordPath_(seams.recordPath),
+      recordFile_(seams.recordPath) {
   // Design.
   Caption = "Brimto!";
   ClientWidth = 640;
@@ -74,7 +75,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   };
   // The pictures are part of the design.
   LoadImageCatalogue(ImageList, seams.language == Language::English ? "en" : "");
-  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
+  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon256")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
   BindFrameOps();
 
   // The timer runs from the moment the design is loaded; its ticks wait for the display.
@@ -108,7 +109,11 @@ void TMainForm::BindFrameOps() {
   };
   ops_.Move = [this](int lag) { DXSpriteEngine.Move(lag); };
   ops_.Dead = [this] { DXSpriteEngine.Dead(); };
-  ops_.Clear = [this] { DXDraw.BackSurface()->Fill(0); };
+  ops_.Clear = [this] {
+    // The frame is drawn anew; where the road covers the whole surface a clear would change no pixel.
+    DXDraw.BeginFrame();
+    if (!DXSpriteEngine.Engine().SurfaceCovered()) DXDraw.BackSurface()->Fill(0);
+  };
   ops_.Draw = [this] { DXSpriteEngine.Draw(); };
   ops_.Settle = [this] {
     SettlementActions actions;
@@ -127,7 +132,7 @@ void TMainForm::BindFrameOps() {
     };
     actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
       // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
-      if (auto kept = WriteRecord(recordPath_, name, money)) {
+      if (auto kept = recordFile_.Write(name, money)) {
         State.RecordName = kept->Name;
         State.RecordMoney = kept->Money;
       }
@@ -171,7 +176,7 @@ void TMainForm::FormCreate() {
   // so the game starts with its money, its seed and its road.
   if (recorder_) recorder_->RecordFileBefore(recordPath_);
   try {
-    ReadOrCreateRecord(recordPath_, State.RecordName, State.RecordMoney);
+    recordFile_.ReadOrCreate(State.RecordName, State.RecordMoney);
   } catch (const std::exception& e) {
     Application().ShowException(e);
   }

@@ -22,6 +22,7 @@
 #include "platform/ui/forms.h"
 #include "platform/gfx/sprites.h"
 #include "platform/system/language.h"
+#include "storage/record_file.h"
 
 class Clock;
 class TForm1;
@@ -120,6 +121,7 @@ class TMainForm : public TDXForm {
   std::unique_ptr<GameRecorder> recorder_;  // only while recording
   SeedSource& seeds_;
   std::filesystem::path recordPath_;
+  RecordFile recordFile_;
   FrameOps ops_;
   int lagCount_ = 0;
   ShownFrameKey shownKey_;

@@ -2,6 +2,7 @@
 #include "app/name_dialog.h"
 
 #include "app/main_form.h"
+#include "display/embedded_assets.h"
 #include "game/tables.h"
 #include "game/texts.h"
 
@@ -11,6 +12,8 @@ TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   ClientWidth = 161;
   ClientHeight = 70;
   Position = poScreenCenter;
+  // The program's icon, as on the main window, for the task bar and Alt+Tab while the dialog is alone.
+  if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon256")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
 
   Label1 = Add<TLabel>();
   Label1->Left = 8;

@@ -7,6 +7,7 @@
 #include "game/layout.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
+#include "platform/system/clock.h"
 #include "platform/system/screen_scale.h"
 #include "storage/settings_file.h"
 
@@ -38,6 +39,8 @@ int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHo
   app.ResetForNextRun();
   app.Initialize();
   app.Title = ApplicationTitle;
+  // The loop's idle waits pass on the program's clock, so a test's clock sees them.
+  app.SetClock(seams.clock ? seams.clock : &SystemClock());
   // One scale for every window, chosen before the first one (even an error box at start-up) is made.
   const ClientSize design;
   TScreen::SetPixelScale(ScaleFactorForScreen(seams.scale.value_or(0), design.Width, design.Height));
@@ -59,6 +62,7 @@ int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHo
     }
   }
   app.ResetForNextRun();
+  app.SetClock(&SystemClock());
   TScreen::SetPixelScale(1);
   return 0;
 }

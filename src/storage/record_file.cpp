@@ -38,16 +38,6 @@ class TemporaryGuard {
   bool kept_ = false;
 };
 
-// Writing through a link writes the file it names, as opening the link would.
-fs::path WriteTarget(const fs::path& file) {
-  std::error_code ec;
-  if (fs::is_symlink(file, ec)) {
-    fs::path resolved = fs::weakly_canonical(file, ec);
-    if (!ec) return resolved;
-  }
-  return file;
-}
-
 // The record the file holds now, if it can be read whole. Its close is not checked: the file was
 // only read.
 std::optional<StoredRecord> CurrentRecord(const fs::path& file) {
@@ -73,8 +63,9 @@ void ReplaceRecord(const fs::path& target, std::string_view name, std::int32_t m
   std::error_code ec;
   TextFile out;
   // A folder, or a file that may not be written, where the record should be fails the creation,
-  // as it would fail a plain create; the writes then report "not open for output".
-  const bool present = fs::exists(target, ec);
+  // as it would fail a plain create; the writes then report "not open for output". A link there is only
+  // a name to replace: what it points to is neither written nor asked about.
+  const bool present = !fs::is_symlink(target, ec) && fs::exists(target, ec);
   if (!present || FileWritable(target))
     out.CreateTemporaryBeside(target);
   else
@@ -144,32 +135,37 @@ void ReadRecord(TextFile& file, AnsiString& name, std::int32_t& money) {
   file.Check();
 }
 
-void ReadOrCreateRecord(const fs::path& file, AnsiString& name, std::int32_t& money) {
-  const fs::path target = WriteTarget(file);
+void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
   {
     std::error_code ec;
     // A write killed before its rename leaves its temporary file; it is of no use to anyone.
-    FolderLock lock(target.parent_path());
-    if (lock.Held() && fs::is_regular_file(fs::symlink_status(TemporaryPathOf(target), ec)))
-      RemoveFile(TemporaryPathOf(target));
+    FolderLock lock(file_.parent_path());
+    if (lock.Held() && fs::is_regular_file(fs::symlink_status(TemporaryPathOf(file_), ec)))
+      RemoveFile(TemporaryPathOf(file_));
   }
-  if (FileExists(file)) {
+  if (FileExists(file_)) {
     TextFile in;  // closed on the way out, also when a check raises
-    in.OpenRead(file);
+    in.OpenRead(file_);
     ReadRecord(in, name, money);
+    seen_ = StoredRecord{name, money};
     return;
   }
   // A folder that cannot be created shows as the failure to create the file.
-  ForceDirectories(file.parent_path());
-  FolderLock lock(target.parent_path());
-  ReplaceRecord(target, "Player", 1000);
+  ForceDirectories(file_.parent_path());
+  FolderLock lock(file_.parent_path());
+  ReplaceRecord(file_, "Player", 1000);
+  seen_ = StoredRecord{"Player", 1000};
 }
 
-std::optional<StoredRecord> WriteRecord(const fs::path& file, const AnsiString& name, std::int32_t money) {
-  const fs::path target = WriteTarget(file);
-  FolderLock lock(target.parent_path());
-  if (std::optional<StoredRecord> current = CurrentRecord(target); current && current->Money > money)
+std::optional<StoredRecord> RecordFile::Write(const AnsiString& name, std::int32_t money) {
+  FolderLock lock(file_.parent_path());
+  // A file as this run last saw it is this run's own: the record in memory replaces it, whatever it
+  // holds (the created defaults are never loaded).
+  if (std::optional<StoredRecord> current = CurrentRecord(file_); current && current != seen_ && current->Money > money) {
+    seen_ = current;
     return current;
-  ReplaceRecord(target, name, money);
+  }
+  ReplaceRecord(file_, name, money);
+  seen_ = StoredRecord{name, money};
   return std::nullopt;
 }

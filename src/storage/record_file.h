@@ -39,21 +39,36 @@ std::vector<std::filesystem::path> FormerRecordFilePaths();
 // EInOutError.
 void ReadRecord(TextFile& file, AnsiString& name, std::int32_t& money);
 
-// Start-up: removes the temporary file a crashed write left, then reads the record when the file
-// exists; otherwise creates the missing folders and the file with "Player" and "1000", leaving
-// `name` and `money` untouched. The file is closed also when reading it fails. Raises EInOutError.
-void ReadOrCreateRecord(const std::filesystem::path& file, AnsiString& name, std::int32_t& money);
-
 struct StoredRecord {
   AnsiString Name;
   std::int32_t Money = 0;
+  bool operator==(const StoredRecord&) const = default;
 };
 
-// Replaces the file with the two lines `name` and `money`, CR LF after each. The new contents
-// are written to a temporary file beside it and renamed over it, so a write that fails keeps the
-// old file as it was and leaves no temporary file. The folder is not created. Raises EInOutError
-// with the code the plain rewrite would report at the same step.
-// Another copy of the game may have written a better record since this one read the file: under
-// the folder's lock the file is read again, and when it holds more money it is kept and returned.
-std::optional<StoredRecord> WriteRecord(const std::filesystem::path& file, const AnsiString& name,
-                                        std::int32_t money);
+// The record file of one run of the game. It remembers the record it last saw in the file (read at
+// start-up, created, or written), so a write can tell whether another copy of the game changed the file
+// since; one copy alone behaves exactly as if it were the only writer.
+class RecordFile {
+ public:
+  explicit RecordFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+  const std::filesystem::path& Path() const { return file_; }
+
+  // Start-up: removes the temporary file a crashed write left, then reads the record when the file
+  // exists; otherwise creates the missing folders and the file with "Player" and "1000", leaving
+  // `name` and `money` untouched. The file is closed also when reading it fails. Raises EInOutError.
+  void ReadOrCreate(AnsiString& name, std::int32_t& money);
+
+  // Replaces the file with the two lines `name` and `money`, CR LF after each. The new contents are
+  // written to a temporary file beside it and renamed over the record's name (a link there is replaced,
+  // never written through), so a write that fails keeps the old file as it was and leaves no temporary
+  // file. The folder is not created. Raises EInOutError with the code the plain rewrite would report at
+  // the same step.
+  // Under the folder's lock the file is read again: when another copy changed it since this run saw it
+  // and it holds more money, it is kept and returned.
+  std::optional<StoredRecord> Write(const AnsiString& name, std::int32_t money);
+
+ private:
+  std::filesystem::path file_;
+  std::optional<StoredRecord> seen_;  // empty until this run has seen a whole record in the file
+};

@@ -39,6 +39,12 @@ class FakeClock final : public Clock {
     sleptPaceNs += deadline - paceNs;
     AdvanceNanoseconds(deadline - paceNs);
   }
+  // No event comes from a fake clock's wait: the whole time passes, and is counted.
+  std::uint64_t eventWaits = 0;
+  void WaitForEvent(std::uint32_t d) override {
+    ++eventWaits;
+    Advance(d);
+  }
   std::uint64_t jitterState_ = 0;
   void Advance(std::uint32_t d) { AdvanceNanoseconds(std::uint64_t{d} * 1000000u); }
   void AdvanceNanoseconds(std::uint64_t d) {

@@ -72,7 +72,7 @@ class Replay final : public SeedSource {
     }
     LoadImageCatalogue(images_);
     try {
-      ReadOrCreateRecord(recordPath_, state_.RecordName, state_.RecordMoney);
+      recordFile_.ReadOrCreate(state_.RecordName, state_.RecordMoney);
     } catch (const std::exception&) {
       // The program shows the error and starts all the same.
     }
@@ -143,7 +143,13 @@ class Replay final : public SeedSource {
       };
       actions.CloseMainWindow = [this] { Closed(); };
       actions.PlayerName = [this] { return replay::Unhex(log_.Take("player-name").at(1)); };
-      actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { WriteRecord(recordPath_, name, money); };
+      actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
+        // As in the game: a better record another copy stored stays, and shows.
+        if (auto kept = recordFile_.Write(name, money)) {
+          state_.RecordName = kept->Name;
+          state_.RecordMoney = kept->Money;
+        }
+      };
       SettleRace(state_, actions);
       const replay::Reader::Words w = log_.Take("race");
       if (ToInt(w.at(1)) != state_.Winner || ToInt(w.at(2)) != state_.Money)
@@ -196,6 +202,7 @@ class Replay final : public SeedSource {
   std::map<std::size_t, std::string> newFrames_;
   replay::Reader log_;
   std::filesystem::path recordPath_;
+  RecordFile recordFile_{recordPath_};
   TDXDraw draw_;
   TDXImageList images_{draw_};
   TDXSpriteEngine engine_{draw_};

@@ -1,5 +1,6 @@
 // Writes the game's 31 catalogue pictures, the English versions of those with lettering (in en/) and the
-// program icon (and its other sizes, in icons/) into the folder named on the command line.
+// program icon (its other sizes and an SVG in icons/, the windows' 256-pixel icon as icon256.bmp) into the
+// folder named on the command line.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -55,8 +56,12 @@ int main(int argc, char** argv) {
     put("brimto.png", encodePng(iconRgb));
     std::filesystem::create_directories(out / "icons");
     for (const int size : kThemeIconSizes) {
-      put("icons/brimto-" + std::to_string(size) + ".png", encodePng(paintIconAt(size)));
+      const Image sized = paintIconAt(size);
+      put("icons/brimto-" + std::to_string(size) + ".png", encodePng(sized));
+      // The windows' own icon, embedded in the program (which reads BMP), sharp in docks and Alt+Tab.
+      if (size == 256) put("icon256.bmp", encodeBmp24(sized));
     }
+    writeFile((out / "icons" / "brimto.svg").string(), drawIconSvg());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brimto_artgen: %s\n", e.what());
     return 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "raster.h"
@@ -37,8 +38,23 @@ enum class TileKind { UpNormal, UpHot, DownNormal, DownHot, Question };
 Image paintTile(TileKind kind);
 // Program icon, 32 x 32 in the 16 standard colours.
 IndexedImage paintIcon();
+// One shape of the icon drawn at its sizes, in icon units (pixels of the 32-pixel icon): the PNG sizes and
+// the SVG are drawn from the same list.
+struct IconPart {
+  enum Kind { Ellipse, LowerLid, RoundRect, Strokes } kind = Ellipse;
+  // Ellipse and LowerLid: centre x0, y0 and radii x1, y1 (a lower lid is that ellipse less itself moved up
+  // by r). RoundRect: corners x0, y0 and x1, y1, corner radius r. Strokes: the lines, pen radius r.
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0, r = 0;
+  std::vector<std::vector<Pt>> lines;
+  Rgb colour;
+};
+// The icon's shapes over its stone tiles, in painting order, for `unit` pixels per icon unit (the pen
+// grows at small sizes; the eyes' glints only show from 32 pixels up).
+std::vector<IconPart> iconFigure(double unit);
 // The same icon drawn for a size of its own (the installed icon theme's sizes), in full colour.
 Image paintIconAt(int size);
+// The icon as a scalable SVG, from the same shapes as the large sizes.
+std::string drawIconSvg();
 // The sizes the icon theme gets besides the 32-pixel icon itself.
 inline constexpr int kThemeIconSizes[] = {16, 24, 48, 64, 128, 256};
 

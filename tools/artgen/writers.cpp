@@ -1,10 +1,12 @@
-// Byte-exact encoders for the picture files the generator writes: BMP (24, 8 and 4 bits) and PNG.
+// Byte-exact encoders for the picture files the generator writes: BMP (24, 8 and 4 bits), PNG and text.
 #include "writers.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <stdexcept>
+
+#include <zlib.h>
 
 namespace artgen {
 
@@ -147,19 +149,13 @@ Bytes encodePng(const Image& img) {
       raw.push_back(img.at(x, y).b);
     }
   }
-  Bytes z{0x78, 0x01};  // zlib header: deflate, 32 KiB window, no dictionary
-  std::size_t pos = 0;
-  do {
-    const std::size_t len = std::min<std::size_t>(65535, raw.size() - pos);
-    const bool last = pos + len == raw.size();
-    z.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00 (stored)
-    put16(z, static_cast<std::uint32_t>(len));
-    put16(z, static_cast<std::uint32_t>(~len & 0xFFFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-             raw.begin() + static_cast<std::ptrdiff_t>(pos + len));
-    pos += len;
-  } while (pos < raw.size());
-  put32be(z, adler32(raw.data(), raw.size()));
+  // zlib at its best level; the result depends only on the bytes and the level, so every run writes the same.
+  uLongf zSize = compressBound(static_cast<uLong>(raw.size()));
+  Bytes z(zSize);
+  if (compress2(z.data(), &zSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("zlib could not compress a PNG's pixels");
+  }
+  z.resize(zSize);
 
   Bytes out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   Bytes ihdr;
@@ -177,5 +173,7 @@ void writeFile(const std::string& path, const Bytes& bytes) {
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!f) throw std::runtime_error("cannot write " + path);
 }
+
+void writeFile(const std::string& path, const std::string& text) { writeFile(path, Bytes(text.begin(), text.end())); }
 
 }  // namespace artgen

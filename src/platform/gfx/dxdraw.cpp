@@ -27,11 +27,15 @@ struct TDXDraw::Output {
   // The frame scaled on the processor, at the size it is shown.
   SDL_Texture* scaled = nullptr;
   int scaledWidth = 0, scaledHeight = 0;
-  SharpBilinearScaler scaler;
+  FrameScaler scaler;
   bool software = false;       // SDL's own software renderer, drawing into the window's surface
+  // The window surface whose bars around the frame were last drawn; anything that may have drawn over
+  // them (an expose, the renderer's own path) clears barsDrawn.
+  bool barsDrawn = false;
+  SDL_Surface* barsSurface = nullptr;
+  int barsWidth = 0, barsHeight = 0;
   FramePacer pacer;
-  // The frame on the screen now, and the output size it was shown at; stale after an expose or resize.
-  std::vector<std::uint16_t> shown;
+  // The output size the frame on the screen was shown at; stale after an expose or resize.
   int shownWidth = 0, shownHeight = 0;
   bool stale = true;
   void DropEnlarged() {
@@ -130,6 +134,22 @@ bool CoversTheScreen(SDL_Window* window) {
   }
 }
 
+// Black over everything of the surface outside the frame's place.
+void FillBars(SDL_Surface* surface, const FrameFit& fit) {
+  const SDL_Rect bars[4] = {{0, 0, surface->w, fit.Y},
+                            {0, fit.Y + fit.H, surface->w, surface->h - fit.Y - fit.H},
+                            {0, fit.Y, fit.X, fit.H},
+                            {fit.X + fit.W, fit.Y, surface->w - fit.X - fit.W, fit.H}};
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w <= 0 || bar.h <= 0) continue;
+    for (int y = bar.y; y < bar.y + bar.h; ++y)
+      FillPixels32(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * surface->pitch) +
+                       bar.x,
+                   static_cast<std::size_t>(bar.w), 0);
+  }
+}
+
 SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height) {
   return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
 }
@@ -215,6 +235,9 @@ void TDXDraw::Initialize() {
   try {
     if (InitializeFault) InitializeFault(Options.Contains(doFullScreen));
     back_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
+    shown_.reset();
+    shownIn_ = ShownIn::None;
+    begun_ = false;
     if (owner_ && owner_->Window()) {
       SDL_Window* window = owner_->Window();
       if (SDL_SetWindowFullscreen(window, Options.Contains(doFullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -290,6 +313,7 @@ bool TDXDraw::CanDraw() {
       output_->texture = CreateFrameTexture(output_->renderer, SurfaceWidth, SurfaceHeight - 1);
       output_->DropEnlarged();
       output_->stale = true;  // what the screen showed went with the old texture
+      output_->barsDrawn = false;
     }
     ++outputGeneration_;
     busy_ = false;
@@ -351,23 +375,40 @@ bool TDXDraw::Flip() {
 }
 
 bool TDXDraw::PresentToWindowSurface(int outputWidth, int outputHeight, int windowWidth, int windowHeight) {
-  // Only SDL's software renderer draws into the window's surface, and only a frame at its own size can be
-  // widened straight into it: that saves the texture upload and the renderer's copy of every frame.
-  const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
-  if (!PresentStraightToWindow || !output_->software || windowWidth != fw || windowHeight != fh ||
-      outputWidth != fw || outputHeight != fh)
+  // Only SDL's software renderer draws into the window's surface: there the frame is scaled straight into
+  // it in one pass, at every size, which saves the texture upload, the renderer's stretch and its clear.
+  if (!PresentStraightToWindow || !output_->software || outputWidth != windowWidth || outputHeight != windowHeight)
     return false;
+  const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
+  const FrameFit fit = CurrentFit();
+  const FrameScaling plan = PlanFrameScaling(fit.W, fit.H, fw, fh);
+  if (fit.W <= 0 || fit.H <= 0 || (plan.Linear && LinearScaling == LinearStep::Renderer)) return false;
   SDL_Window* window = owner_->Window();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || surface->w != fw || surface->h != fh)
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || surface->w != windowWidth ||
+      surface->h != windowHeight || fit.X < 0 || fit.Y < 0 || fit.X + fit.W > surface->w || fit.Y + fit.H > surface->h)
     return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  ExpandRgb565(*back_, fh, surface->pixels, surface->pitch);
+  // The bars around the frame are drawn only when the screen may not show them: a new surface (first
+  // frame, mode switch, resize) or an expose.
+  const bool drawBars = !output_->barsDrawn || output_->barsSurface != surface || output_->barsWidth != surface->w ||
+                        output_->barsHeight != surface->h;
+  if (drawBars) FillBars(surface, fit);
+  auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(fit.Y) * surface->pitch +
+             static_cast<std::ptrdiff_t>(fit.X) * 4;
+  output_->scaler.Scale(*back_, fh, plan.WholeFactor, fit.W, fit.H, at, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return SDL_UpdateWindowSurface(window) == 0;
+  output_->barsDrawn = true;
+  output_->barsSurface = surface;
+  output_->barsWidth = surface->w;
+  output_->barsHeight = surface->h;
+  if (drawBars) return SDL_UpdateWindowSurface(window) == 0;
+  const SDL_Rect frame{fit.X, fit.Y, fit.W, fit.H};
+  return SDL_UpdateWindowSurfaceRects(window, &frame, 1) == 0;
 }
 
 void TDXDraw::PresentThroughRenderer(int outputWidth, int outputHeight, int windowWidth, int windowHeight) {
+  output_->barsDrawn = false;  // the renderer draws the whole output itself
   // Only the top 480 rows are shown; they go up converted to the window's own 32-bit format, which
   // the software renderer can stretch on its fast path.
   void* pixels = nullptr;
@@ -429,21 +470,6 @@ void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
 
 bool TDXDraw::ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor) {
   if (LinearScaling == LinearStep::Renderer || (LinearScaling == LinearStep::Auto && !output_->software)) return false;
-  // SDL's software renderer draws into the window's surface: scale straight into it, once the bars the
-  // renderer was asked to clear are cleared. No texture of the screen's size is made, moved or copied.
-  if (output_->software) {
-    SDL_RenderFlush(output_->renderer);
-    SDL_Surface* surface = owner_ ? SDL_GetWindowSurface(owner_->Window()) : nullptr;
-    if (surface && surface->format->format == SDL_PIXELFORMAT_RGB888 && dst.x >= 0 && dst.y >= 0 &&
-        dst.x + dst.w <= surface->w && dst.y + dst.h <= surface->h &&
-        (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
-      auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(dst.y) * surface->pitch +
-                 static_cast<std::ptrdiff_t>(dst.x) * 4;
-      output_->scaler.Scale(*back_, SurfaceHeight - 1, wholeFactor, dst.w, dst.h, at, surface->pitch);
-      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-      return true;
-    }
-  }
   if (!output_->scaled || output_->scaledWidth != dst.w || output_->scaledHeight != dst.h) {
     if (output_->scaled) SDL_DestroyTexture(output_->scaled);
     output_->scaled = CreateFrameTexture(output_->renderer, dst.w, dst.h);
@@ -461,28 +487,54 @@ bool TDXDraw::ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor) {
   return true;
 }
 
+void TDXDraw::BeginFrame() {
+  if (!output_ || !back_) return;
+  if (!shown_) shown_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
+  // The frame sent last is still in the back surface: it becomes the shown copy, and the old copy's pixels
+  // are drawn over.
+  if (shownIn_ == ShownIn::Back && back_->SwapPixels(*shown_)) shownIn_ = ShownIn::Copy;
+  if (shownIn_ == ShownIn::Back) shownIn_ = ShownIn::None;  // could not swap: nothing kept
+  begun_ = true;
+}
+
 bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
   const int w = SurfaceWidth, rows = SurfaceHeight - 1;
-  auto& shown = output_->shown;
   const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint16_t);
-  bool same = !output_->stale && output_->shownWidth == outputWidth && output_->shownHeight == outputHeight &&
-              shown.size() == static_cast<std::size_t>(w) * rows;
-  if (shown.size() != static_cast<std::size_t>(w) * rows) shown.assign(static_cast<std::size_t>(w) * rows, 0);
-  for (int y = 0; y < rows; ++y) {
-    const void* row = static_cast<const std::uint8_t*>(back_->Pixels()) + static_cast<std::ptrdiff_t>(y) * back_->Pitch();
-    std::uint16_t* keep = shown.data() + static_cast<std::size_t>(y) * w;
-    if (same && std::memcmp(keep, row, rowBytes) == 0) continue;
-    same = false;
-    std::memcpy(keep, row, rowBytes);
-  }
+  const bool begun = begun_;
+  begun_ = false;
+  if (!shown_) shown_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
+  const bool comparable = !output_->stale && output_->shownWidth == outputWidth && output_->shownHeight == outputHeight &&
+                          shownIn_ == ShownIn::Copy;
   output_->stale = false;
   output_->shownWidth = outputWidth;
   output_->shownHeight = outputHeight;
-  return !same;
+  auto backRow = [this](int y) {
+    return static_cast<const std::uint8_t*>(back_->Pixels()) + static_cast<std::ptrdiff_t>(y) * back_->Pitch();
+  };
+  auto shownRow = [this](int y) {
+    return static_cast<std::uint8_t*>(shown_->Pixels()) + static_cast<std::ptrdiff_t>(y) * shown_->Pitch();
+  };
+  int y = 0;
+  if (comparable)
+    while (y < rows && std::memcmp(shownRow(y), backRow(y), rowBytes) == 0) ++y;
+  if (y == rows) return false;  // the screen shows it already
+  if (begun) {
+    // Drawn anew after a swap: the back surface is the frame on the screen now, kept without a copy.
+    shownIn_ = ShownIn::Back;
+    return true;
+  }
+  // Drawn over in place (a test, the overlay over the frames of a nested tick): the rows from the first
+  // that differs are copied, as there is no other buffer to keep the frame in.
+  for (; y < rows; ++y) std::memcpy(shownRow(y), backRow(y), rowBytes);
+  shownIn_ = ShownIn::Copy;
+  return true;
 }
 
 void TDXDraw::InvalidateOutput() {
-  if (output_) output_->stale = true;
+  if (output_) {
+    output_->stale = true;
+    output_->barsDrawn = false;
+  }
   ++outputGeneration_;
 }
 
@@ -500,6 +552,7 @@ void TDXDraw::Pace() {
   // Where present does not wait for the vertical blank (software renderer, virtual X servers), and for
   // frames that are not sent at all, sleep to the next deadline of a fixed grid instead of spinning.
   output_->pacer.Wait(PacingClock(), RefreshPeriod());
+  ++paced_;
 }
 
 void TDXDraw::PaceAfterPresent(std::uint64_t presentStart) {
@@ -511,4 +564,5 @@ void TDXDraw::PaceAfterPresent(std::uint64_t presentStart) {
     output_->pacer.Follow(now, period);
   else
     output_->pacer.Wait(PacingClock(), period);
+  ++paced_;
 }

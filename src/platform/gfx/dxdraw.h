@@ -103,6 +103,10 @@ class TDXDraw {
   // The back surface's one text canvas, kept between frames.
   TCanvas& Canvas() { return canvas_; }
   TRect SurfaceRect() const { return {0, 0, SurfaceWidth, SurfaceHeight}; }
+  // The frame about to be drawn covers the whole back surface anew (cleared or drawn over): the frame on
+  // the screen may go into the other buffer by a swap, so no shown frame is ever copied. Until this is
+  // called, the back surface keeps what it holds, the frame last shown included.
+  void BeginFrame();
   // Shows the top 640x480 of the back surface, paced to the display's refresh; true when the screen then
   // shows it (sent now, or already there).
   bool Flip();
@@ -125,6 +129,8 @@ class TDXDraw {
   void InvalidateOutput();
   // Frames actually sent to the screen.
   std::uint64_t PresentCount() const { return presents_; }
+  // Frames shown or kept with their pacing wait: a loop that moves this waited for the screen.
+  std::uint64_t PacedCount() const { return paced_; }
   // Moves whenever the screen stops showing what was last presented (initialised, restored, uncovered,
   // resized), so a frame key that holds it asks for a full redraw then.
   std::uint64_t OutputGeneration() const { return outputGeneration_; }
@@ -151,10 +157,17 @@ class TDXDraw {
   DisplayOwner* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;
+  // The frame on the screen, where it is: in shown_ (a swap or a copy put it there), still in back_ (sent
+  // and not begun anew since; drawn over in place, unless BeginFrame swaps it away first), or nowhere.
+  enum class ShownIn { None, Copy, Back };
+  std::unique_ptr<Surface> shown_;
+  ShownIn shownIn_ = ShownIn::None;
+  bool begun_ = false;  // BeginFrame since the last Flip
   TCanvas canvas_;
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   std::uint64_t presents_ = 0;
+  std::uint64_t paced_ = 0;
   FrameLog frameLog_;
   std::uint64_t outputGeneration_ = 0;
   bool busy_ = false;

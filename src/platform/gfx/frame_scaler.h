@@ -1,4 +1,4 @@
-// Sharp-bilinear scaling of the frame on the processor, for renderers that would filter it slowly.
+// Scaling the frame on the processor (whole factors, then linear for the rest), for renderers that would do it slowly.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +18,24 @@ struct ScaleTap {
 // frame pixel (inside a whole-factor block) the tap is that pixel alone, with weight 0.
 std::vector<ScaleTap> SharpBilinearTaps(int outSize, int frameSize, int wholeFactor);
 
-// Scales the top `rows` rows of an RGB565 frame to outWidth x outHeight XRGB8888 pixels at `out`.
-class SharpBilinearScaler {
+// Scales the top `rows` rows of an RGB565 frame to outWidth x outHeight XRGB8888 pixels at `out` in one pass:
+// each frame row is read once, widened and enlarged across (by wholeFactor, then linearly to outWidth where
+// that is not yet the width), and each output row is that row or a blend of two of them. At exactly
+// wholeFactor times the frame's size it is a nearest-neighbour enlargement.
+class FrameScaler {
  public:
   void Scale(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight, void* out, int outPitch);
 
  private:
+  void Plan(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight);
   const std::uint32_t* Row(const Surface& frame, int row);  // frame row `row`, widened and scaled across
-  std::vector<ScaleTap> columns_, rows_;
+  void ScaleAcross(const std::uint16_t* in, std::uint32_t* out);
+  std::vector<ScaleTap> rows_;
   int outWidth_ = 0, outHeight_ = 0, frameWidth_ = 0, frameRows_ = 0, factor_ = 0;
-  std::vector<std::uint32_t> widened_, left_, right_;
-  std::vector<std::uint16_t> columnWeights_, rowWeight_;
+  bool wholeAcross_ = false;  // the width is wholeFactor times the frame's: no blending across
+  std::vector<std::uint32_t> widened_;
+  std::vector<std::int32_t> from_, to_;   // each output column's two frame columns
+  std::vector<std::uint16_t> weightLanes_;  // each output column's weight of `to_`, in four 16-bit lanes
   std::vector<std::uint32_t> scaled_[2];  // the two frame rows the current output row blends
   int scaledRow_[2] = {-1, -1};
 };

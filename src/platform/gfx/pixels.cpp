@@ -62,3 +62,95 @@ void WidenRgb565(const std::uint16_t* in, std::uint32_t* out, std::size_t count)
 #endif
   WidenRgb565Plain(in + i, out + i, count - i);
 }
+
+void WidenRgb565EnlargedPlain(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor) {
+  const auto n = static_cast<std::size_t>(std::max(1, factor));
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t wide = 0;
+    WidenRgb565Plain(in + i, &wide, 1);
+    std::fill(out + i * n, out + (i + 1) * n, wide);
+  }
+}
+
+void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor) {
+  if (factor <= 1) {
+    WidenRgb565(in, out, count);
+    return;
+  }
+  const auto n = static_cast<std::size_t>(factor);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Eight pixels widened at a time (as WidenRgb565 does), then each spread over its n places.
+  const __m128i top5 = _mm_set1_epi16(0xF8), low3 = _mm_set1_epi16(0x07);
+  const __m128i top6 = _mm_set1_epi16(0xFC), low2 = _mm_set1_epi16(0x03);
+  auto widen8 = [&](const std::uint16_t* at, __m128i& lo, __m128i& hi) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
+    const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
+    const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
+    const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+    lo = _mm_unpacklo_epi16(gb, r);
+    hi = _mm_unpackhi_epi16(gb, r);
+  };
+  auto* o = reinterpret_cast<__m128i*>(out);
+  if (n == 2) {
+    for (; i + 8 <= count; i += 8) {
+      __m128i lo, hi;
+      widen8(in + i, lo, hi);
+      _mm_storeu_si128(o + i / 2, _mm_unpacklo_epi32(lo, lo));
+      _mm_storeu_si128(o + i / 2 + 1, _mm_unpackhi_epi32(lo, lo));
+      _mm_storeu_si128(o + i / 2 + 2, _mm_unpacklo_epi32(hi, hi));
+      _mm_storeu_si128(o + i / 2 + 3, _mm_unpackhi_epi32(hi, hi));
+    }
+  } else {
+    // Each pixel as four equal lanes, stored over its n places in steps of four; a store that runs into the
+    // next pixel's places is overwritten by that pixel, so the last group of eight is left to the plain loop.
+    for (; i + 16 <= count; i += 8) {
+      __m128i lo, hi;
+      widen8(in + i, lo, hi);
+      const __m128i lanes[8] = {_mm_shuffle_epi32(lo, 0x00), _mm_shuffle_epi32(lo, 0x55), _mm_shuffle_epi32(lo, 0xAA),
+                                _mm_shuffle_epi32(lo, 0xFF), _mm_shuffle_epi32(hi, 0x00), _mm_shuffle_epi32(hi, 0x55),
+                                _mm_shuffle_epi32(hi, 0xAA), _mm_shuffle_epi32(hi, 0xFF)};
+      std::uint32_t* at = out + i * n;
+      for (const __m128i& v : lanes) {
+        for (std::size_t k = 0; k < n; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k), v);
+        at += n;
+      }
+    }
+  }
+#endif
+  WidenRgb565EnlargedPlain(in + i, out + i * n, count - i, factor);
+}
+
+void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
+  const std::uint32_t wb = static_cast<std::uint32_t>(w), wa = 256 - wb;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t ca = (a[i] >> shift) & 0xFF, cb = (b[i] >> shift) & 0xFF;
+      mixed |= ((ca * wa + cb * wb + 128) >> 8) << shift;
+    }
+    out[i] = mixed;
+  }
+}
+
+void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes: a * (256 - w) + b * w + 128 stays below 65536.
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const __m128i wb = _mm_set1_epi16(static_cast<short>(w)), wa = _mm_set1_epi16(static_cast<short>(256 - w));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                    _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)), half), 8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                    _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)), half), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  BlendRowsPlain(a + i, b + i, w, out + i, count - i);
+}

@@ -1,4 +1,4 @@
-// The back surface's hot pixel loops: filling rows and widening RGB565 pixels to XRGB8888.
+// The display's hot pixel loops: filling rows, widening RGB565 pixels to XRGB8888 (also enlarged), blending rows.
 #pragma once
 
 #include <cstddef>
@@ -13,3 +13,12 @@ void FillPixels32(std::uint32_t* pixels, std::size_t count, std::uint32_t value)
 void WidenRgb565(const std::uint16_t* in, std::uint32_t* out, std::size_t count);
 // The same one pixel at a time: the loop for other processors, and the reference for the fast one.
 void WidenRgb565Plain(const std::uint16_t* in, std::uint32_t* out, std::size_t count);
+
+// Widened and enlarged across by a whole factor at once: each pixel becomes `factor` equal pixels in a row
+// (count * factor written). The plain variant is the reference.
+void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor);
+void WidenRgb565EnlargedPlain(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor);
+
+// Pixels of a and b mixed channel by channel, w 256ths of b (0..256), rounded: (a(256 - w) + bw + 128) / 256.
+void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
+void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);

@@ -260,6 +260,16 @@ void TBackgroundSprite::DoDraw() {
     }
 }
 
+bool TBackgroundSprite::CoversSurface() const {
+  if (!Tile || !Image || !Image->Built() || Image->Transparent || Image->Width() <= 0 || Image->Height() <= 0 ||
+      map_.empty() || !Engine() || !Engine()->GetSurface())
+    return false;
+  for (const TSprite* s = this; s; s = s->Parent())
+    if (!s->Visible) return false;
+  const int patterns = Image->PatternCount();
+  return std::all_of(map_.begin(), map_.end(), [patterns](int chip) { return chip >= 0 && chip < patterns; });
+}
+
 // ---- TSpriteEngine -----------------------------------------------------------------------------
 
 TSpriteEngine::TSpriteEngine() : TSprite(RootTag{}, this) {}
@@ -283,6 +293,13 @@ void TSpriteEngine::Draw() {
   drawCount_ = 0;
   if (!surface_ || !Visible) return;
   for (int i = 0; i < DrawListCount(); ++i) DrawListItems(i)->Draw();
+}
+
+bool TSpriteEngine::SurfaceCovered() const {
+  for (int i = 0; i < DrawListCount(); ++i)
+    if (const auto* background = dynamic_cast<const TBackgroundSprite*>(DrawListItems(i)))
+      if (background->CoversSurface()) return true;
+  return false;
 }
 
 void TSpriteEngine::Dead() {

@@ -132,6 +132,8 @@ class TBackgroundSprite : public TSprite {
   int OfsY() const;
   // Tiled: the whole surface, so it is never culled.
   TRect BoundsRect() const override;
+  // Its draw sets every pixel of the engine's surface: tiled, shown, every chip an opaque pattern.
+  bool CoversSurface() const;
 
  protected:
   void DoDraw() override;
@@ -161,6 +163,9 @@ class TSpriteEngine : public TSprite {
 
   // Sprites drawn by the last draw pass.
   int DrawCount() const { return drawCount_; }
+  // Some background sprite of the top level draws over every pixel of the surface, so whatever the surface
+  // held before the draw pass cannot show (a clear before it would change nothing).
+  bool SurfaceCovered() const;
 
  protected:
   void AppendOwnDrawKey(std::vector<std::uint64_t>& key) const override;

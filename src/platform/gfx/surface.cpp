@@ -66,6 +66,18 @@ TColor Surface::PixelColor(std::uint32_t pixel) const {
   return RGBColor(r, g, b);
 }
 
+bool Surface::SwapPixels(Surface& other) {
+  SDL_Surface* a = surface_;
+  SDL_Surface* b = other.surface_;
+  if (!a || !b || a->w != b->w || a->h != b->h || a->pitch != b->pitch || a->format->format != b->format->format ||
+      (a->flags & (SDL_PREALLOC | SDL_RLEACCEL)) != 0 || (b->flags & (SDL_PREALLOC | SDL_RLEACCEL)) != 0 ||
+      (a->flags & SDL_SIMD_ALIGNED) != (b->flags & SDL_SIMD_ALIGNED) || a->locked || b->locked)
+    return false;
+  // Both own memory allocated the same way, so either frees the other's.
+  std::swap(a->pixels, b->pixels);
+  return true;
+}
+
 void Surface::Fill(std::uint32_t pixel) {
   // Our own loops, not SDL's fill: that one uses streaming stores, which push the surface out of the cache
   // just before the frame's blits read and write it again. Rows without padding are filled as one run.

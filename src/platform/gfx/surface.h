@@ -74,6 +74,10 @@ class Surface {
   void Draw(const Surface& src, int x, int y);
   void DrawKeyed(const Surface& src, int x, int y, std::uint32_t key);
 
+  // Exchanges the pixels of two surfaces of one size and format (no pixel is copied); false, and nothing
+  // changes, when they differ in either.
+  bool SwapPixels(Surface& other);
+
   void* Pixels();
   const void* Pixels() const;
   int Pitch() const;

@@ -24,6 +24,8 @@ class SdlClock final : public Clock {
   void SleepUntilPace(std::uint64_t deadline) override {
     std::this_thread::sleep_until(Steady::time_point(std::chrono::nanoseconds(deadline)));
   }
+  // SDL blocks on the window system's connection where it can, so the wait costs nothing.
+  void WaitForEvent(std::uint32_t ms) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); }
 
  private:
   using Steady = std::chrono::steady_clock;

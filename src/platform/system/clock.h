@@ -19,6 +19,8 @@ class Clock {
   virtual std::uint64_t PaceNanoseconds() = 0;
   // Waits until the pacing clock reads `deadline`; returns at once when it has passed.
   virtual void SleepUntilPace(std::uint64_t deadline) = 0;
+  // Waits until an input or window event is pending, at most `ms`; the event stays queued.
+  virtual void WaitForEvent(std::uint32_t ms) = 0;
 };
 
 // The real clock of the machine.

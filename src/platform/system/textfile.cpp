@@ -1,6 +1,7 @@
 // Text files with error checks over the system's file calls, and the I/O error codes and messages.
 #include "platform/system/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -136,6 +137,8 @@ void TextFile::Fail(int code) {
   error_ = code;
   if (!explanation_.empty())
     detail_ = explanation_;
+  else if (!openFailure_.empty() && (code == ioNotOpenForInput || code == ioNotOpenForOutput))
+    detail_ = openFailure_;  // the file is not open because the system refused it: that reason tells more
   else if (!shownPath_.empty())
     detail_ = Utf8Name(shownPath_) + ": " + IOErrorMessage(code);
   else
@@ -147,6 +150,11 @@ void TextFile::FailErrno(int err) {
   detail_ = DescribeFailure(shownPath_, err);
 }
 
+void TextFile::FailOpen(int err) {
+  FailErrno(err);
+  openFailure_ = detail_;
+}
+
 void TextFile::Release() {
   if (fd_ >= 0) file_calls::CloseFile(fd_);
   fd_ = -1;
@@ -156,14 +164,16 @@ void TextFile::Release() {
   in_.clear();
   pos_ = 0;
   out_.clear();
+  openFailure_.clear();
+  readBytes_ = 0;
 }
 
 void TextFile::OpenRead(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
-  if (int err = FAULT(open)) return FailErrno(err);
+  if (int err = FAULT(open)) return FailOpen(err);
   int fd = -1;
-  if (int err = file_calls::OpenForReading(path, fd)) return FailErrno(err);
+  if (int err = file_calls::OpenForReading(path, fd)) return FailOpen(err);
   fd_ = fd;
   mode_ = Mode::Read;
 }
@@ -181,9 +191,9 @@ void TextFile::OpenReadBytes(std::string bytes) {
 void TextFile::Create(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
-  if (int err = FAULT(create)) return FailErrno(err);
+  if (int err = FAULT(create)) return FailOpen(err);
   int fd = -1;
-  if (int err = file_calls::CreateTruncated(path, fd)) return FailErrno(err);
+  if (int err = file_calls::CreateTruncated(path, fd)) return FailOpen(err);
   fd_ = fd;
   mode_ = Mode::Write;
 }
@@ -192,7 +202,7 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
   Release();
   path_.clear();
   shownPath_ = target;
-  if (int err = FAULT(create)) return FailErrno(err);
+  if (int err = FAULT(create)) return FailOpen(err);
   const std::filesystem::path temporary = TemporaryPathOf(target);
   // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
   // that name is a crashed write's: it is replaced, never reused.
@@ -205,10 +215,10 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
       mode_ = Mode::Write;
       return;
     }
-    if (err != EEXIST) return FailErrno(err);
-    if (int gone = file_calls::RemoveFile(temporary); gone != 0 && gone != ENOENT) return FailErrno(gone);
+    if (err != EEXIST) return FailOpen(err);
+    if (int gone = file_calls::RemoveFile(temporary); gone != 0 && gone != ENOENT) return FailOpen(gone);
   }
-  FailErrno(EEXIST);
+  FailOpen(EEXIST);
 }
 
 bool TextFile::ReadMode() {
@@ -226,11 +236,18 @@ bool TextFile::Fill() {
     FailErrno(err);
     return false;
   }
+  // No record comes near the bound; a huge or endless file would otherwise hold up the start for long.
+  if (readBytes_ >= TextFile::kMaxReadBytes) {
+    ended_ = true;
+    return false;
+  }
   char chunk[kReadChunk];
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, TextFile::kMaxReadBytes - readBytes_));
   std::size_t got = 0;
-  const int err = file_calls::Read(fd_, chunk, sizeof chunk, got);
+  const int err = file_calls::Read(fd_, chunk, want, got);
   if (err == 0 && got > 0) {
     in_.append(chunk, got);
+    readBytes_ += static_cast<std::uint64_t>(got);
     return true;
   }
   // A failed read ends the input, as the end of the file would.

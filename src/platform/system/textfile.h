@@ -90,6 +90,8 @@ class TextFile {
   // Of a longer line only the first kMaxLineLength characters are kept; the rest is read past.
   void ReadLine(AnsiString& line);
   static constexpr std::size_t kMaxLineLength = 64 * 1024;
+  // A file is read no further than this: what lies beyond is taken as absent, as past its end.
+  static constexpr std::size_t kMaxReadBytes = 1024 * 1024;
   // Reads up to and including the next LF, or to the end of the file.
   void SkipLine();
   // Skips characters with codes up to 32, then reads a number of at most 32 characters: optional
@@ -118,6 +120,7 @@ class TextFile {
 
   void Fail(int code);
   void FailErrno(int err);
+  void FailOpen(int err);  // a failed open or creation: its reason also explains the failures it causes
   bool ReadMode();
   int Peek();  // the next byte, or -1 at the end
   void Advance() { ++pos_; }
@@ -135,6 +138,8 @@ class TextFile {
   std::filesystem::path path_;
   std::filesystem::path shownPath_;  // the path failures name
   std::string explanation_;
+  std::string openFailure_;  // why the last open or creation failed, for the "not open" failures after it
+  std::uint64_t readBytes_ = 0;
   int error_ = 0;
   std::string detail_;
 };

@@ -21,6 +21,11 @@ TApplication& Application() {
 
 FormHost& Host() { return Application(); }
 
+namespace {
+// The longest an idle pass that shows nothing sleeps: any event ends the wait at once.
+constexpr std::uint32_t kIdleWaitMs = 20;
+}  // namespace
+
 TApplication::TApplication() : clock_(&SystemClock()) {}
 
 TApplication::~TApplication() { Shutdown(); }
@@ -148,12 +153,7 @@ void TApplication::Idle() {
       if (OnDeactivate) Guard(OnDeactivate);
     }
   }
-  if (idle_.empty()) {
-    // Nothing to animate: sleep until something happens instead of spinning.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 20)) Dispatch(event);
-    return;
-  }
+  const std::uint64_t paced = PacedFrames();
   // A handler may add or remove handlers; run over a snapshot of the ids.
   std::vector<int> ids;
   ids.reserve(idle_.size());
@@ -164,6 +164,17 @@ void TApplication::Idle() {
     auto handler = it->second;
     Guard(handler);
   }
+  // A pass that showed no frame waited nowhere: nothing to animate, or a frame timer whose ticks do nothing
+  // while no display is up (an error box of the start-up, a failed mode switch). Sleep until something
+  // happens instead of spinning; the pass that shows a frame has waited for the screen already.
+  if (PacedFrames() == paced) clock_->WaitForEvent(kIdleWaitMs);
+}
+
+std::uint64_t TApplication::PacedFrames() const {
+  std::uint64_t paced = 0;
+  for (const TForm* f : forms_)
+    if (f->Display()) paced += f->Display()->PacedCount();
+  return paced;
 }
 
 void TApplication::Activate() {

@@ -1,6 +1,7 @@
 // The application object: title, message loop, idle handlers, modal loops and the default error box.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -86,6 +87,8 @@ class TApplication final : public FormHost {
  private:
   void Dispatch(const SDL_Event& event);
   void Idle();
+  // The frames the forms' displays have paced so far.
+  std::uint64_t PacedFrames() const;
   void UpdateActivation(const SDL_Event& event);
   void Activate();
 

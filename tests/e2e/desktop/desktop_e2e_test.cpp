@@ -30,6 +30,14 @@ std::string Property(const e2e::XServer& x, const std::string& id, const std::st
   return line;
 }
 
+// The size of the first icon a window offers (_NET_WM_ICON: width and height lead), e.g. "256 x 256";
+// empty when it has none.
+std::string IconSizes(const e2e::XServer& x, const std::string& id) {
+  std::string sizes = x.Run("xprop -id " + id + " -len 8 _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\\(.*\\)):.*/\\1/p'");
+  while (!sizes.empty() && (sizes.back() == '\n' || sizes.back() == ' ')) sizes.pop_back();
+  return sizes;
+}
+
 std::string Hex(const std::string& decimalId) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "0x%lx", std::stoul(decimalId));
@@ -127,6 +135,9 @@ TEST_F(DesktopEndToEnd, UnderAWindowManagerEveryWindowCarriesItsHintsAndIsCentre
   EXPECT_EQ(Property(*x_, *dialog, "WM_CLASS"), "\"brimto\", \"Brimto\"");
   EXPECT_EQ(Property(*x_, *dialog, "_MOTIF_WM_HINTS"), "0x3, 0x0, 0x0, 0x0, 0x0") << "no decorations, no functions";
   EXPECT_EQ(Property(*x_, *dialog, "WM_TRANSIENT_FOR"), Hex(*mainWindow));
+  // Both carry the 256-pixel icon, sharp in docks and Alt+Tab.
+  EXPECT_EQ(IconSizes(*x_, *mainWindow), "256 x 256");
+  EXPECT_EQ(IconSizes(*x_, *dialog), "256 x 256");
 
   // The main window has a frame, and the frame's corner is where the rule puts the outer size.
   const Extents frame = FrameExtents(*x_, *mainWindow);

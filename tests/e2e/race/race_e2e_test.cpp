@@ -56,11 +56,12 @@ TEST_F(RaceEndToEnd, ARaceEndsWithTheWinnerAnnouncedAndTheNewBestStoredUnderTheT
   e2e::ClickAt(*x_, view_, layout::Start());
 
   // A lost bet shows the winner only; a won one adds the congratulation. With a fresh record file the record
-  // in memory is 0, so either way the money, 1000 - 50 or 1000 - 50 + 4 * 50, beats it; but the write finds
-  // the file's own 1000 and never lowers it, so only a won race's 1150 is stored.
+  // in memory is 0, so either way the money, 1000 - 50 or 1000 - 50 + 4 * 50, beats it and is stored: the
+  // file's own 1000 is the one this run created, not another copy's record.
   const int boxes = CloseMessageBoxes();
   ASSERT_TRUE(boxes == 1 || boxes == 2) << boxes << " message boxes after the race";
-  const std::string expected = boxes == 2 ? "\xC0\xED\xFF\r\n1150\r\n" : kDefaultRecord;  // "Аня" in Windows-1251
+  // "Аня" in Windows-1251.
+  const std::string expected = boxes == 2 ? "\xC0\xED\xFF\r\n1150\r\n" : "\xC0\xED\xFF\r\n950\r\n";
   EXPECT_TRUE(e2e::Eventually([&] { return e2e::ReadFileBytes(RecordFile()) == expected; }, 3s))
       << "record file holds \"" << e2e::ReadFileBytes(RecordFile()) << "\" after a race with " << boxes << " boxes";
   EXPECT_TRUE(game_->Running());

@@ -1,6 +1,7 @@
 // End-to-end helpers on Xvfb, openbox, xdotool and ImageMagick.
 #include "support/x_session.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <X11/Xlib.h>
@@ -179,24 +180,29 @@ std::uint32_t Image::At(int x, int y) const {
 }
 
 XServer::XServer(int width, int height, bool windowManager, int dotsPerInch) {
-  // A display number nobody uses: pick from the process id, skip taken ones.
-  for (int n = 100 + getpid() % 400;; ++n) {
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-      display_ = ":" + std::to_string(n);
-      break;
-    }
-  }
+  // The server picks a display number nobody holds and writes it to the pipe once it is ready, so two
+  // servers started at once can never take the same one.
+  int ready[2];
+  if (pipe(ready) != 0) throw std::runtime_error("pipe failed");
   // -noreset: what a test puts on the server (resources, key maps) stays when its last client goes.
-  std::vector<std::string> argv{"Xvfb", display_, "-screen", "0",
+  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
                                 std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
                                 "-noreset"};
   if (dotsPerInch > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dotsPerInch)});
   xvfb_ = Spawn(argv, {});
-  const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-  for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  if (!std::filesystem::exists(socket)) throw std::runtime_error("Xvfb did not start on " + display_);
+  close(ready[1]);
+  std::string number;
+  pollfd wait{ready[0], POLLIN, 0};
+  char c = 0;
+  while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0 && read(ready[0], &c, 1) == 1) number += c;
+  close(ready[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+    Stop(xvfb_);
+    xvfb_ = -1;
+    throw std::runtime_error("Xvfb did not tell its display number");
+  }
+  display_ = ":" + number;
   int status = 1;
   for (int i = 0; i < 100; ++i) {
     Run("xdpyinfo >/dev/null 2>&1", &status);

@@ -45,6 +45,35 @@ TEST_F(DisplayWindow, AFrameTheScreenAlreadyShowsIsNotSentAgain) {
   EXPECT_EQ(draw.PresentCount(), 3u);
 }
 
+// Frames drawn anew (as every tick draws them) keep the frame on the screen by swapping buffers, not by
+// copying it: alike frames are still found alike, through any number of swaps, and changed ones sent.
+TEST_F(DisplayWindow, AFrameDrawnAnewIsComparedWithTheOneOnTheScreenWithoutACopy) {
+  Surface& back = *draw.BackSurface();
+  struct Step {
+    std::uint32_t pixel;  // drawn at (10, 10) over black
+    std::uint64_t presents;
+  };
+  const Step steps[] = {{0, 1}, {0, 1}, {5, 2}, {5, 2}, {5, 2}, {0, 3}, {7, 4}, {7, 4}, {0, 5}};
+  for (const Step& step : steps) {
+    draw.BeginFrame();
+    back.Fill(0);
+    back.SetPixel(10, 10, step.pixel);
+    draw.Flip();
+    EXPECT_EQ(draw.PresentCount(), step.presents) << "pixel " << step.pixel;
+    EXPECT_EQ(back.GetPixel(10, 10), step.pixel) << "the back surface holds the frame just shown";
+  }
+  // Drawn over in place after a frame drawn anew: the display cannot know what changed, and sends it.
+  back.SetPixel(20, 20, 3);
+  draw.Flip();
+  EXPECT_EQ(draw.PresentCount(), 6u);
+  draw.Flip();  // kept by a copy now: found alike
+  EXPECT_EQ(draw.PresentCount(), 6u);
+  draw.BeginFrame();
+  back.Fill(0);
+  draw.Flip();
+  EXPECT_EQ(draw.PresentCount(), 7u) << "(20, 20) went back to black";
+}
+
 TEST_F(DisplayWindow, FramesArePacedToTheRefreshWithoutSpinning) {
   // The dummy driver has no vertical blank: the display sleeps to a fixed grid of 60 Hz deadlines,
   // for frames sent and for frames the screen already shows alike.

@@ -120,7 +120,11 @@ TEST_F(FrameStatistics, EveryFrameShownIsLoggedWithHowItReachedTheScreen) {
   state.PointerX += 1;
   Tick();           // drawn anew and sent
   Tick();           // nothing changed: not drawn
-  main->DXDraw.Flip();  // drawn pixels the screen already shows: not sent
+  // Drawn anew with the same pixels: not sent.
+  const std::vector<std::uint8_t> shown = Pixels();
+  main->DXDraw.BeginFrame();
+  std::memcpy(Back().Pixels(), shown.data(), shown.size());
+  main->DXDraw.Flip();
   const std::vector<FrameLogRecord> r = Records();
   ASSERT_EQ(r.size(), before + 3);
   EXPECT_EQ(r[before].shown, static_cast<std::uint32_t>(FrameShown::Presented));

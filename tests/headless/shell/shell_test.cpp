@@ -1,6 +1,8 @@
 // The program's start-up and hand-over, played headless: ticks inside modal loops, the name dialog's OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -379,6 +381,84 @@ TEST_F(ShellTest, ABetterRecordAnotherCopyStoredIsKeptAndShownInsteadOfOurs) {
   EXPECT_EQ(p.state.RecordMoney, 99999);
   std::ifstream in(p.RecordPath(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Other\r\n99999\r\n");
+}
+
+TEST_F(ShellTest, AFirstRaceLostAfterTheFileWasCreatedSetsTheRecord) {
+  // No record file: it is created as "Player"/"1000", but the record in memory stays empty and 0.
+  ScriptedProgram p("firstlost");
+  std::size_t answered = 0;
+  AnsiString player;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("the first race is lost down to 950", [&] {
+        player = p.main->Label1->Caption;
+        p.state.ChosenRacer = 2;
+        p.state.Winner = 3;
+        p.state.BetIndex = 0;
+        p.state.Money = 950;
+        p.state.FinishPending = true;
+      })
+      .Wait("the winner's box answered", [&] {
+        if (p.messages.size() > answered && Application().TopModal()) {
+          answered = p.messages.size();
+          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+        }
+        return answered == 1 && !Application().TopModal();
+      })
+      .Idle(5);
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(p.messages.size(), 1u);
+  EXPECT_EQ(p.state.RecordMoney, 950);
+  EXPECT_EQ(p.state.RecordName, player);
+  std::ifstream in(p.RecordPath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), player + "\r\n950\r\n");
+}
+
+// Every modal loop waits between its passes: the box at start-up (no display up yet, so the frame
+// timer's ticks draw nothing) as much as the box after a race (whose ticks wait for the screen). The
+// script's own idle handler moves the fake clock by 1 ms a pass; a pass that waited moves it further.
+TEST_F(ShellTest, EveryModalLoopWaitsBetweenItsPasses) {
+  const struct {
+    const char* label;
+    bool recordPathIsAFolder;  // the start-up shows an error box
+  } cases[] = {{"error box at start-up", true}, {"winner's box after a race", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScriptedProgram p(c.recordPathIsAFolder ? "startupbox" : "racebox");
+    if (c.recordPathIsAFolder) std::filesystem::create_directories(p.RecordPath());
+    std::vector<std::uint64_t> passTimes;  // the fake clock at each pass while the box is up
+    auto measure = [&] {
+      if (!Application().TopModal()) return false;
+      passTimes.push_back(p.clock.paceNs);
+      if (passTimes.size() < 30) return false;
+      ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+      return true;
+    };
+    if (c.recordPathIsAFolder) {
+      p.Wait("the start-up box, 30 passes", measure).Wait("dialog open", [&] { return DialogOpen(p); });
+    } else {
+      p.Wait("dialog open", [&] { return DialogOpen(p); })
+          .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+          .Wait("closed", [&] { return !DialogOpen(p); })
+          .Do("a race is lost", [&] {
+            p.state.RecordMoney = 100000;  // no record to write
+            p.state.ChosenRacer = 1;
+            p.state.Winner = 2;
+            p.state.FinishPending = true;
+          })
+          .Wait("the winner's box, 30 passes", measure);
+    }
+    p.Idle(3);
+    p.Run();
+    EXPECT_EQ(p.failure, "");
+    ASSERT_EQ(p.messages.size(), 1u);
+    ASSERT_EQ(passTimes.size(), 30u);
+    std::uint64_t shortest = UINT64_MAX;
+    for (std::size_t i = 1; i < passTimes.size(); ++i) shortest = std::min(shortest, passTimes[i] - passTimes[i - 1]);
+    EXPECT_GE(shortest, 10'000'000u) << "a pass of the box's loop went by without waiting";
+  }
 }
 
 }  // namespace

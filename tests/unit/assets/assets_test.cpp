@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include <zlib.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,10 +51,11 @@ std::uint32_t be32(const Bytes& b, std::size_t at) {
   return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
 }
 
-// Our own PNG files: signature, chunks with their CRCs, IHDR / IDAT / IEND, 8-bit truecolour, stored
-// deflate blocks, Adler-32, filter type 0 on every row. Anything else throws.
+// Our own PNG files: signature, chunks with their CRCs, IHDR / IDAT / IEND, 8-bit truecolour, pixels
+// deflated (zlib checks the stream and its Adler-32), filter type 0 on every row. Anything else throws.
 struct Png {
   int width = 0, height = 0;
+  std::uint32_t rawCrc = 0;  // CRC-32 of the rows as stored (filter byte, then R, G, B)
   std::vector<Rgb> pixels;  // top row first
   Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -92,23 +95,14 @@ Png decodePng(const Bytes& png) {
   }
   check(types == std::vector<std::string>{"IHDR", "IDAT", "IEND"}, "chunk order");
   check(zlib.size() >= 6 && ((zlib[0] << 8) | zlib[1]) % 31 == 0, "zlib header check bits");
-  Bytes raw;
-  std::size_t p = 2;
-  for (bool last = false; !last;) {
-    check(p + 5 < zlib.size(), "deflate block header");
-    last = zlib[p] & 1;
-    check(((zlib[p] >> 1) & 3) == 0, "stored block");
-    const std::uint32_t len = le(zlib, p + 1, 2), nlen = le(zlib, p + 3, 2);
-    check((len ^ 0xFFFFu) == nlen, "stored block length");
-    check(p + 5 + len <= zlib.size(), "stored block size");
-    raw.insert(raw.end(), zlib.begin() + p + 5, zlib.begin() + p + 5 + len);
-    p += 5 + len;
-  }
-  std::uint32_t a = 1, b = 0;
-  for (const std::uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
-  check(((b << 16) | a) == be32(zlib, p), "Adler-32");
+  // Compressed, not stored: the first deflate block is of a Huffman type.
+  check(((zlib[2] >> 1) & 3) != 0, "compressed deflate block");
   const std::size_t stride = 1 + static_cast<std::size_t>(out.width) * 3;
-  check(raw.size() == stride * out.height, "image data size");
+  Bytes raw(stride * out.height);
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  check(uncompress(raw.data(), &rawSize, zlib.data(), static_cast<uLong>(zlib.size())) == Z_OK, "zlib stream");
+  check(rawSize == raw.size(), "image data size");
+  out.rawCrc = static_cast<std::uint32_t>(crc32(0, raw.data(), static_cast<uInt>(raw.size())));
   for (int y = 0; y < out.height; ++y) {
     check(raw[y * stride] == 0, "filter type");
     for (int x = 0; x < out.width; ++x) {
@@ -553,6 +547,39 @@ TEST(ProgramIcon, ThemeSizesShowTheSamePictureDrawnAtEachSize) {
   }
 }
 
+// Deflated by zlib, the icons keep the very pixels of the stored-block files they replaced (CRC-32 of
+// those files' rows), and each is smaller than its pixels, all of them under 20 KiB (stored: 268 KiB).
+TEST(ProgramIcon, CompressedPngsKeepTheirPixels) {
+  const struct {
+    const char* file;
+    std::uint32_t rowsCrc;
+  } kIcons[] = {
+      {"brimto.png", 522846809u},          {"icons/brimto-16.png", 745282423u},  {"icons/brimto-24.png", 4149270039u},
+      {"icons/brimto-48.png", 4050097359u}, {"icons/brimto-64.png", 3617159993u}, {"icons/brimto-128.png", 726825006u},
+      {"icons/brimto-256.png", 836256198u},
+  };
+  std::uintmax_t total = 0;
+  for (const auto& icon : kIcons) {
+    SCOPED_TRACE(icon.file);
+    const Bytes file = readAll(kAssets / icon.file);
+    const Png png = decodePng(file);
+    EXPECT_EQ(png.rawCrc, icon.rowsCrc);
+    EXPECT_LT(file.size(), png.pixels.size() * 3) << "smaller than its pixels";
+    total += file.size();
+  }
+  EXPECT_LT(total, 20u * 1024) << "the icons' PNG files together";
+}
+
+// The windows' icon is the 256-pixel theme icon, as a BMP the program can read.
+TEST(ProgramIcon, WindowIconIsThe256PixelPicture) {
+  const Bmp bmp = loadAsset("icon256");
+  const Png png = decodePng(readAll(kAssets / "icons" / "brimto-256.png"));
+  ASSERT_EQ(bmp.width, 256);
+  ASSERT_EQ(bmp.height, 256);
+  EXPECT_EQ(bmp.bits, 24);
+  EXPECT_TRUE(bmp.pixels == png.pixels);
+}
+
 TEST(ArtGenerator, RewritesTheCommittedAssetsByteForByte) {
   std::random_device rd;
   const fs::path out = fs::temp_directory_path() / ("brimto_artgen_" + std::to_string(rd()));
@@ -564,10 +591,13 @@ TEST(ArtGenerator, RewritesTheCommittedAssetsByteForByte) {
   }
   for (const auto& f : fs::recursive_directory_iterator(kAssets)) {
     const std::string ext = f.path().extension().string();
-    if (f.is_regular_file() && (ext == ".bmp" || ext == ".png")) committed.insert(fs::relative(f.path(), kAssets).string());
+    if (f.is_regular_file() && (ext == ".bmp" || ext == ".png" || ext == ".svg")) {
+      committed.insert(fs::relative(f.path(), kAssets).string());
+    }
   }
-  EXPECT_EQ(generated.size(), 41u)
-      << "31 catalogue pictures, 2 English panels, the icon in two forms and its 6 other sizes";
+  EXPECT_EQ(generated.size(), 43u)
+      << "31 catalogue pictures, 2 English panels, the icon in two forms, its 6 other sizes, the windows' BMP\n"
+         "and the SVG";
   EXPECT_EQ(generated, committed);
   for (const std::string& name : generated) {
     if (!committed.count(name)) continue;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the built Debian package: its control fields, its file list, lintian's verdict, and the tree it
-# unpacks (with dpkg -x) into a scratch root, the installed program run from there.
+# Checks the built Debian packages (make package): the source package and the -dbgsym package beside the
+# game's, its control fields, its file list, lintian's verdict on the whole upload, and the tree it unpacks
+# (with dpkg -x) into a scratch root, the installed program run from there.
 # Usage: check_deb.sh <folder with the .deb> <scratch root> <component id> <version>
 set -uo pipefail
 debdir=$1 root=$2 id=$3 version=$4
@@ -9,13 +10,18 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 shopt -s nullglob
-debs=("$debdir"/brimto_"$version"-*.deb)
+debs=("$debdir"/brimto_"$version"_*.deb)
 if [[ ${#debs[@]} -ne 1 ]]; then
-  echo "FAIL: expected one brimto_$version-*.deb in $debdir, found ${#debs[@]} (run make package)" >&2
+  echo "FAIL: expected one brimto_${version}_*.deb in $debdir, found ${#debs[@]} (run make package)" >&2
   exit 1
 fi
 deb=${debs[0]}
 echo "package: $deb"
+arch=${deb##*_}; arch=${arch%.deb}
+changes=$debdir/brimto_${version}_$arch.changes
+for file in "$debdir/brimto_$version.dsc" "$debdir/brimto-dbgsym_${version}_$arch.deb" "$changes"; do
+  [[ -f "$file" ]] || fail "make package wrote no $(basename "$file")"
+done
 
 info=$(dpkg-deb --info "$deb"); rc=$?
 echo "\$ dpkg-deb --info ; status $rc"; echo "$info"
@@ -23,7 +29,7 @@ echo "\$ dpkg-deb --info ; status $rc"; echo "$info"
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Package) == brimto ]] || fail "Package is '$(field Package)'"
 [[ $(field Section) == games ]] || fail "Section is '$(field Section)'"
-[[ $(field Version) == "$version"-* ]] || fail "Version is '$(field Version)'"
+[[ $(field Version) == "$version" ]] || fail "Version is '$(field Version)', not the program's $version"
 depends=$(field Depends)
 names=$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
 for dep in fonts-liberation2 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libc6 libstdc++6; do
@@ -32,18 +38,20 @@ done
 
 contents=$(dpkg-deb --contents "$deb"); rc=$?
 [[ $rc -eq 0 ]] || fail "dpkg-deb --contents: status $rc"
-for path in ./usr/games/brimto ./usr/share/doc/brimto/copyright ./usr/share/doc/brimto/changelog.Debian.gz \
+for path in ./usr/games/brimto ./usr/share/doc/brimto/copyright ./usr/share/doc/brimto/changelog.gz \
             ./usr/share/locale/en/LC_MESSAGES/brimto.mo; do
   grep -q -E " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 grep -E ' \./usr/games/brimto$' <<<"$contents" | grep -q '^-rwxr-xr-x root/root' || fail "usr/games/brimto is not root's 0755"
-outside=$(grep -v -E ' \./usr/((games|share)(/.*)?)?$' <<<"$contents")
+outside=$(grep -v -E ' \./(usr/((games|share)(/.*)?)?)?$' <<<"$contents")
 [[ -z "$outside" ]] || fail "files outside usr/games and usr/share: $outside"
 
-# lintian: no errors; its warnings are shown for the record.
-verdict=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges'); rc=$?
-echo "\$ lintian $deb"; [[ -n "$verdict" ]] && echo "$verdict"
-grep -q '^E: ' <<<"$verdict" && fail "lintian reports errors"
+# lintian on the whole upload (source, game, debug symbols): no errors, and no warnings but the one every
+# first upload gets.
+verdict=$(lintian --pedantic --tag-display-limit 0 "$changes" 2>&1 | grep -v '^running with root privileges'); rc=$?
+echo "\$ lintian --pedantic $changes"; [[ -n "$verdict" ]] && echo "$verdict"
+grep -E '^[EW]: ' <<<"$verdict" | grep -v -E '^W: [^:]+: initial-upload-closes-no-bugs' | grep -q . &&
+  fail "lintian reports errors or warnings"
 
 rm -rf "$root"
 mkdir -p "$root"

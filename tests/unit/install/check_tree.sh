@@ -54,7 +54,7 @@ metainfo=$share/metainfo/$id.metainfo.xml
 if [[ -f "$metainfo" ]]; then
   quiet "appstreamcli validate" "✔ Validation was successful." appstreamcli validate --pedantic --no-net "$metainfo"
   for want in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" "<binary>brimto</binary>" \
-              '<content_attribute id="money-gambling">' '<release version="1.0"' '<project_license>MIT</project_license>' \
+              '<content_attribute id="money-gambling">' "<release version=\"$version\"" '<project_license>MIT</project_license>' \
               '<summary xml:lang="ru">' '<translation type="gettext" source_locale="ru">brimto</translation>' \
               '<lang percentage="100">en</lang>'; do
     grep -q -F "$want" "$metainfo" || fail "the metainfo lacks $want"
@@ -76,14 +76,23 @@ fi
 shot=$share/brimto/screenshots/betting.png
 [[ -f "$shot" && $(png_size "$shot") == "640x480" ]] || fail "no 640x480 screenshot at share/brimto/screenshots/betting.png"
 
+# Each size under the program's name and the component id's, the same picture; the scalable one an SVG.
 for size in 16 24 32 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x${size}/apps/brimto.png
   if [[ -f "$icon" ]]; then
     [[ $(png_size "$icon") == "${size}x${size}" ]] || fail "$icon is $(png_size "$icon")"
+    cmp -s "$icon" "$share/icons/hicolor/${size}x${size}/apps/$id.png" || fail "no ${size}x${size} icon $id.png like brimto.png"
   else
     fail "no ${size}x${size} icon"
   fi
 done
+svg=$share/icons/hicolor/scalable/apps/brimto.svg
+if [[ -f "$svg" ]]; then
+  head -c 200 "$svg" | grep -q '<svg ' || fail "$svg is not an SVG"
+  cmp -s "$svg" "$share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon $id.svg like brimto.svg"
+else
+  fail "no scalable icon"
+fi
 
 man=$share/man/man6/brimto.6.gz
 if [[ -f "$man" ]]; then

@@ -57,7 +57,7 @@ TEST(FrameScaling, TheProcessorScalerBlendsEachOutputPixelFromItsFourTaps) {
     int w, h, factor;
   };
   for (const Case c : {Case{128, 96, 2}, Case{288, 216, 4}, Case{100, 75, 1}, Case{64, 48, 1}}) {
-    SharpBilinearScaler scaler;
+    FrameScaler scaler;
     std::vector<std::uint32_t> out(static_cast<std::size_t>(c.w) * c.h, 0xDEADBEEF);
     scaler.Scale(frame, 48, c.factor, c.w, c.h, out.data(), c.w * 4);
     const auto cols = SharpBilinearTaps(c.w, 64, c.factor), rows = SharpBilinearTaps(c.h, 48, c.factor);

@@ -49,6 +49,57 @@ TEST(WidenRgb565, FastLoopMatchesThePlainOneForEveryValue) {
   }
 }
 
+// Widened and enlarged at once, for every whole factor the display uses, over lengths that leave a tail
+// after the vector groups; the plain loop is checked against one pixel widened and repeated.
+TEST(WidenRgb565, EnlargedLoopsRepeatEachWidenedPixelFactorTimes) {
+  const std::vector<std::uint16_t> all = EveryValue();
+  for (int factor = 1; factor <= 8; ++factor)
+    for (const std::size_t count : {1u, 7u, 8u, 15u, 16u, 17u, 640u, 65536u}) {
+      const std::size_t n = static_cast<std::size_t>(factor), size = count * n;
+      std::vector<std::uint32_t> fast(size + 1, kGuard), plain(size + 1, kGuard), widened(count);
+      WidenRgb565Enlarged(all.data(), fast.data(), count, factor);
+      WidenRgb565EnlargedPlain(all.data(), plain.data(), count, factor);
+      WidenRgb565Plain(all.data(), widened.data(), count);
+      ASSERT_EQ(fast.back(), kGuard) << "wrote past the end: factor " << factor << ", " << count << " pixels";
+      for (std::size_t i = 0; i < size; ++i) {
+        ASSERT_EQ(plain[i], widened[i / n]) << "plain, factor " << factor << ", place " << i;
+        ASSERT_EQ(fast[i], plain[i]) << "factor " << factor << ", " << count << " pixels, place " << i;
+      }
+    }
+}
+
+// Two rows mixed at one weight: the ends (0 and 256 give either row exactly), halves rounded up, and the
+// vector loop against the plain one with a tail.
+TEST(BlendRows, EachChannelIsMixedByTheWeightAndRounded) {
+  struct Case {
+    std::uint32_t a, b;
+    int w;
+    std::uint32_t out;
+  } cases[] = {
+      {0x00FF8001, 0x00000000, 0, 0x00FF8001},   {0x00FF8001, 0x00102030, 256, 0x00102030},
+      {0x00000000, 0x00FFFFFF, 128, 0x00808080}, {0x00000001, 0x00000000, 128, 0x00000001},  // 0.5 rounds up
+      {0x00FF0000, 0x0000FF00, 64, 0x00BF4000},  // 191.25 and 63.75
+  };
+  for (const Case& c : cases) {
+    std::uint32_t plain = kGuard;
+    BlendRowsPlain(&c.a, &c.b, c.w, &plain, 1);
+    EXPECT_EQ(plain, c.out) << std::hex << c.a << " and " << c.b << " at " << std::dec << c.w;
+  }
+  std::vector<std::uint32_t> a(103), b(103);
+  std::uint32_t seed = 99;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    a[i] = seed & 0xFFFFFF;
+    b[i] = (seed >> 8) & 0xFFFFFF;
+  }
+  for (const int w : {0, 1, 14, 128, 185, 255, 256}) {
+    std::vector<std::uint32_t> fast(a.size() + 1, kGuard), plain(a.size() + 1, kGuard);
+    BlendRows(a.data(), b.data(), w, fast.data(), a.size());
+    BlendRowsPlain(a.data(), b.data(), w, plain.data(), a.size());
+    EXPECT_EQ(fast, plain) << "weight " << w;
+  }
+}
+
 // Every value, in runs of lengths around the vector width, framed by guards that must stay.
 TEST(FillPixels, SixteenBitFillMatchesAPlainFillForEveryValue) {
   for (const std::size_t count : {0u, 1u, 7u, 8u, 9u, 23u}) {

@@ -507,6 +507,44 @@ INSTANTIATE_TEST_SUITE_P(Table, RoadGrid,
                                          GridCase{1000, 0}, GridCase{-4800, 0}, GridCase{123, -57},
                                          GridCase{-700, 230}));
 
+// The frame's clear is left out only when the road is sure to set every pixel: each way it could leave one
+// as it was makes the surface count as not covered, and when it counts as covered, no pixel of a surface
+// full of another colour survives the draw.
+TEST(RoadGrid, TheSurfaceCountsAsCoveredOnlyWhenTheRoadSetsEveryPixel) {
+  enum Change { None, Transparent, Hidden, HiddenRoot, EmptyChip, Untiled, NoImage, NoSurface, TwoChipsOneBeyond };
+  struct Case {
+    Change change;
+    bool covered;
+  } cases[] = {{None, true},       {Transparent, false}, {Hidden, false},  {HiddenRoot, false},
+               {EmptyChip, false}, {Untiled, false},     {NoImage, false}, {NoSurface, false},
+               {TwoChipsOneBeyond, false}};
+  for (const Case& c : cases) {
+    Surface surface(640, 481);
+    surface.Fill(0xF81F);
+    const Surface chip = MakeChip(341, 231);
+    auto item = MakeItem(chip, surface, c.change == Transparent, TColor{0x000008});
+    TSpriteEngine root;
+    root.SetSurface(c.change == NoSurface ? nullptr : &surface);
+    root.X = -123.5;
+    auto* road = new TBackgroundSprite(&root);
+    road->SetMapSize(c.change == EmptyChip || c.change == TwoChipsOneBeyond ? 2 : 1, 1);
+    if (c.change == EmptyChip) road->SetChip(1, 0, -1);
+    if (c.change == TwoChipsOneBeyond) road->SetChip(1, 0, 1);  // the picture has one pattern
+    road->Image = c.change == NoImage ? nullptr : item.get();
+    road->Tile = c.change != Untiled;
+    road->Visible = c.change != Hidden;
+    root.Visible = c.change != HiddenRoot;
+    new TSprite(&root);  // a plain sprite beside it changes nothing
+    EXPECT_EQ(root.SurfaceCovered(), c.covered) << "case " << c.change;
+    if (!c.covered) continue;
+    root.Draw();
+    int wrong = 0;
+    for (int y = 0; y < 481; ++y)
+      for (int x = 0; x < 640; ++x) wrong += surface.GetPixel(x, y) != chip.GetPixel(Mod(x + 123, 341), Mod(y, 231));
+    EXPECT_EQ(wrong, 0) << "pixels the road did not set";
+  }
+}
+
 TEST(RoadGrid, AnUntiledMapDrawsOnceAtItsPlaceAndSkipsEmptyChips) {
   Surface surface(40, 30);
   surface.Fill(0);

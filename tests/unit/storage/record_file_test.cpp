@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,7 +107,7 @@ TEST_F(RecordFileTest, StartUpRead) {
     PutRecord(c.bytes);
     AnsiString name = "sentinel";
     std::int32_t money = -1;
-    EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), c.message);
+    EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), c.message);
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(money, c.money);
     EXPECT_EQ(Bytes(file_), c.bytes) << "reading changes nothing";
@@ -118,7 +119,7 @@ TEST_F(RecordFileTest, MissingFileIsCreatedWithTheDefaultsLeavingTheRecordUntouc
   const fs::path deep = dir_ / "a" / "b" / "qumofiles" / "rec.jpg";
   AnsiString name;
   std::int32_t money = 0;
-  ASSERT_NO_THROW(ReadOrCreateRecord(deep, name, money));
+  ASSERT_NO_THROW(RecordFile(deep).ReadOrCreate(name, money));
   EXPECT_EQ(Bytes(deep), kDefaultRecord);
   EXPECT_EQ(kDefaultRecord.size(), 14u);
   EXPECT_EQ(name, "");
@@ -126,7 +127,7 @@ TEST_F(RecordFileTest, MissingFileIsCreatedWithTheDefaultsLeavingTheRecordUntouc
   EXPECT_EQ(Names(deep.parent_path()), std::set<std::string>{"rec.jpg"});
 
   // The next start reads what the first one created.
-  ASSERT_NO_THROW(ReadOrCreateRecord(deep, name, money));
+  ASSERT_NO_THROW(RecordFile(deep).ReadOrCreate(name, money));
   EXPECT_EQ(name, "Player");
   EXPECT_EQ(money, 1000);
 }
@@ -178,7 +179,7 @@ TEST_F(RecordFileTest, StartUpFailuresLeaveTheRecordUntouchedAndNoStrayFile) {
     const std::string oldBytes = FileExists(file_) ? Bytes(file_) : "";
     AnsiString name;
     std::int32_t money = 0;
-    EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), c.message);
+    EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), c.message);
     EXPECT_EQ(name, "");
     EXPECT_EQ(money, 0);
     // Neither a record nor a temporary file appears; a record that was there stays as it was.
@@ -195,9 +196,9 @@ TEST_F(RecordFileTest, TheNextStartTriesAgainAfterAFailedCreation) {
   TextFileFaultSeam().write = ENOSPC;
   AnsiString name;
   std::int32_t money = 0;
-  EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), "Disk full");
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "Disk full");
   EXPECT_FALSE(fs::exists(file_));
-  EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), "");
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "");
   EXPECT_EQ(Bytes(file_), kDefaultRecord);
 }
 
@@ -212,9 +213,9 @@ TEST_F(RecordFileTest, AFailedReadClosesTheFile) {
   const int before = OpenDescriptors();
   AnsiString name;
   std::int32_t money = 0;
-  EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), "Invalid numeric input");
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "Invalid numeric input");
   EXPECT_EQ(OpenDescriptors(), before);
-  EXPECT_EQ(IOErrorOf([&] { WriteRecord(file_, "Bob", 1300); }), "");
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).Write("Bob", 1300); }), "");
   EXPECT_EQ(Bytes(file_), "Bob\r\n1300\r\n");
 }
 
@@ -237,26 +238,18 @@ TEST_F(RecordFileTest, WriteReplacesTheWholeFileWithTwoLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     PutRecord(c.old);
-    EXPECT_EQ(IOErrorOf([&] { WriteRecord(file_, c.name, c.money); }), "");
+    EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).Write(c.name, c.money); }), "");
     EXPECT_EQ(Bytes(file_), c.bytes);
     EXPECT_EQ(Names(folder_), std::set<std::string>{"rec.jpg"});
   }
 }
 
-TEST_F(RecordFileTest, WriteKeepsTheFilesPermissionsAndLinks) {
-  const fs::path elsewhere = dir_ / "elsewhere";
-  fs::create_directories(elsewhere);
-  PutBytes(elsewhere / "real.txt", "Ann\r\n1000\r\n");
-  fs::permissions(elsewhere / "real.txt", fs::perms::owner_read | fs::perms::owner_write);
-  fs::create_directories(folder_);
-  fs::create_symlink(elsewhere / "real.txt", file_);
-
-  ASSERT_EQ(IOErrorOf([&] { WriteRecord(file_, "Bob", 2000); }), "");
-  EXPECT_TRUE(fs::is_symlink(file_));
-  EXPECT_EQ(Bytes(elsewhere / "real.txt"), "Bob\r\n2000\r\n");
-  EXPECT_EQ(fs::status(elsewhere / "real.txt").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(Names(elsewhere), std::set<std::string>{"real.txt"});
+TEST_F(RecordFileTest, WriteKeepsTheFilesPermissions) {
+  PutRecord("Ann\r\n1000\r\n");
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(IOErrorOf([&] { RecordFile(file_).Write("Bob", 2000); }), "");
+  EXPECT_EQ(Bytes(file_), "Bob\r\n2000\r\n");
+  EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Names(folder_), std::set<std::string>{"rec.jpg"});
 }
 
@@ -307,7 +300,7 @@ TEST_F(RecordFileTest, AFailedWriteKeepsTheOldRecordByteForByte) {
     const auto before = folderKept ? Names(folder_) : std::set<std::string>{};
     const std::string oldBytes = FileExists(file_) ? Bytes(file_) : "";
 
-    EXPECT_EQ(IOErrorOf([&] { WriteRecord(file_, "Bob", 1300); }), c.message);
+    EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).Write("Bob", 1300); }), c.message);
 
     EXPECT_EQ(fs::exists(folder_), folderKept) << "the folder is not created by the write";
     if (!folderKept) continue;
@@ -327,7 +320,7 @@ TEST_F(RecordFileTest, AFileThatMayNotBeWrittenFailsAsACreation) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions stop no write for root";
   PutRecord("Ann\r\n1000\r\n");
   fs::permissions(file_, fs::perms::owner_read);
-  EXPECT_EQ(IOErrorOf([&] { WriteRecord(file_, "Bob", 1300); }), "I/O error 105");
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).Write("Bob", 1300); }), "I/O error 105");
   EXPECT_EQ(Bytes(file_), "Ann\r\n1000\r\n");
   EXPECT_EQ(Names(folder_), std::set<std::string>{"rec.jpg"});
 }
@@ -339,7 +332,7 @@ namespace {
 TEST_F(RecordFileTest, AHigherRecordAnotherCopyWroteIsKeptAndReturned) {
   PutRecord("Other\r\n99999\r\n");
   std::optional<StoredRecord> kept;
-  ASSERT_EQ(IOErrorOf([&] { kept = WriteRecord(file_, "Ann", 1150); }), "");
+  ASSERT_EQ(IOErrorOf([&] { kept = RecordFile(file_).Write("Ann", 1150); }), "");
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->Name, "Other");
   EXPECT_EQ(kept->Money, 99999);
@@ -347,7 +340,7 @@ TEST_F(RecordFileTest, AHigherRecordAnotherCopyWroteIsKeptAndReturned) {
   EXPECT_EQ(Names(folder_), std::set<std::string>{"rec.jpg"});
 
   // A record not above ours is replaced, and nothing comes back.
-  ASSERT_EQ(IOErrorOf([&] { kept = WriteRecord(file_, "Ann", 99999); }), "");
+  ASSERT_EQ(IOErrorOf([&] { kept = RecordFile(file_).Write("Ann", 99999); }), "");
   EXPECT_FALSE(kept.has_value());
   EXPECT_EQ(Bytes(file_), "Ann\r\n99999\r\n");
 }
@@ -363,7 +356,7 @@ TEST_F(RecordFileTest, AWriteWaitsForTheFolderLockAnotherWriterHolds) {
     char byte = 0;
     if (read(go[0], &byte, 1) != 1) _exit(4);
     try {
-      WriteRecord(file_, "Bob", 2000);
+      RecordFile(file_).Write("Bob", 2000);
     } catch (...) {
       _exit(3);
     }
@@ -390,7 +383,7 @@ TEST_F(RecordFileTest, AHugeFirstLineKeepsItsFirst64KiBAndTheNumberIsStillFound)
   const struct {
     std::size_t length;
     const char* ending;
-  } cases[] = {{65535, "\r\n"}, {65536, "\r\n"}, {65537, "\r\n"}, {3 * 1024 * 1024 + 7, "\r\n"},
+  } cases[] = {{65535, "\r\n"}, {65536, "\r\n"}, {65537, "\r\n"}, {1000 * 1000, "\r\n"},
                {200000, "\n"}, {200000, "\r\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " characters");
@@ -399,7 +392,7 @@ TEST_F(RecordFileTest, AHugeFirstLineKeepsItsFirst64KiBAndTheNumberIsStillFound)
     PutRecord(line + c.ending + "4321\r\n");
     AnsiString name;
     std::int32_t money = 0;
-    EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), "");
+    EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "");
     EXPECT_EQ(name, line.substr(0, 65536));
     EXPECT_EQ(money, 4321);
   }
@@ -411,7 +404,7 @@ TEST_F(RecordFileTest, StartUpRemovesOnlyTheTemporaryFileOfACrashedWrite) {
   PutBytes(folder_ / "notes.txt", "mine");
   AnsiString name;
   std::int32_t money = 0;
-  EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file_, name, money); }), "");
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "");
   EXPECT_EQ(Names(folder_), (std::set<std::string>{"notes.txt", "rec.jpg"}));
   EXPECT_EQ(money, 1000);
 }
@@ -457,8 +450,214 @@ TEST_F(RecordFileTest, ErrorsNameTheRecordFileAndTheSystemsReason) {
     c.arrange(folder_, file_);
     AnsiString name;
     std::int32_t money = 0;
-    const std::string detail = c.write ? IOErrorDetailOf([&] { WriteRecord(file_, "Bob", 1300); })
-                                       : IOErrorDetailOf([&] { ReadOrCreateRecord(file_, name, money); });
+    const std::string detail = c.write ? IOErrorDetailOf([&] { RecordFile(file_).Write("Bob", 1300); })
+                                       : IOErrorDetailOf([&] { RecordFile(file_).ReadOrCreate(name, money); });
+    EXPECT_EQ(detail, file_.string() + ": " + c.reason);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordFileTest, TheFirstSettlementAfterCreatingTheFileSetsTheRecord) {
+  // The created defaults are not loaded: a first race lost down to 950 still beats the empty record of 0.
+  RecordFile record(file_);
+  AnsiString name;
+  std::int32_t money = 0;
+  ASSERT_EQ(IOErrorOf([&] { record.ReadOrCreate(name, money); }), "");
+  ASSERT_EQ(Bytes(file_), kDefaultRecord);
+  std::optional<StoredRecord> kept;
+  ASSERT_EQ(IOErrorOf([&] { kept = record.Write("Ann", 950); }), "");
+  EXPECT_FALSE(kept.has_value());
+  EXPECT_EQ(Bytes(file_), "Ann\r\n950\r\n");
+}
+
+// Two copies of the game on one record file, each with the record it saw; "A" and "B" act in turn.
+TEST_F(RecordFileTest, AWriteKeepsOnlyABetterRecordAnotherCopyStoredSinceThisOneSawTheFile) {
+  struct Step {
+    char copy;          // 'A' or 'B' writes, or '-' when someone else writes the file by hand
+    std::int32_t money;
+    std::optional<std::int32_t> kept;  // the record the write keeps and returns
+    std::string after;
+  };
+  const struct {
+    const char* label;
+    std::optional<std::string> start;  // the file both copies start with; none: A creates it, then B reads it
+    std::vector<Step> steps;
+  } cases[] = {
+      {"B stored more since A read: kept",
+       "Ann\r\n5000\r\n",
+       {{'B', 6000, {}, "B\r\n6000\r\n"}, {'A', 5500, 6000, "B\r\n6000\r\n"}}},
+      {"B stored less than A's money: replaced",
+       "Ann\r\n5000\r\n",
+       {{'B', 6000, {}, "B\r\n6000\r\n"}, {'A', 7000, {}, "A\r\n7000\r\n"}}},
+      {"A's own last write is no other copy's",
+       "Ann\r\n5000\r\n",
+       {{'A', 6000, {}, "A\r\n6000\r\n"}, {'A', 5500, {}, "A\r\n5500\r\n"}}},
+      {"after keeping B's record, A's next write sees it as read",
+       "Ann\r\n5000\r\n",
+       {{'B', 6000, {}, "B\r\n6000\r\n"}, {'A', 5500, 6000, "B\r\n6000\r\n"}, {'A', 5800, {}, "A\r\n5800\r\n"}}},
+      {"created defaults, then B stored more: kept",
+       std::nullopt,
+       {{'B', 1200, {}, "B\r\n1200\r\n"}, {'A', 950, 1200, "B\r\n1200\r\n"}}},
+      {"created defaults untouched by B: replaced with less",
+       std::nullopt,
+       {{'A', 950, {}, "A\r\n950\r\n"}}},
+      {"changed by hand to a higher record: kept",
+       "Ann\r\n5000\r\n",
+       {{'-', 9000, {}, "Hand\r\n9000\r\n"}, {'A', 5500, 9000, "Hand\r\n9000\r\n"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(folder_);
+    RecordFile a(file_), b(file_);
+    AnsiString name;
+    std::int32_t money = 0;
+    if (c.start) PutRecord(*c.start);
+    ASSERT_EQ(IOErrorOf([&] { a.ReadOrCreate(name, money); }), "");
+    ASSERT_EQ(IOErrorOf([&] { b.ReadOrCreate(name, money); }), "");
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(std::string(1, step.copy) + " " + std::to_string(step.money));
+      if (step.copy == '-') {
+        PutBytes(file_, step.after);
+        continue;
+      }
+      std::optional<StoredRecord> kept;
+      RecordFile& copy = step.copy == 'A' ? a : b;
+      ASSERT_EQ(IOErrorOf([&] { kept = copy.Write(std::string(1, step.copy), step.money); }), "");
+      EXPECT_EQ(kept ? std::optional<std::int32_t>(kept->Money) : std::nullopt, step.kept);
+      EXPECT_EQ(Bytes(file_), step.after);
+    }
+  }
+}
+
+TEST_F(RecordFileTest, ALinkAtTheRecordsNameIsReplacedAndWhatItPointsToStaysUntouched) {
+  const fs::path elsewhere = dir_ / "elsewhere";
+  const fs::path outside = elsewhere / "precious";
+  enum class Target { File, Folder, Missing };
+  const struct {
+    const char* label;
+    bool startUp;  // the link meets the start-up read first, else only a record write
+    Target target;
+  } cases[] = {
+      {"write over a link to a file", false, Target::File},
+      {"write over a link to a folder", false, Target::Folder},
+      {"write over a dangling link", false, Target::Missing},
+      {"start-up over a link to a file", true, Target::File},
+      {"start-up over a dangling link", true, Target::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir_);
+    fs::create_directories(elsewhere);
+    fs::create_directories(folder_);
+    if (c.target == Target::File) PutBytes(outside, "Ann\r\n10\r\nnot a record\r\n");
+    if (c.target == Target::Folder) fs::create_directories(outside / "inside");
+    fs::create_symlink(outside, file_);
+    AnsiString name;
+    std::int32_t money = 0;
+    if (c.startUp) {
+      EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "");
+    }
+    EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).Write("Bob", 2000); }), "");
+    EXPECT_FALSE(fs::is_symlink(file_)) << "the link itself is replaced";
+    EXPECT_EQ(Bytes(file_), "Bob\r\n2000\r\n");
+    EXPECT_EQ(Names(folder_), std::set<std::string>{"rec.jpg"});
+    switch (c.target) {
+      case Target::File:
+        EXPECT_EQ(Bytes(outside), "Ann\r\n10\r\nnot a record\r\n");
+        EXPECT_EQ(Names(elsewhere), std::set<std::string>{"precious"});
+        break;
+      case Target::Folder:
+        EXPECT_EQ(Names(outside), std::set<std::string>{"inside"});
+        break;
+      case Target::Missing:
+        EXPECT_TRUE(Names(elsewhere).empty());
+        break;
+    }
+  }
+}
+
+TEST_F(RecordFileTest, ReadingStopsAtOneMebibyteAndTheRestIsAbsent) {
+  constexpr std::size_t kBound = 1024 * 1024;
+  const struct {
+    const char* label;
+    std::size_t lineLength;
+    std::int32_t money;
+  } cases[] = {
+      {"the number inside the bound", kBound - 8, 4321},
+      {"the bound inside the number", kBound - 5, 432},
+      {"the number just past the bound", kBound - 2, 0},
+      {"a line longer than the bound", 3 * kBound + 7, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PutRecord(std::string(c.lineLength, 'a') + "\r\n4321\r\n");  // "\r\n4321" is 6 bytes, its end 2 more
+    AnsiString name;
+    std::int32_t money = -1;
+    EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "");
+    EXPECT_EQ(name, std::string(65536, 'a'));
+    EXPECT_EQ(money, c.money);
+  }
+  // A sparse file of 4 GiB costs no more than the bound.
+  fs::remove(file_);
+  PutRecord("");
+  fs::resize_file(file_, 4ull * 1024 * 1024 * 1024);
+  AnsiString name = "sentinel";
+  std::int32_t money = -1;
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "");
+  EXPECT_EQ(name, std::string(65536, '\0'));
+  EXPECT_EQ(money, 0);
+}
+
+TEST_F(RecordFileTest, AFailedCreationOfTheTemporaryKeepsTheSystemsReason) {
+  const struct {
+    const char* label;
+    void (*arrange)(const fs::path& folder, const fs::path& file);
+    bool startUp;
+    std::string reason;
+  } cases[] = {
+      {"read-only folder", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::create, EACCES); }, false,
+       "Permission denied"},
+      {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }, false,
+       "No such file or directory"},
+      {"folder at the temporary's name",
+       [](const fs::path&, const fs::path& file) { fs::create_directories(TemporaryPathOf(file) / "inside"); }, false,
+       "Is a directory"},
+      {"uncreatable folder",
+       [](const fs::path& folder, const fs::path&) {
+         fs::remove_all(folder);
+         PutBytes(folder, "a file where the folder should be");
+       },
+       true, "Not a directory"},
+      {"read-only folder at start-up",
+       [](const fs::path&, const fs::path& file) {
+         fs::remove(file);
+         Inject(&TextFileFaults::create, EACCES);
+       },
+       true, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    TextFileFaultSeam() = {};
+    PutRecord("Ann\r\n1000\r\n");
+    c.arrange(folder_, file_);
+    AnsiString name;
+    std::int32_t money = 0;
+    std::string message, detail;
+    try {
+      if (c.startUp)
+        RecordFile(file_).ReadOrCreate(name, money);
+      else
+        RecordFile(file_).Write("Bob", 1300);
+    } catch (const EInOutError& e) {
+      message = e.what();
+      detail = e.Detail;
+    }
+    EXPECT_EQ(message, "I/O error 105") << "the box keeps its text";
     EXPECT_EQ(detail, file_.string() + ": " + c.reason);
   }
 }

@@ -49,7 +49,7 @@ TEST_F(KilledWriteTest, ARecordWriteKilledAnywhereKeepsAWholeRecordAndLeavesAtMo
       // Writes records back to back until it is killed, each better than any before, so none is kept back.
       for (std::int32_t money = (round + 1) * kMoneyStep;; ++money) {
         try {
-          WriteRecord(file, "Ann", money);
+          RecordFile(file).Write("Ann", money);
         } catch (...) {
           _exit(3);
         }
@@ -73,7 +73,7 @@ TEST_F(KilledWriteTest, ARecordWriteKilledAnywhereKeepsAWholeRecordAndLeavesAtMo
   // The next start clears what the crashes left and reads the whole record.
   AnsiString name;
   std::int32_t money = 0;
-  EXPECT_EQ(IOErrorOf([&] { ReadOrCreateRecord(file, name, money); }), "");
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file).ReadOrCreate(name, money); }), "");
   EXPECT_EQ(Names(folder), std::set<std::string>{"rec.jpg"});
   EXPECT_TRUE(name == "Ann" || name == "Player") << name;
 }
