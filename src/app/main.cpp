@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     ProgramSeams seams;
     seams.clock = &SystemClock();
     seams.recordPath = RecordFilePath();
+    seams.formerRecordPaths = FormerRecordFilePaths();
     seams.scale = line.scale;
     seams.integerScale = line.integerScale;
     seams.window = line.window;

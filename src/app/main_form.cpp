@@ -33,7 +33,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       seeds_(recorder_ ? static_cast<SeedSource&>(*recorder_)
                        : seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_)),
       recordPath_(seams.recordPath),
-      recordFile_(seams.recordPath) {
+      recordFile_(seams.recordPath, seams.formerRecordPaths) {
   // Design.
   Caption = "Brimto!";
   ClientWidth = 640;

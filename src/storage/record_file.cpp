@@ -150,11 +150,32 @@ void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
     seen_ = StoredRecord{name, money};
     return;
   }
+  StoredRecord start{"Player", 1000};
+  std::optional<EInOutError> formerFailure;
+  for (const fs::path& former : former_) {
+    if (!FileExists(former)) continue;
+    AnsiString formerName = name;
+    std::int32_t formerMoney = money;
+    try {
+      TextFile in;
+      in.OpenRead(former);
+      ReadRecord(in, formerName, formerMoney);
+      name = formerName;
+      money = formerMoney;
+      start = StoredRecord{name, money};
+    } catch (const EInOutError& e) {
+      formerFailure = e;
+    }
+    break;  // the first one found is the player's
+  }
   // A folder that cannot be created shows as the failure to create the file.
   ForceDirectories(file_.parent_path());
-  FolderLock lock(file_.parent_path());
-  ReplaceRecord(file_, "Player", 1000);
-  seen_ = StoredRecord{"Player", 1000};
+  {
+    FolderLock lock(file_.parent_path());
+    ReplaceRecord(file_, start.Name, start.Money);
+  }
+  seen_ = start;
+  if (formerFailure) throw *formerFailure;
 }
 
 std::optional<StoredRecord> RecordFile::Write(const AnsiString& name, std::int32_t money) {

@@ -50,13 +50,19 @@ struct StoredRecord {
 // since; one copy alone behaves exactly as if it were the only writer.
 class RecordFile {
  public:
-  explicit RecordFile(std::filesystem::path file) : file_(std::move(file)) {}
+  // `former`: where an earlier release may have kept the record (FormerRecordFilePaths), tried in order
+  // when the file is missing.
+  explicit RecordFile(std::filesystem::path file, std::vector<std::filesystem::path> former = {})
+      : file_(std::move(file)), former_(std::move(former)) {}
 
   const std::filesystem::path& Path() const { return file_; }
 
   // Start-up: removes the temporary file a crashed write left, then reads the record when the file
   // exists; otherwise creates the missing folders and the file with "Player" and "1000", leaving
   // `name` and `money` untouched. The file is closed also when reading it fails. Raises EInOutError.
+  // When the file is missing and a former one exists, its record is read instead and the file is created
+  // holding it (the former file is only ever read); a former file that cannot be read is reported, with
+  // `name` and `money` as they were, and the file is created with the defaults, so it is not asked again.
   void ReadOrCreate(AnsiString& name, std::int32_t& money);
 
   // Replaces the file with the two lines `name` and `money`, CR LF after each. The new contents are
@@ -70,5 +76,6 @@ class RecordFile {
 
  private:
   std::filesystem::path file_;
+  std::vector<std::filesystem::path> former_;
   std::optional<StoredRecord> seen_;  // empty until this run has seen a whole record in the file
 };
