@@ -1,5 +1,5 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
-# make uninstall, make package, make windows. Each target first installs any missing Debian package through apt-get.
+# make uninstall, make package, make windows, make windows-package. Each target first installs any missing Debian package through apt-get.
 
 # What the build needs is debian/control's Build-Depends (tools/build-depends.sh reads it; debhelper only
 # for the package). build-essential is implied there, as Debian implies it.
@@ -26,7 +26,7 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test check bench install uninstall package windows deps-build deps-test deps-bench \
+.PHONY: all build run test check bench install uninstall package windows windows-package deps-build deps-test deps-bench \
         deps-package deps-windows clean
 
 all: build
@@ -72,11 +72,16 @@ windows: deps-windows
 	$(WINDOWS_CONFIGURE)
 	cmake --build build-windows -j $(JOBS) --target brimto brimto_fonts
 
+# The Windows packages: build-windows/brimto-<version>-windows-x64.zip (the program, its fonts, the licence,
+# a README) and the NSIS installer build-windows/brimto-<version>-setup.exe, both made by CPack.
+windows-package: windows
+	cd build-windows && cpack -G "NSIS;ZIP"
+
 # The package is built first (without its own run of the headless tests, which follow here), so the tests
 # check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
 # breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
 # windows); its unit and headless tests run under Wine.
-test: deps-test windows
+test: deps-test windows-package
 	$(MAKE) package NOCHECK=1
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
 	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows
