@@ -34,7 +34,7 @@ bool DummyDriverGoesFullScreen() {
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
     bool covers = true;
-    if (SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 48, SDL_WINDOW_HIDDEN)) {
+    if (SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 48, 0)) {  // shown: a hidden one is not made full screen
       SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
       SDL_Rect screen{0, 0, 0, 0};
       int width = 0, height = 0;
