@@ -217,6 +217,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
   std::vector<Frame> frames;  // after each racing tick
   struct Held {
     GameState state;
+    ScreenState screen;
     double racerX[5];
     double view;
     int sprites;
@@ -225,6 +226,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
   auto racer = [&p](int n) { return p.main->DXSpriteEngine.Engine().Items(n); };
   auto hold = [&](Held& h) {
     h.state = p.state;
+    h.screen = p.main->Screen;
     for (int n = 1; n <= 4; ++n) h.racerX[n] = racer(n)->X;
     h.view = p.main->DXSpriteEngine.Engine().X;
     h.sprites = p.main->DXSpriteEngine.Engine().Count();
@@ -245,7 +247,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
       const bool racing = p.state.Racing;
       tick(lag);
       if (!racing || !m.DXDraw.Initialized()) return;
-      Frame f{lag, p.state.PanelShift, p.state.HoldTicks, {}};
+      Frame f{lag, p.main->Screen.PanelShift, p.state.HoldTicks, {}};
       for (int n = 1; n <= 4; ++n) f.racerX[n] = racer(n)->X;
       frames.push_back(f);
     };
@@ -275,7 +277,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
   const GameState& b = atInitialize.state;
   EXPECT_TRUE(b.Racing);
   EXPECT_FALSE(b.StartHold);
-  EXPECT_EQ(b.PanelShift, a.PanelShift);
+  EXPECT_EQ(atInitialize.screen.PanelShift, atFinalize.screen.PanelShift);
   EXPECT_EQ(b.HoldTicks, a.HoldTicks);
   EXPECT_EQ(b.Money, 950);
   EXPECT_EQ(b.Money, a.Money);
