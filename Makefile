@@ -1,14 +1,18 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
-# make uninstall, make package. Each target first installs any missing Debian package through apt-get.
+# make uninstall, make package, make windows, make windows-package. Each target first installs any missing Debian package through apt-get.
 
 # What the build needs is debian/control's Build-Depends (tools/build-depends.sh reads it; debhelper only
 # for the package). build-essential is implied there, as Debian implies it.
 DEB_BUILD_DEPS := $(shell tools/build-depends.sh)
 BUILD_PKGS := g++ fonts-liberation2 $(filter-out debhelper,$(shell tools/build-depends.sh --no-check))
 PACKAGE_PKGS := build-essential $(DEB_BUILD_DEPS)
+# The Windows build: the cross compiler, Debian's source packages unpacked (dpkg-source), Wine to run it, NSIS and
+# zip for its packages (unzip and file to check them), setxkbmap for the layout its end-to-end test types on.
+WINDOWS_PKGS := cmake ninja-build gettext g++-mingw-w64-x86-64 dpkg-dev python3 fonts-liberation2 util-linux wine wine64 \
+                nsis zip unzip file x11-xkb-utils
 TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
-              libbenchmark-dev weston libgl1-mesa-dri
+              libbenchmark-dev $(WINDOWS_PKGS) weston libgl1-mesa-dri
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
 
 # The one build type the game ships with, the tests run and the benchmarks measure: -O2 with debug
@@ -23,7 +27,8 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test check bench install uninstall package deps-build deps-test deps-bench deps-package clean
+.PHONY: all build run test check bench install uninstall package windows windows-package deps-build deps-test deps-bench \
+        deps-package deps-windows clean
 
 all: build
 
@@ -35,6 +40,8 @@ deps-bench:
 	@tools/ensure-packages.sh $(BENCH_PKGS)
 deps-package:
 	@tools/ensure-packages.sh $(PACKAGE_PKGS)
+deps-windows:
+	@tools/ensure-packages.sh $(WINDOWS_PKGS)
 
 build: deps-build
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=OFF
@@ -56,15 +63,34 @@ uninstall:
 package: deps-package
 	$(if $(NOCHECK),DEB_BUILD_OPTIONS=nocheck) tools/build-package.sh build-deb $(JOBS)
 
+# The Windows build: build-windows/brimto.exe, 64-bit, cross-built with mingw-w64 on SDL2, FreeType,
+# HarfBuzz and SDL2_ttf built static from Debian's source packages into a cache outside the tree
+# (tools/build-deps.sh; a second build reuses it). The Liberation fonts are put beside it in build-windows/fonts.
+WINDOWS_CONFIGURE = prefix=$$(tools/build-deps.sh --target windows --jobs $(JOBS)) && \
+	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DBRIMTO_DEPS_PREFIX="$$prefix" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+windows: deps-windows
+	$(WINDOWS_CONFIGURE)
+	cmake --build build-windows -j $(JOBS) --target brimto brimto_fonts
+
+# The Windows packages: build-windows/brimto-<version>-windows-x64.zip (the program, its fonts, the licence,
+# a README) and the NSIS installer build-windows/brimto-<version>-setup.exe, both made by CPack.
+windows-package: windows
+	cd build-windows && cpack -G "NSIS;ZIP"
+
 # The package is built first (without its own run of the headless tests, which follow here), so the tests
 # check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
-# breaks them shows at once.
-test: deps-test
+# breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
+# windows); its unit and headless tests run under Wine.
+test: deps-test windows-package
 	$(MAKE) package NOCHECK=1
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
-	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb
+	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS) -LE monkey
+	$(WINDOWS_CONFIGURE) -DBRIMTO_TESTS=ON
+	cmake --build build-windows -j $(JOBS)
+	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
@@ -85,4 +111,4 @@ bench: deps-bench
 	@bench/outside.sh build-bench
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-deb
+	rm -rf build build-asan build-bench build-fuzz build-deb build-windows

@@ -1,6 +1,18 @@
 # Helpers to declare GoogleTest programs and register them with CTest.
 include(GoogleTest)
-find_package(GTest QUIET)
+if(CMAKE_CROSSCOMPILING)
+  # A cross build has no GoogleTest of its target: build Debian's sources of it with the same compiler.
+  set(BRIMTO_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for a cross build")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${BRIMTO_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  foreach(lib gtest gmock gtest_main)  # GoogleTest names them GTest:: itself from 1.11 on
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
+else()
+  find_package(GTest QUIET)
+endif()
 if(NOT TARGET GTest::gtest OR NOT TARGET GTest::gmock)
   message(FATAL_ERROR "BRIMTO_TESTS is on, but GoogleTest (with GoogleMock) was not found. Install it "
                       "(Debian: googletest libgtest-dev libgmock-dev) or configure with -DBRIMTO_TESTS=OFF.")
@@ -21,6 +33,11 @@ function(brimto_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  if(WIN32)
+    # Beside the program, where the fonts that travel with it are.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    add_dependencies(${name} brimto_fonts)
+  endif()
   # One environment entry only: a list here would be split into separate properties. Tests that need the
   # source or build folder get them compiled in.
   target_compile_definitions(${name} PRIVATE BRIMTO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -33,7 +50,12 @@ function(brimto_add_test name)
     set(serial TRUE)
     set(timeout 900)
   endif()
+  # Under Wine the tests are listed when ctest runs, in the build's own prefix, not while building.
+  set(discovery)
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery DISCOVERY_MODE PRE_TEST)
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" RUN_SERIAL ${serial} TIMEOUT ${timeout}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 ${discovery})
 endfunction()

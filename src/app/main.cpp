@@ -11,13 +11,17 @@
 #include "app/program.h"
 #include "platform/ui/application.h"
 #include "platform/system/clock.h"
+#include "platform/system/standard_streams.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 
 int main(int argc, char** argv) {
+  ConnectStandardStreams();
   try {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "brimto";
+    std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "brimto";
+    // Named as it is typed: "brimto" on Windows too.
+    if (program.size() > 4 && (program.ends_with(".exe") || program.ends_with(".EXE"))) program.resize(program.size() - 4);
     const CommandLine line = ParseCommandLine(args);
     if (const auto status = AnswerCommandLine(line, program, std::cout, std::cerr)) return *status;
 
@@ -25,6 +29,7 @@ int main(int argc, char** argv) {
     ProgramSeams seams;
     seams.clock = &SystemClock();
     seams.recordPath = RecordFilePath();
+    seams.formerRecordPaths = FormerRecordFilePaths();
     seams.scale = line.scale;
     seams.integerScale = line.integerScale;
     seams.window = line.window;

@@ -30,7 +30,7 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       seeds_(seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_), *observer_),
       rules_(state, Field, Random, seeds_),
       recordPath_(seams.recordPath),
-      recordFile_(seams.recordPath) {
+      recordFile_(seams.recordPath, seams.formerRecordPaths) {
   // Design.
   Caption = "Brimto!";
   ClientWidth = 640;

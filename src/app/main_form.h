@@ -29,6 +29,7 @@
 #include "platform/gfx/sprites.h"
 #include "platform/system/language.h"
 #include "storage/record_file.h"
+#include <vector>
 
 class Clock;
 class TForm1;
@@ -40,6 +41,8 @@ struct ProgramSeams {
   Clock* clock = nullptr;        // the frame timer's and the display's; the system clock when null
   SeedSource* seeds = nullptr;   // the generator's reseeds; the clock's counter when null
   std::filesystem::path recordPath;
+  // Where an earlier release kept the record, read when the record file is missing (FormerRecordFilePaths).
+  std::vector<std::filesystem::path> formerRecordPaths;
   // BRIMTO_RECORD: where the game is recorded as it is played; nothing is recorded when empty.
   std::filesystem::path recordGameTo;
   // --scale N: every window shown N times its designed size (1..8); none lets the screen's density decide.

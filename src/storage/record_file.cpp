@@ -6,7 +6,9 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "platform/system/known_folders.h"
 #include "platform/system/textfile.h"
 
 namespace fs = std::filesystem;
@@ -106,13 +108,20 @@ fs::path UserFolder(const char* variable, const fs::path& underHome, const EnvLo
 }
 
 fs::path RecordFilePath(const EnvLookup& env, const HomeLookup& accountHome) {
-#ifdef _WIN32
-  (void)env;
-  (void)accountHome;
-  return fs::path("c:\\program files\\qumofiles\\rec.jpg");
-#else
+  // Where the system has a folder for programs' data (Windows' %APPDATA%), the record lives there.
+  if (const fs::path appData = ApplicationDataFolder(); !appData.empty()) return appData / "qumofiles" / "rec.jpg";
   return UserFolder("XDG_DATA_HOME", fs::path(".local") / "share", env, accountHome) / "qumofiles" / "rec.jpg";
-#endif
+}
+
+std::vector<fs::path> FormerRecordFilePaths() {
+  if (ApplicationDataFolder().empty()) return {};  // the first release ran on Windows only
+  const fs::path former = fs::path(u8"c:\\program files") / "qumofiles" / "rec.jpg";
+  std::vector<fs::path> paths;
+  // Since Vista a program without a manifest that wrote there was given a copy of its own instead.
+  if (const fs::path store = VirtualStoreFolder(); !store.empty())
+    paths.push_back(store / "Program Files" / "qumofiles" / "rec.jpg");
+  paths.push_back(former);
+  return paths;
 }
 
 void ReadRecord(TextFile& file, AnsiString& name, std::int32_t& money) {
@@ -141,11 +150,32 @@ void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
     seen_ = StoredRecord{name, money};
     return;
   }
+  StoredRecord start{"Player", 1000};
+  std::optional<EInOutError> formerFailure;
+  for (const fs::path& former : former_) {
+    if (!FileExists(former)) continue;
+    AnsiString formerName = name;
+    std::int32_t formerMoney = money;
+    try {
+      TextFile in;
+      in.OpenRead(former);
+      ReadRecord(in, formerName, formerMoney);
+      name = formerName;
+      money = formerMoney;
+      start = StoredRecord{name, money};
+    } catch (const EInOutError& e) {
+      formerFailure = e;
+    }
+    break;  // the first one found is the player's
+  }
   // A folder that cannot be created shows as the failure to create the file.
   ForceDirectories(file_.parent_path());
-  FolderLock lock(file_.parent_path());
-  ReplaceRecord(file_, "Player", 1000);
-  seen_ = StoredRecord{"Player", 1000};
+  {
+    FolderLock lock(file_.parent_path());
+    ReplaceRecord(file_, start.Name, start.Money);
+  }
+  seen_ = start;
+  if (formerFailure) throw *formerFailure;
 }
 
 std::optional<StoredRecord> RecordFile::Write(const AnsiString& name, std::int32_t money) {

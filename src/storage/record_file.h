@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/system/cp1251.h"
 
@@ -22,11 +23,16 @@ const char* ProcessEnv(const char* name);
 std::filesystem::path UserFolder(const char* variable, const std::filesystem::path& underHome,
                                  const EnvLookup& env = ProcessEnv, const HomeLookup& accountHome = nullptr);
 
-// $XDG_DATA_HOME/qumofiles/rec.jpg, with $HOME/.local/share in place of $XDG_DATA_HOME when that
+// On Windows %APPDATA%\qumofiles\rec.jpg (the first release's c:\program files needs administrator
+// rights since Vista). Elsewhere $XDG_DATA_HOME/qumofiles/rec.jpg, with $HOME/.local/share in place of $XDG_DATA_HOME when that
 // is unset, empty or not absolute; then the account's home folder in place of $HOME; failing
 // all, qumofiles/rec.jpg in the working folder.
 std::filesystem::path RecordFilePath(const EnvLookup& env = ProcessEnv,
                                      const HomeLookup& accountHome = nullptr);
+
+// Where the first release kept the record: c:\program files\qumofiles\rec.jpg, and the copy Windows'
+// file virtualisation made of it (checked first); empty where that release never ran (not Windows).
+std::vector<std::filesystem::path> FormerRecordFilePaths();
 
 // The two lines of an opened record file: line 1 into `name`, the number on the next line into
 // `money`, then the close. Each value is stored as soon as it is read; a failed check raises
@@ -44,13 +50,19 @@ struct StoredRecord {
 // since; one copy alone behaves exactly as if it were the only writer.
 class RecordFile {
  public:
-  explicit RecordFile(std::filesystem::path file) : file_(std::move(file)) {}
+  // `former`: where an earlier release may have kept the record (FormerRecordFilePaths), tried in order
+  // when the file is missing.
+  explicit RecordFile(std::filesystem::path file, std::vector<std::filesystem::path> former = {})
+      : file_(std::move(file)), former_(std::move(former)) {}
 
   const std::filesystem::path& Path() const { return file_; }
 
   // Start-up: removes the temporary file a crashed write left, then reads the record when the file
   // exists; otherwise creates the missing folders and the file with "Player" and "1000", leaving
   // `name` and `money` untouched. The file is closed also when reading it fails. Raises EInOutError.
+  // When the file is missing and a former one exists, its record is read instead and the file is created
+  // holding it (the former file is only ever read); a former file that cannot be read is reported, with
+  // `name` and `money` as they were, and the file is created with the defaults, so it is not asked again.
   void ReadOrCreate(AnsiString& name, std::int32_t& money);
 
   // Replaces the file with the two lines `name` and `money`, CR LF after each. The new contents are
@@ -64,5 +76,6 @@ class RecordFile {
 
  private:
   std::filesystem::path file_;
+  std::vector<std::filesystem::path> former_;
   std::optional<StoredRecord> seen_;  // empty until this run has seen a whole record in the file
 };

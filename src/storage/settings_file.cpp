@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/system/known_folders.h"
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -29,13 +31,9 @@ bool ReadFlag(std::string_view value, bool& out) {
 }  // namespace
 
 fs::path SettingsFilePath(const EnvLookup& env, const HomeLookup& accountHome) {
-#ifdef _WIN32
-  const char* appData = env ? env("APPDATA") : nullptr;
-  (void)accountHome;
-  return (appData && *appData ? fs::path(appData) : fs::path()) / "brimto" / "brimto.conf";
-#else
+  // Where the system has a folder for programs' data (Windows' %APPDATA%), the settings live there.
+  if (const fs::path appData = ApplicationDataFolder(); !appData.empty()) return appData / "brimto" / "brimto.conf";
   return UserFolder("XDG_CONFIG_HOME", ".config", env, accountHome) / "brimto" / "brimto.conf";
-#endif
 }
 
 std::optional<StoredSettings> ReadSettings(const fs::path& file, std::string& complaint) {
@@ -104,11 +102,15 @@ bool WriteSettings(const fs::path& file, const StoredSettings& settings, std::st
     error = file.parent_path().string() + ": " + ec.message();
     return false;
   }
-  const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".tmp");
+  const fs::path temporary = file.parent_path() / (u8"." + file.filename().u8string() + u8".tmp");
   const std::string text = std::string("# brimto's settings, written at each exit\n") +
                            "full_screen=" + (settings.FullScreen ? "1" : "0") + "\n" +
                            "integer_scale=" + (settings.IntegerScale ? "1" : "0") + "\n";
-  std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
+#ifdef _WIN32
+  std::FILE* out = _wfopen(temporary.c_str(), L"wb");  // the wide name: a narrow one is the ANSI code page's
+#else
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+#endif
   if (!out) {
     error = temporary.string() + ": " + std::strerror(errno);
     return false;

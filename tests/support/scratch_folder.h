@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -12,13 +13,29 @@
 
 #include "platform/system/textfile.h"
 
+// A new folder of its own under the system's temporary folder; empty when none could be made.
+inline std::filesystem::path MakeScratchFolder() {
+#ifdef _WIN32
+  // No mkdtemp on Windows: a random name, taken only when it was not there yet.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto folder = std::filesystem::temp_directory_path() / ("brimto-storage-" + std::to_string(random()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(folder, ec)) return folder;
+  }
+  return {};
+#else
+  std::string pattern = (std::filesystem::temp_directory_path() / "brimto-storage-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+#endif
+}
+
 class ScratchFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TextFileFaultSeam() = {};
-    std::string pattern = (std::filesystem::temp_directory_path() / "brimto-storage-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeScratchFolder();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     TextFileFaultSeam() = {};

@@ -6,11 +6,19 @@
 
 #include <cstdlib>
 
+// Windows has no exec to close on, and writes bytes as they are only in binary mode.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 FrameLog::~FrameLog() { Close(); }
 
 bool FrameLog::Open(const std::string& path) {
   Close();
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_BINARY, 0644);
   return fd_ >= 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/system/cp1251.h"
+#include "platform/gfx/font_lookup.h"
 #include "platform/gfx/surface.h"
 
 // The screen density the game's point sizes are meant for.
@@ -16,17 +17,6 @@ constexpr int kScreenPixelsPerInch = 96;
 
 // Character height in pixels (the font's em) of a size in points: points * 96 / 72, rounded to nearest.
 int PointsToPixels(int points);
-
-// A font file as fontconfig names it.
-struct FontFace {
-  std::string File;
-  int Index = 0;       // face index inside the file
-  std::string Family;  // the family fontconfig chose for the name asked for
-};
-
-// The face fontconfig picks for a family name (its substitutions included: "Times New Roman" becomes
-// Liberation Serif where the real font is absent). Throws std::runtime_error naming the family.
-FontFace ResolveFontFamily(const std::string& family);
 
 struct TextSize {
   int Width = 0;

@@ -1,4 +1,4 @@
-// Text files with error checks over POSIX file calls, and the I/O error codes and messages.
+// Text files with error checks over the system's file calls, and the I/O error codes and messages.
 #include "platform/system/textfile.h"
 
 #include <algorithm>
@@ -10,11 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/system/file_calls.h"
 
 namespace {
 
@@ -33,6 +29,12 @@ int TakeFault(int& slot) {
 #else
 #define FAULT(kind) 0  // no fault seam in the shipped program
 #endif
+
+// A path as UTF-8 for messages: on Windows its narrow form would be the ANSI code page's.
+std::string Utf8Name(const std::filesystem::path& path) {
+  const std::u8string name = path.u8string();
+  return {name.begin(), name.end()};
+}
 
 bool IsGameCode(int code) {
   return (code >= ioFileNotFound && code <= ioAccessDenied) ||
@@ -107,7 +109,10 @@ int IOErrorFromErrno(int err) {
     case EPERM:
     case EROFS: return ioAccessDenied;
     case ENOSPC:
-    case EDQUOT: return ioDiskFull;
+#ifdef EDQUOT  // no quotas on Windows
+    case EDQUOT:
+#endif
+      return ioDiskFull;
     default: return IsGameCode(err) ? err + 1000 : err;
   }
 }
@@ -116,7 +121,7 @@ EInOutError::EInOutError(int code, std::string detail)
     : std::runtime_error(IOErrorMessage(code)), ErrorCode(code), Detail(std::move(detail)) {}
 
 std::string DescribeFailure(const std::filesystem::path& path, int err) {
-  return path.string() + ": " + std::strerror(err);
+  return Utf8Name(path) + ": " + file_calls::Reason(err);
 }
 
 #ifdef BRIMTO_FAULT_SEAMS
@@ -135,7 +140,7 @@ void TextFile::Fail(int code) {
   else if (!openFailure_.empty() && (code == ioNotOpenForInput || code == ioNotOpenForOutput))
     detail_ = openFailure_;  // the file is not open because the system refused it: that reason tells more
   else if (!shownPath_.empty())
-    detail_ = shownPath_.string() + ": " + IOErrorMessage(code);
+    detail_ = Utf8Name(shownPath_) + ": " + IOErrorMessage(code);
   else
     detail_.clear();
 }
@@ -151,7 +156,7 @@ void TextFile::FailOpen(int err) {
 }
 
 void TextFile::Release() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) file_calls::CloseFile(fd_);
   fd_ = -1;
   mode_ = Mode::Closed;
   memory_ = false;
@@ -167,13 +172,8 @@ void TextFile::OpenRead(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
   if (int err = FAULT(open)) return FailOpen(err);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FailOpen(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return FailOpen(EISDIR);
-  }
+  int fd = -1;
+  if (int err = file_calls::OpenForReading(path, fd)) return FailOpen(err);
   fd_ = fd;
   mode_ = Mode::Read;
 }
@@ -192,8 +192,8 @@ void TextFile::Create(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
   if (int err = FAULT(create)) return FailOpen(err);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return FailOpen(errno);
+  int fd = -1;
+  if (int err = file_calls::CreateTruncated(path, fd)) return FailOpen(err);
   fd_ = fd;
   mode_ = Mode::Write;
 }
@@ -207,15 +207,16 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
   // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
   // that name is a crashed write's: it is replaced, never reused.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
+    int fd = -1;
+    const int err = file_calls::CreateNew(temporary, fd);
+    if (err == 0) {
       fd_ = fd;
       path_ = temporary;
       mode_ = Mode::Write;
       return;
     }
-    if (errno != EEXIST) return FailOpen(errno);
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return FailOpen(errno);
+    if (err != EEXIST) return FailOpen(err);
+    if (int gone = file_calls::RemoveFile(temporary); gone != 0 && gone != ENOENT) return FailOpen(gone);
   }
   FailOpen(EEXIST);
 }
@@ -242,19 +243,17 @@ bool TextFile::Fill() {
   }
   char chunk[kReadChunk];
   const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, TextFile::kMaxReadBytes - readBytes_));
-  for (;;) {
-    ssize_t n = ::read(fd_, chunk, want);
-    if (n > 0) {
-      in_.append(chunk, static_cast<std::size_t>(n));
-      readBytes_ += static_cast<std::uint64_t>(n);
-      return true;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    // A failed read ends the input, as the end of the file would.
-    ended_ = true;
-    if (n < 0) FailErrno(errno);
-    return false;
+  std::size_t got = 0;
+  const int err = file_calls::Read(fd_, chunk, want, got);
+  if (err == 0 && got > 0) {
+    in_.append(chunk, got);
+    readBytes_ += static_cast<std::uint64_t>(got);
+    return true;
   }
+  // A failed read ends the input, as the end of the file would.
+  ended_ = true;
+  if (err) FailErrno(err);
+  return false;
 }
 
 int TextFile::Peek() {
@@ -324,13 +323,7 @@ void TextFile::WriteOut() {
   if (out_.empty()) return;
   std::string pending = std::exchange(out_, {});
   if (int err = FAULT(write)) return FailErrno(err);
-  std::size_t done = 0;
-  while (done < pending.size()) {
-    ssize_t n = ::write(fd_, pending.data() + done, pending.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FailErrno(errno);
-    done += static_cast<std::size_t>(n);
-  }
+  if (int err = file_calls::WriteAll(fd_, pending.data(), pending.size())) FailErrno(err);
 }
 
 void TextFile::Flush() {
@@ -342,7 +335,7 @@ void TextFile::Sync() {
   if (mode_ != Mode::Write) return Fail(ioNotOpenForOutput);
   WriteOut();
   if (int err = FAULT(sync)) return FailErrno(err);
-  if (::fsync(fd_) < 0) FailErrno(errno);
+  if (int err = file_calls::SyncFile(fd_)) FailErrno(err);
 }
 
 void TextFile::Close() {
@@ -352,8 +345,7 @@ void TextFile::Close() {
   Release();
   if (fd < 0) return;  // bytes in memory
   int err = FAULT(close);
-  // The descriptor is gone after close() whatever it returns, so EINTR is no failure.
-  if (::close(fd) < 0 && errno != EINTR && err == 0) err = errno;
+  if (int closed = file_calls::CloseFile(fd); closed != 0 && err == 0) err = closed;
   if (err) FailErrno(err);
 }
 
@@ -363,19 +355,15 @@ void TextFile::Check() {
   throw EInOutError(code, std::exchange(detail_, {}));
 }
 
-bool FileExists(const std::filesystem::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool FileExists(const std::filesystem::path& path) { return file_calls::IsPlainFile(path); }
 
 bool FileWritable(const std::filesystem::path& path) {
-  return FileExists(path) && ::access(path.c_str(), W_OK) == 0;
+  return FileExists(path) && file_calls::WriteAccess(path) == 0;
 }
 
 std::string WriteRefusal(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DescribeFailure(path, EISDIR);
-  if (::access(path.c_str(), W_OK) != 0) return DescribeFailure(path, errno);
+  if (file_calls::IsFolder(path)) return DescribeFailure(path, EISDIR);
+  if (int err = file_calls::WriteAccess(path)) return DescribeFailure(path, err);
   return DescribeFailure(path, EINVAL);
 }
 
@@ -391,48 +379,28 @@ int RenameFile(const std::filesystem::path& from, const std::filesystem::path& t
     errno = err;
     return IOErrorFromErrno(err);
   }
-  if (std::rename(from.c_str(), to.c_str()) != 0) return IOErrorFromErrno(errno);
+  if (int err = file_calls::RenameOver(from, to)) {
+    errno = err;
+    return IOErrorFromErrno(err);
+  }
   return 0;
 }
 
-bool RemoveFile(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::filesystem::path& path) { return file_calls::RemoveFile(path) == 0; }
 
 void SyncFolder(const std::filesystem::path& folder) {
-  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  file_calls::SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
 }
 
 std::filesystem::path TemporaryPathOf(const std::filesystem::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + ".tmp");
+  return target.parent_path() / (u8"." + target.filename().u8string() + u8".tmp");
 }
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
-  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    // A file system without locks: write as before, unlocked.
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
+  fd_ = file_calls::LockFolder(dir);
 }
 
-FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
-}
+FolderLock::~FolderLock() { file_calls::UnlockFolder(fd_); }
 
-std::filesystem::path AccountHomeFolder() {
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-      !found->pw_dir)
-    return {};
-  return found->pw_dir;
-}
+std::filesystem::path AccountHomeFolder() { return file_calls::AccountHome(); }

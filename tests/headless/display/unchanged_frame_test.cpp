@@ -97,9 +97,15 @@ class FrameStatistics : public MainWindowTicks {
  protected:
   std::filesystem::path log = std::filesystem::temp_directory_path() / ("brimto-frames-" + std::to_string(::getpid()));
   void SetUp() override {
+#ifdef _WIN32
+    _putenv_s("BRIMTO_FRAME_LOG", log.string().c_str());
+    MainWindowTicks::SetUp();
+    _putenv_s("BRIMTO_FRAME_LOG", "");
+#else
     ::setenv("BRIMTO_FRAME_LOG", log.c_str(), 1);
     MainWindowTicks::SetUp();
     ::unsetenv("BRIMTO_FRAME_LOG");
+#endif
   }
   void TearDown() override {
     MainWindowTicks::TearDown();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dummy_full_screen.h"
 #include "support/scripted_program.h"
 
 namespace {
@@ -101,6 +102,7 @@ struct SwitchRecorder {
 };
 
 TEST(DisplayModeSwitch, FinalisesThenSwapsOptionPlacementAndBorderThenInitialisesAndTheTimerCountsFromTheRestart) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("order");
   SwitchRecorder rec;
   rec.pauseMs = 700;
@@ -179,6 +181,7 @@ TEST(DisplayModeSwitch, FinalisesThenSwapsOptionPlacementAndBorderThenInitialise
 }
 
 TEST(DisplayModeSwitch, ASecondRestoreWithoutAStoreLeavesTheWindowWhereItIs) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("placement");
   int left = 0, top = 0, leftAfterRestore = 0, topAfterRestore = 0;
   bool storedAfterRoundTrip = true;
@@ -207,6 +210,7 @@ TEST(DisplayModeSwitch, ASecondRestoreWithoutAStoreLeavesTheWindowWhereItIs) {
 }
 
 TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("race");
   SwitchRecorder rec;
   rec.pauseMs = 2000;
@@ -310,6 +314,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
 // Alt+Enter held down switches once, not on every auto-repeat; inside the about box Alt+Enter and
 // Ctrl+Enter neither press its default button nor reach the main window.
 TEST(DisplayModeSwitch, AHeldAltEnterSwitchesOnceAndInsideTheAboutBoxItDoesNothing) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("held");
   SwitchRecorder rec;
   std::size_t eventsAfterHold = 0;
@@ -504,6 +509,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 // The mode a run ends in and its whole-factor scaling come back at the next start, once the name has been
 // asked; --window, a damaged file and a failed switch each keep the game in the window.
 TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   enum class Play { Nothing, AltEnter, FailingAltEnter };
   struct Case {
     const char* what;

@@ -1,4 +1,5 @@
-# Runs the real program with answered command lines: exit status, and what goes to which stream.
+# Runs the real program with answered command lines: exit status, and what goes to which stream. EMULATOR
+# runs a cross-built one (Wine).
 # Each row: arguments (comma-separated), expected status, the start of standard output, the start of
 # standard error ("-" for empty).
 set(rows
@@ -17,7 +18,7 @@ foreach(row ${rows})
   string(REPLACE "," ";" args "${args}")
   string(REPLACE "\\n" "\n" want_out "${want_out}")
   string(REPLACE "\\n" "\n" want_err "${want_err}")
-  execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
                   TIMEOUT 20)
   if(NOT rc STREQUAL want_rc)
     message(FATAL_ERROR "brimto ${args}: status ${rc}, expected ${want_rc}\n${out}${err}")
@@ -38,14 +39,14 @@ foreach(row ${rows})
   endforeach()
 endforeach()
 # The error is one line before the usage.
-execute_process(COMMAND ${PROGRAM} --nope ERROR_VARIABLE err OUTPUT_QUIET RESULT_VARIABLE rc TIMEOUT 20)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --nope ERROR_VARIABLE err OUTPUT_QUIET RESULT_VARIABLE rc TIMEOUT 20)
 string(FIND "${err}" "\nUsage:" at)
 string(SUBSTRING "${err}" 0 ${at} first)
 if(first MATCHES "\n")
   message(FATAL_ERROR "the error takes more than one line:\n${err}")
 endif()
 # A recording that cannot be written ends start-up with one clear line.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env BRIMTO_RECORD=/nonexistent-folder/game.replay ${PROGRAM}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env BRIMTO_RECORD=/nonexistent-folder/game.replay ${EMULATOR} ${PROGRAM}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
 if(NOT rc STREQUAL "1" OR NOT err STREQUAL "brimto: cannot write the recording /nonexistent-folder/game.replay\n")
   message(FATAL_ERROR "an unwritable recording: status ${rc}, standard error:\n${err}")

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+#endif
+
 namespace {
 
 struct RoundTrip {
@@ -28,6 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "\xD0\xA1\xD1\x82\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0:", "\xD1\xF2\xE0\xE2\xEA\xE0:"},
                     RoundTrip{"IoBothCases", "\xD0\x81\xD1\x91", "\xA8\xB8"},
                     RoundTrip{"NumeroSign", "\xE2\x84\x96 1", "\xB9 1"},
+                    RoundTrip{"EuroDjeAndQuotes", "\xE2\x82\xAC\xD0\x82\xE2\x80\x9C\xE2\x80\x9D", "\x88\x80\x93\x94"},
+                    RoundTrip{"UkrainianAndBelarusian", "\xD2\x90\xD1\x97\xD1\x9E", "\xA5\xBF\xA2"},
                     RoundTrip{"EmbeddedNul", std::string("a\0\xD0\x96", 4), std::string("a\0\xC6", 3)}),
     [](const testing::TestParamInfo<RoundTrip>& p) { return std::string(p.param.name); });
 
@@ -78,5 +84,26 @@ TEST(Cp1251, EveryAssignedByteSurvivesTheRoundTrip) {
     EXPECT_EQ(Utf8ToCp1251(utf8), byte) << "byte " << b;
   }
 }
+
+TEST(Cp1251, TheUnassignedByteIsSkipped) { EXPECT_EQ(Cp1251ToUtf8("a\x98z"), "az"); }
+
+#if __has_include(<iconv.h>) && !defined(_WIN32)
+// The code page's table against the C library's own, byte by byte.
+TEST(Cp1251, EveryByteConvertsAsTheSystemsIconvDoes) {
+  iconv_t cd = iconv_open("UTF-8", "CP1251");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  for (int b = 1; b < 256; ++b) {
+    char in[1] = {static_cast<char>(b)};
+    char out[8];
+    char* src = in;
+    char* dst = out;
+    std::size_t srcLeft = 1, dstLeft = sizeof out;
+    const bool converted = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1);
+    const std::string expected = converted ? std::string(out, static_cast<std::size_t>(dst - out)) : std::string();
+    EXPECT_EQ(Cp1251ToUtf8(std::string(1, static_cast<char>(b))), expected) << "byte " << b;
+  }
+  iconv_close(cd);
+}
+#endif
 
 }  // namespace

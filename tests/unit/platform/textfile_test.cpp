@@ -36,10 +36,16 @@ TEST(IOErrorTest, SystemErrorsTakeTheTableCodeOfTheSameMeaning) {
     int code;
   } cases[] = {
       {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},    {ENFILE, 4},
-      {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {ENOSPC, 101},  {EDQUOT, 101},
+      {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {ENOSPC, 101},
+#ifdef EDQUOT  // no quotas on Windows
+      {EDQUOT, 101},
+#endif
       {EISDIR, EISDIR}, {EXDEV, EXDEV}, {EBUSY, EBUSY},
       // Numbers that are codes of the table or of the runtime would show a false message.
-      {EIO, 1000 + EIO}, {ENOBUFS, 1000 + ENOBUFS},
+      {EIO, 1000 + EIO},
+#ifdef __linux__  // 105 there, a code of the table
+      {ENOBUFS, 1000 + ENOBUFS},
+#endif
   };
   for (const auto& c : cases) EXPECT_EQ(IOErrorFromErrno(c.err), c.code) << c.err;
 }
@@ -165,6 +171,12 @@ TEST(TextFileReadTest, MisusedFilesRecordTheRuntimeCodesAndTouchNothing) {
 
 class TextFileDiskTest : public ScratchFolderTest {};
 
+#ifdef _WIN32
+constexpr int kMissingFolder = ioInvalidFilename;  // Windows says "path not found" there, as it always has
+#else
+constexpr int kMissingFolder = ioFileNotFound;  // POSIX has the one ENOENT for a file and for its folder
+#endif
+
 TEST_F(TextFileDiskTest, TheCheckRaisesTheMostRecentFailure) {
   // The failed open records 2; the reads after it record 104, which the check raises.
   TextFile in;
@@ -176,7 +188,7 @@ TEST_F(TextFileDiskTest, TheCheckRaisesTheMostRecentFailure) {
 
   TextFile out;
   out.Create(dir_ / "no-such-folder" / "file");
-  EXPECT_EQ(out.LastError(), ioFileNotFound);
+  EXPECT_EQ(out.LastError(), kMissingFolder);
   out.Write("Player");
   EXPECT_EQ(IOErrorOf([&] { out.Check(); }), "I/O error 105");
 
@@ -297,7 +309,9 @@ TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
   // A link planted under the name is replaced too, never written through.
   std::filesystem::remove(dir_ / ".rec.jpg.tmp");
   PutBytes(dir_ / "victim", "keep");
-  std::filesystem::create_symlink(dir_ / "victim", dir_ / ".rec.jpg.tmp");
+  std::error_code linked;
+  std::filesystem::create_symlink(dir_ / "victim", dir_ / ".rec.jpg.tmp", linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here (Windows gives them to administrators): " << linked.message();
   out.CreateTemporaryBeside(target);
   out.Write("new");
   out.Close();
@@ -308,13 +322,15 @@ TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
 TEST_F(TextFileDiskTest, FileExistsOnlyForPlainFiles) {
   PutBytes(dir_ / "plain", "x");
   std::filesystem::create_directory(dir_ / "folder");
-  std::filesystem::create_symlink(dir_ / "plain", dir_ / "link");
-  std::filesystem::create_symlink(dir_ / "folder", dir_ / "folderlink");
   EXPECT_TRUE(FileExists(dir_ / "plain"));
-  EXPECT_TRUE(FileExists(dir_ / "link"));
   EXPECT_FALSE(FileExists(dir_ / "folder"));
-  EXPECT_FALSE(FileExists(dir_ / "folderlink"));
   EXPECT_FALSE(FileExists(dir_ / "missing"));
+  std::error_code linked;
+  std::filesystem::create_symlink(dir_ / "plain", dir_ / "link", linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here (Windows gives them to administrators): " << linked.message();
+  std::filesystem::create_directory_symlink(dir_ / "folder", dir_ / "folderlink");
+  EXPECT_TRUE(FileExists(dir_ / "link"));
+  EXPECT_FALSE(FileExists(dir_ / "folderlink"));
 }
 
 TEST_F(TextFileDiskTest, ForceDirectoriesCreatesThePathFromTheTop) {

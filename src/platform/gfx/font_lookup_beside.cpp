@@ -1,0 +1,6 @@
+// The font lookup without fontconfig: the Liberation fonts in the fonts folder beside the program.
+#include "platform/gfx/font_lookup.h"
+
+FontFace ResolveFontFamily(const std::string& family) {
+  return ResolveBesideFont(family, FontFolderBesideProgram());
+}

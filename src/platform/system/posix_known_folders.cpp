@@ -1,0 +1,5 @@
+// POSIX systems have no folders of their own for programs' data: the XDG rule applies.
+#include "platform/system/known_folders.h"
+
+std::filesystem::path ApplicationDataFolder() { return {}; }
+std::filesystem::path VirtualStoreFolder() { return {}; }

@@ -1,0 +1,4 @@
+// The standard streams on POSIX systems: inherited from the parent, nothing to connect.
+#include "platform/system/standard_streams.h"
+
+void ConnectStandardStreams() {}

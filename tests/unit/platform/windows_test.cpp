@@ -1,0 +1,136 @@
+// What is Windows' own in the platform layer, run under Wine: the known folders and the record's place,
+// wide (UTF-16) names, the replace over an existing file, the folder lock, and the system's words for a failure.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/system/known_folders.h"
+#include "platform/system/textfile.h"
+#include "storage/record_file.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring Environment(const wchar_t* name) {
+  const wchar_t* value = _wgetenv(name);
+  return value ? value : L"";
+}
+
+TEST(WindowsFolders, TheRecordLivesInTheRoamingApplicationDataFolder) {
+  const fs::path appData = ApplicationDataFolder();
+  ASSERT_FALSE(appData.empty());
+  EXPECT_TRUE(appData.is_absolute()) << appData;
+  EXPECT_TRUE(fs::is_directory(appData)) << appData;
+  EXPECT_EQ(appData, fs::path(Environment(L"APPDATA")));
+  EXPECT_EQ(RecordFilePath(), appData / "qumofiles" / "rec.jpg");
+  // The variables a parent sets do not move it: the shell's folder is asked.
+  EXPECT_EQ(RecordFilePath([](const char*) { return "/elsewhere"; }), appData / "qumofiles" / "rec.jpg");
+}
+
+TEST(WindowsFolders, TheFirstReleasesRecordIsLookedForInItsVirtualisedCopyFirst) {
+  const std::vector<fs::path> former = FormerRecordFilePaths();
+  ASSERT_EQ(former.size(), 2u);
+  EXPECT_EQ(former[0], fs::path(Environment(L"LOCALAPPDATA")) / "VirtualStore" / "Program Files" / "qumofiles" / "rec.jpg");
+  EXPECT_EQ(former[1].wstring(), L"c:\\program files\\qumofiles\\rec.jpg");
+}
+
+class WindowsFiles : public ScratchFolderTest {};
+
+TEST_F(WindowsFiles, CyrillicNamesAreWrittenAndReadAsThemselves) {
+  const fs::path folder = dir_ / fs::path(u8"Игрок Ёж");
+  ASSERT_TRUE(ForceDirectories(folder / u8"записи"));
+  const fs::path file = folder / u8"записи" / u8"рекорд.jpg";
+  TextFile out;
+  out.Create(file);
+  out.Write("\xC8\xE3\xF0\xEE\xEA");  // "Игрок" in Windows-1251
+  out.WriteLineEnd();
+  out.Close();
+  ASSERT_NO_THROW(out.Check());
+  EXPECT_TRUE(FileExists(file));
+  // The name on the disk is the wide one meant, not the ANSI code page's reading of UTF-8 bytes.
+  bool found = false;
+  for (const auto& entry : fs::directory_iterator(folder / u8"записи"))
+    found = found || entry.path().filename().wstring() == L"\u0440\u0435\u043a\u043e\u0440\u0434.jpg";
+  EXPECT_TRUE(found);
+  TextFile in;
+  in.OpenRead(file);
+  AnsiString line;
+  in.ReadLine(line);
+  in.Close();
+  ASSERT_NO_THROW(in.Check());
+  EXPECT_EQ(line, AnsiString("\xC8\xE3\xF0\xEE\xEA"));
+  EXPECT_EQ(TemporaryPathOf(file).filename().wstring(), L".\u0440\u0435\u043a\u043e\u0440\u0434.jpg.tmp");
+}
+
+TEST_F(WindowsFiles, ARenameReplacesAnExistingFileAtOnce) {
+  PutBytes(dir_ / "new", "new");
+  PutBytes(dir_ / "old", "old");
+  EXPECT_EQ(RenameFile(dir_ / "new", dir_ / "old"), 0);
+  EXPECT_EQ(Bytes(dir_ / "old"), "new");
+  EXPECT_FALSE(fs::exists(dir_ / "new"));
+  EXPECT_EQ(RenameFile(dir_ / "missing", dir_ / "old"), ioFileNotFound);
+  EXPECT_EQ(Bytes(dir_ / "old"), "new");
+}
+
+TEST_F(WindowsFiles, TheFolderLockMakesASecondWriterWait) {
+  std::atomic<bool> second{false};
+  std::thread other;
+  {
+    FolderLock first(dir_);
+    ASSERT_TRUE(first.Held());
+    other = std::thread([&] {
+      FolderLock lock(dir_);
+      second = lock.Held();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(second) << "the second lock was taken while the first was held";
+  }
+  other.join();
+  EXPECT_TRUE(second) << "the second lock was not taken once the first was gone";
+}
+
+// Each failure has the original's code and the system's own words for it.
+TEST_F(WindowsFiles, FailuresCarryTheCodeAndTheSystemsReason) {
+  const struct {
+    const char* what;
+    fs::path file;
+    bool create;
+    int code;
+    DWORD system;
+  } cases[] = {
+      {"a missing file", dir_ / "missing", false, ioFileNotFound, ERROR_FILE_NOT_FOUND},
+      {"a missing folder", dir_ / "nowhere" / "rec.jpg", true, ioInvalidFilename, ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto& c : cases) {
+    TextFile file;
+    if (c.create)
+      file.Create(c.file);
+    else
+      file.OpenRead(c.file);
+    try {
+      file.Check();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode, c.code) << c.what;
+      wchar_t words[512] = {};
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.system, 0, words, 512,
+                     nullptr);
+      char utf8[1024] = {};
+      WideCharToMultiByte(CP_UTF8, 0, words, -1, utf8, sizeof utf8, nullptr, nullptr);
+      std::string reason = utf8;
+      while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+        reason.pop_back();
+      ASSERT_FALSE(reason.empty());
+      EXPECT_NE(e.Detail.find(reason), std::string::npos) << c.what << ": " << e.Detail << " lacks " << reason;
+    }
+  }
+}
+
+}  // namespace
