@@ -9,6 +9,7 @@
 
 #include "platform/system/clock.h"
 #include "platform/system/display_connection.h"
+#include "platform/system/host.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/message_box.h"
@@ -125,6 +126,7 @@ void TApplication::Run() {
 }
 
 void TApplication::HandleMessage() {
+  GiveHostATurn();
   SDL_Event event;
   if (!SDL_PollEvent(&event)) {
     Idle();
