@@ -1,5 +1,6 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
-# make uninstall, make package, make windows, make web, make web-serve. Each target first installs any missing Debian package through apt-get.
+# make uninstall, make package, make windows, make windows-package, make web, make web-serve. Each target first
+# installs any missing Debian package through apt-get.
 
 # What the build needs is debian/control's Build-Depends (tools/build-depends.sh reads it; debhelper only
 # for the package). build-essential is implied there, as Debian implies it.
@@ -28,8 +29,8 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test check bench install uninstall package windows web web-serve deps-build deps-test \
-        deps-bench deps-package deps-windows deps-web clean
+.PHONY: all build run test check bench install uninstall package windows windows-package web web-serve deps-build \
+        deps-test deps-bench deps-package deps-windows deps-web clean
 
 all: build
 
@@ -76,6 +77,11 @@ windows: deps-windows
 	$(WINDOWS_CONFIGURE)
 	cmake --build build-windows -j $(JOBS) --target brimto brimto_fonts
 
+# The Windows packages: build-windows/brimto-<version>-windows-x64.zip (the program, its fonts, the licence,
+# a README) and the NSIS installer build-windows/brimto-<version>-setup.exe, both made by CPack.
+windows-package: windows
+	cd build-windows && cpack -G "NSIS;ZIP"
+
 # The browser build: build-web/index.html (dist/web's page), brimto.js, brimto.wasm and brimto.data (the
 # Liberation fonts), linked by Debian's emscripten on SDL2, FreeType, HarfBuzz and SDL2_ttf built from
 # Debian's source packages into the cache outside the tree (tools/build-deps.sh --target web; the first
@@ -94,7 +100,7 @@ web-serve: web
 # check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
 # breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
 # windows); its unit and headless tests run under Wine.
-test: deps-test windows
+test: deps-test windows-package
 	$(MAKE) package NOCHECK=1
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
 	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows

@@ -186,6 +186,7 @@ void BM_RaceTick(benchmark::State& state) {
   for (Racer& r : field.Racers) r.StepCount = 1000;
   TSpriteEngine& root = p.main->DXSpriteEngine.Engine();
   double viewMoves = 0;
+  const auto rendersBefore = TextRenderer::Shared().GlyphRenders();
   TimeAgainstBaseline(state, [&] {
     if (field.RacerNo(1).X > 4000 || field.RacerNo(4).X > 4000) rewind();
     const double view = root.X;
@@ -194,6 +195,8 @@ void BM_RaceTick(benchmark::State& state) {
   });
   // The view follows racer 1: the share of ticks that scrolled it (1 when it moves on every tick).
   state.counters["view_moved"] = benchmark::Counter(viewMoves, benchmark::Counter::kAvgIterations);
+  // Texts rendered anew per tick (the standings change only when the order does; the cache serves the rest).
+  CountRenders(state, rendersBefore);
   s.Racing = false;
   s.PanelShift = 0;
   rewind();

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-// The window sizes a race tick is measured at (BM_RaceTickAtScale/index), each with its limit in F.
+// The window sizes a race tick is measured at (BM_RaceTickAtScale/index), each with its limit in F: the
+// window's own 2 F, times what a race may cost beside the window's (1.6 for twice its size, 2.5 for the
+// full screen's sharp bilinear; scale 3 and 1.6 sharp as the full screen).
 struct ScaleMode {
   const char* name;
   int width, height;
@@ -21,7 +23,7 @@ inline constexpr ScaleMode kScaleModes[] = {
     {"scale 2", 1280, 960, 3.2},
     {"scale 3", 1920, 1440, 5.0},
     {"2.25 sharp", 1920, 1080, 5.0},
-    {"1.6 sharp", 1024, 768, 3.2},
+    {"1.6 sharp", 1024, 768, 5.0},
 };
 
 // A figure of one benchmark that must stay at or below a limit: named by the benchmark's function alone

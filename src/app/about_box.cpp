@@ -55,6 +55,8 @@ TAboutBox::TAboutBox() {
   OKButton->TabOrder = 1;
   OKButton->OnClick = [this] { OKButtonClick(); };
   DefaultButton = OKButton;
+  // Esc (and a controller's B) closes the box too.
+  CancelButton = OKButton;
 }
 
 void TAboutBox::OKButtonClick() { Close(); }

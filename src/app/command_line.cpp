@@ -95,7 +95,9 @@ std::string UsageText(std::string_view program) {
          "  -h, --help       print this help and exit\n"
          "  --version        print the version and exit\n"
          "\n"
-         "Keys: Esc ends the game, Alt+Enter switches between window and full screen.\n"
+         "Keys: 1-4 choose a racer, Up/Down or +/- set the stake, Enter or Space starts, F1 helps,\n"
+         "Alt+Enter or F11 switches between window and full screen, Esc or Ctrl+Q ends the game;\n"
+         "a game controller plays too (see man brimto).\n"
          "The record is kept in $XDG_DATA_HOME/qumofiles/rec.jpg (~/.local/share when unset); the display\n"
          "mode and --integer-scale in $XDG_CONFIG_HOME/brimto/brimto.conf (~/.config when unset).\n";
 }

@@ -211,7 +211,8 @@ void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
     Close();
   };
   commands.SwitchDisplayMode = [this] { SwitchMode(); };
-  ::FormKeyDown(key, shift, commands);
+  commands.ShowAbout = [this] { ShowAboutBox(); };
+  ::FormKeyDown(key, shift, State, Client(), commands);
 }
 
 void TMainForm::SwitchMode() {
@@ -261,10 +262,12 @@ void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
 void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int x, int y) {
   // Every button acts as the left one.
   if (recorder_) recorder_->PointerDown(x, y);
-  ::DXDrawMouseDown(State, Client(), x, y, [this] {
-    if (!AboutBox) return;
-    if (recorder_) recorder_->ModalOpened("about");
-    AboutBox->ShowModal();
-    if (recorder_) recorder_->ModalClosed();
-  });
+  ::DXDrawMouseDown(State, Client(), x, y, [this] { ShowAboutBox(); });
+}
+
+void TMainForm::ShowAboutBox() {
+  if (!AboutBox) return;
+  if (recorder_) recorder_->ModalOpened("about");
+  AboutBox->ShowModal();
+  if (recorder_) recorder_->ModalClosed();
 }

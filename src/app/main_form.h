@@ -106,6 +106,8 @@ class TMainForm : public TDXForm {
   bool ShownFullScreen() const { return shownFullScreen_; }
   // Alt+Enter's switch; the mode it reached is remembered once the display is up in it.
   void SwitchMode();
+  // The about box, modal, from its panel or its key.
+  void ShowAboutBox();
 
   const FrameOps& Ops() const { return ops_; }
   // The display-mode switch bound to this window and its display.

@@ -46,6 +46,16 @@ TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Button1->Caption = "OK";
   Button1->TabOrder = 1;
   Button1->OnClick = [this] { Button1Click(); };
+  // Enter (and a controller's A) presses OK wherever the focus is, as a keyboard player expects. Not as a
+  // default button: that would change how OK is drawn. The key is used up, so a focused OK does not
+  // take it a second time.
+  KeyPreview = true;
+  OnKeyDown = [this](std::uint16_t& key, unsigned shift) {
+    if ((key == VK_RETURN && !(shift & (ssAlt | ssCtrl))) || key == VK_GAMEPAD_A) {
+      key = 0;
+      Button1Click();
+    }
+  };
 }
 
 void TForm1::Button1Click() {

@@ -1,12 +1,76 @@
-// The key handler and the display-mode switch, in their order.
+// The key handler, the betting keys as presses on the panels, and the display-mode switch, in their order.
 #include "input/keyboard.h"
 
+#include "game/tables.h"
+#include "input/pointer_controls.h"
 #include "platform/gfx/dxdraw.h"
 
-void FormKeyDown(std::uint16_t key, unsigned shift, const KeyCommands& commands) {
-  if (key == VK_ESCAPE) commands.CloseMainWindow();
+namespace {
+
+PanelPoint Centre(const HitArea& a) { return {(a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2}; }
+
+}  // namespace
+
+ShellKey ShellKeyFor(std::uint16_t key, unsigned shift) {
+  if (key == VK_ESCAPE) return ShellKey::Close;
+  if (key == 'Q' && (shift & ssCtrl)) return ShellKey::Close;
   // Once per physical press: a held Alt+Enter would otherwise switch back and forth with the auto-repeat.
-  if ((shift & ssAlt) && key == VK_RETURN && !(shift & ssRepeat)) commands.SwitchDisplayMode();
+  if (shift & ssRepeat) return ShellKey::None;
+  if ((shift & ssAlt) && key == VK_RETURN) return ShellKey::SwitchDisplayMode;
+  if (key == VK_F11 || key == VK_GAMEPAD_VIEW) return ShellKey::SwitchDisplayMode;
+  return ShellKey::None;
+}
+
+std::optional<PanelPoint> BettingPress(std::uint16_t key, unsigned shift, int chosenRacer, ClientSize client) {
+  if (shift & (ssAlt | ssCtrl)) return std::nullopt;
+  if (key >= '1' && key <= '4') return Centre(RacerPanelArea(client, key - '0'));
+  if (key >= VK_NUMPAD0 + 1 && key <= VK_NUMPAD0 + 4) return Centre(RacerPanelArea(client, key - VK_NUMPAD0));
+  switch (key) {
+    case VK_GAMEPAD_DPAD_RIGHT:
+    case VK_GAMEPAD_RIGHT_SHOULDER:
+      return Centre(RacerPanelArea(client, chosenRacer % RacerCount + 1));
+    case VK_GAMEPAD_DPAD_LEFT:
+    case VK_GAMEPAD_LEFT_SHOULDER:
+      return Centre(RacerPanelArea(client, chosenRacer <= 1 ? RacerCount : chosenRacer - 1));
+    // The arrows overlap: each key presses the part that is its arrow's alone.
+    case VK_UP:
+    case VK_ADD:
+    case VK_OEM_PLUS:
+    case VK_GAMEPAD_DPAD_UP:
+      return PanelPoint{StakeUpArea().Left + 10, StakeUpArea().Top + 10};
+    case VK_DOWN:
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+    case VK_GAMEPAD_DPAD_DOWN:
+      return PanelPoint{StakeDownArea().Right - 10, StakeDownArea().Bottom - 10};
+    case VK_RETURN:
+    case VK_SPACE:
+    case VK_GAMEPAD_A:
+      // A held key would start the next race the moment the panels are back.
+      if (shift & ssRepeat) return std::nullopt;
+      return Centre(StartPanelArea(client));
+    case VK_F1:
+    case VK_GAMEPAD_MENU:
+      if (shift & ssRepeat) return std::nullopt;
+      return Centre(AboutPanelArea(client));
+    default:
+      return std::nullopt;
+  }
+}
+
+void FormKeyDown(std::uint16_t key, unsigned shift, GameState& state, ClientSize client, const KeyCommands& commands) {
+  switch (ShellKeyFor(key, shift)) {
+    case ShellKey::Close:
+      commands.CloseMainWindow();
+      return;
+    case ShellKey::SwitchDisplayMode:
+      commands.SwitchDisplayMode();
+      return;
+    case ShellKey::None:
+      break;
+  }
+  if (const auto press = BettingPress(key, shift, state.ChosenRacer, client))
+    DXDrawMouseDown(state, client, press->X, press->Y, commands.ShowAbout);
 }
 
 void SwitchDisplayMode(const DisplayModeTarget& t) {

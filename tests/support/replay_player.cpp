@@ -103,7 +103,9 @@ class Replay final : public SeedSource {
         KeyCommands commands;
         commands.CloseMainWindow = [this] { Closed(); };
         commands.SwitchDisplayMode = [] {};  // the frame is the same in either mode
-        ::FormKeyDown(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), commands);
+        commands.ShowAbout = [this] { Modal("about"); };
+        ::FormKeyDown(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), state_, client_,
+                      commands);
       } else if (kind == "activate") {
         if (!BuildField(state_, field_, engine_.Engine(), images_, random_, *this)) Fail("the field was built already");
         Modal("name");

@@ -128,7 +128,7 @@ bool CoversTheScreen(SDL_Window* window) {
     SDL_PumpEvents();
     int w = 0, h = 0;
     RealClientSize(window, w, h);
-    if (w >= screen.w && h >= screen.h) return true;
+    if (ClientCoversScreen(w, h, screen.w, screen.h)) return true;
     if (SDL_GetTicks64() >= end) return false;
     SDL_Delay(5);
   }
@@ -154,6 +154,10 @@ SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int width, int height) {
   return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
 }
 }  // namespace
+
+bool ClientCoversScreen(int clientWidth, int clientHeight, int screenWidth, int screenHeight) {
+  return clientWidth >= screenWidth && clientHeight >= screenHeight;
+}
 
 FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors) {
   FrameFit fit;
@@ -274,6 +278,7 @@ void TDXDraw::Initialize() {
   busy_ = false;
   initialized_ = true;
   lost_ = false;
+  lastFrame_.reset();
   ++outputGeneration_;
   canvas_.SetSurface(back_.get());
   Notify(TDXDrawNotifyType::Initialize);
@@ -289,6 +294,15 @@ void TDXDraw::Finalize() {
   busy_ = true;
   canvas_.SetSurface(nullptr);
   Notify(TDXDrawNotifyType::Finalize);
+  // The window goes on showing this frame until the display is up again.
+  if (shownIn_ == ShownIn::Copy)
+    lastFrame_ = std::move(shown_);
+  else if (shownIn_ == ShownIn::Back)
+    lastFrame_ = std::move(back_);
+  else
+    lastFrame_.reset();
+  shown_.reset();
+  shownIn_ = ShownIn::None;
   output_.reset();
   // Finalising also gives up the hold on the screen.
   if (owner_ && owner_->Window() && (SDL_GetWindowFlags(owner_->Window()) & SDL_WINDOW_FULLSCREEN))
@@ -536,6 +550,26 @@ void TDXDraw::InvalidateOutput() {
     output_->barsDrawn = false;
   }
   ++outputGeneration_;
+}
+
+void TDXDraw::RepaintWhileDown() {
+  if (initialized_ || !lastFrame_ || !owner_ || !owner_->Window()) return;
+  SDL_Window* window = owner_->Window();
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (!target) return;
+  // The top 480 rows, fitted to the window's real client size as a present fits them (SDL's own figure may
+  // still be the size a failed full screen asked for); nearest scaling is enough for a still picture.
+  const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
+  const FrameFit fit = CurrentFit();
+  int w = 0, h = 0;
+  RealClientSize(window, w, h);
+  SDL_Rect src{0, 0, fw, fh}, dst{fit.X, fit.Y, fit.W, fit.H}, client{0, 0, w, h};
+  SDL_FillRect(target, &client, SDL_MapRGB(target->format, 0, 0, 0));
+  // Widened as a present widens it, so the picture comes back with the very same colours.
+  Surface wide(fw, fh, PixelFormat::XRGB8888);
+  ExpandRgb565(*lastFrame_, fh, wide.Pixels(), wide.Pitch());
+  SDL_BlitScaled(wide.Native(), &src, target, &dst);
+  SDL_UpdateWindowSurface(window);
 }
 
 Clock& TDXDraw::PacingClock() const { return clock_ ? *clock_ : SystemClock(); }

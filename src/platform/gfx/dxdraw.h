@@ -59,6 +59,10 @@ FrameScaling PlanFrameScaling(int shownWidth, int shownHeight, int frameWidth, i
 void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
                    int& frameY);
 
+// Whether a window's client area of this size covers a screen of that size, in both directions (a full
+// screen the desktop has not given yet leaves one of them short).
+bool ClientCoversScreen(int clientWidth, int clientHeight, int screenWidth, int screenHeight);
+
 class TDXDraw {
  public:
   TDXDraw();
@@ -127,6 +131,9 @@ class TDXDraw {
   void HandleLostSurfaces();
   // The window was uncovered or resized: the next frame is shown even if it did not change.
   void InvalidateOutput();
+  // While the display is down (a failed mode switch) nothing draws: a window uncovered then (a box over
+  // it closed) is painted again with the last frame it showed, fitted to its size, so it keeps no box.
+  void RepaintWhileDown();
   // Frames actually sent to the screen.
   std::uint64_t PresentCount() const { return presents_; }
   // Frames shown or kept with their pacing wait: a loop that moves this waited for the screen.
@@ -167,6 +174,7 @@ class TDXDraw {
   std::unique_ptr<Output> output_;
   bool initialized_ = false;
   std::uint64_t presents_ = 0;
+  std::unique_ptr<Surface> lastFrame_;  // the frame on the screen when the display went down
   std::uint64_t paced_ = 0;
   FrameLog frameLog_;
   std::uint64_t outputGeneration_ = 0;

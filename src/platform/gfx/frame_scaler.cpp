@@ -63,13 +63,21 @@ void FrameScaler::Plan(const Surface& frame, int rows, int wholeFactor, int outW
   const std::vector<ScaleTap> columns = SharpBilinearTaps(outWidth, frameWidth_, wholeFactor);
   from_.resize(static_cast<std::size_t>(outWidth));
   to_.resize(static_cast<std::size_t>(outWidth));
-  weightLanes_.resize(static_cast<std::size_t>(outWidth) * 4);
+  weights_.resize(static_cast<std::size_t>(outWidth));
+  // For each group of four output pixels, four vectors of eight 16-bit lanes: pixels 0 and 1's weights of
+  // the left pixel (256 - w, four lanes each), then of the right (w), then the same for pixels 2 and 3.
+  weightLanes_.assign((static_cast<std::size_t>(outWidth) + 3) / 4 * 32, 0);
   for (std::size_t x = 0; x < columns.size(); ++x) {
     from_[x] = columns[x].From;
     to_[x] = columns[x].To;
-    for (std::size_t lane = 0; lane < 4; ++lane) weightLanes_[x * 4 + lane] = static_cast<std::uint16_t>(columns[x].Weight);
+    weights_[x] = static_cast<std::uint16_t>(columns[x].Weight);
+    const std::size_t group = x / 4 * 32, pixel = x % 4, half = pixel / 2 * 16, lane = pixel % 2 * 4;
+    for (std::size_t k = 0; k < 4; ++k) {
+      weightLanes_[group + half + lane + k] = static_cast<std::uint16_t>(256 - columns[x].Weight);
+      weightLanes_[group + half + 8 + lane + k] = static_cast<std::uint16_t>(columns[x].Weight);
+    }
   }
-  widened_.assign(static_cast<std::size_t>(frameWidth_), 0);
+  widened_.assign(static_cast<std::size_t>(frameWidth_) + 1, 0);  // one to spare: the pair load past the end
   for (auto& s : scaled_) s.assign(static_cast<std::size_t>(outWidth), 0);
 }
 
@@ -78,32 +86,38 @@ void FrameScaler::ScaleAcross(const std::uint16_t* in, std::uint32_t* out) {
     WidenRgb565Enlarged(in, out, static_cast<std::size_t>(frameWidth_), factor_);
     return;
   }
-  WidenRgb565(in, widened_.data(), widened_.size());
+  WidenRgb565(in, widened_.data(), static_cast<std::size_t>(frameWidth_));
   const std::uint32_t* wide = widened_.data();
   const std::int32_t* from = from_.data();
-  const std::int32_t* to = to_.data();
   std::size_t x = 0;
   const auto width = static_cast<std::size_t>(outWidth_);
 #if defined(__SSE2__)
-  // Four output pixels at a time: their two frame pixels gathered side by side, mixed with the weights'
-  // lanes laid out beforehand. a * (256 - w) + b * w + 128 stays below 65536, so 16-bit lanes hold it.
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+  // Four output pixels at a time. Each one's two frame pixels sit side by side (To is From or From + 1;
+  // the widened row has one pixel to spare at its end), so one 64-bit load fetches both; two such pairs
+  // sorted into the four left and the four right pixels, then mixed in 16-bit lanes with the weights laid
+  // out beforehand: a * (256 - w) + b * w + 128 stays below 65536.
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
   const auto* lanes = reinterpret_cast<const __m128i*>(weightLanes_.data());
-  auto mix = [&](__m128i xa, __m128i xb, __m128i wb) {
-    const __m128i wa = _mm_sub_epi16(full, wb);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(xa, wa), _mm_mullo_epi16(xb, wb)), half), 8);
-  };
+  auto pair = [wide](std::int32_t f) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wide + f)); };
   for (; x + 4 <= width; x += 4) {
-    const __m128i pa = _mm_setr_epi32(static_cast<int>(wide[from[x]]), static_cast<int>(wide[from[x + 1]]),
-                                      static_cast<int>(wide[from[x + 2]]), static_cast<int>(wide[from[x + 3]]));
-    const __m128i pb = _mm_setr_epi32(static_cast<int>(wide[to[x]]), static_cast<int>(wide[to[x + 1]]),
-                                      static_cast<int>(wide[to[x + 2]]), static_cast<int>(wide[to[x + 3]]));
-    const __m128i lo = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), _mm_loadu_si128(lanes + x / 2));
-    const __m128i hi = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), _mm_loadu_si128(lanes + x / 2 + 1));
+    const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(from[x]), pair(from[x + 1])));
+    const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(from[x + 2]), pair(from[x + 3])));
+    const __m128i pa = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i pb = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+    // lanes: per two pixels, the left weights' 16-bit lanes, then the right ones'.
+    const __m128i* w = lanes + x;
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), w[0]),
+                                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), w[1])),
+                                                    half),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), w[2]),
+                                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), w[3])),
+                                                    half),
+                                      8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
   }
 #endif
-  for (; x < width; ++x) out[x] = Blend(wide[from[x]], wide[to[x]], weightLanes_[x * 4]);
+  for (; x < width; ++x) out[x] = Blend(wide[from[x]], wide[to_[x]], weights_[x]);
 }
 
 const std::uint32_t* FrameScaler::Row(const Surface& frame, int row) {

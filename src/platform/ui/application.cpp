@@ -34,6 +34,8 @@ TApplication::~TApplication() { Shutdown(); }
 void TApplication::Shutdown() {
   if (!initialized_) return;
   initialized_ = false;
+  for (const auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  pads_.clear();
   SDL_Quit();
 }
 
@@ -56,6 +58,9 @@ void TApplication::Initialize() {
     SDL_Quit();
     throw;
   }
+  // Game controllers are welcome but not needed: without the subsystem the game plays by pointer and keys.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "brimto: no game controllers: %s\n", SDL_GetError());
   SDL_StartTextInput();
   initialized_ = true;
 }
@@ -217,6 +222,11 @@ void TApplication::Dispatch(const SDL_Event& event) {
       if (f) Guard([&] { f->HandleEvent(event); });
       return;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+      PadEvent(event);
+      return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {
@@ -239,6 +249,51 @@ void TApplication::Dispatch(const SDL_Event& event) {
       }
       return;
   }
+}
+
+namespace {
+
+std::uint16_t PadKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return VK_GAMEPAD_A;
+    case SDL_CONTROLLER_BUTTON_B: return VK_GAMEPAD_B;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VK_GAMEPAD_LEFT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VK_GAMEPAD_RIGHT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_GAMEPAD_DPAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_GAMEPAD_DPAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_GAMEPAD_DPAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_GAMEPAD_DPAD_RIGHT;
+    case SDL_CONTROLLER_BUTTON_START: return VK_GAMEPAD_MENU;
+    case SDL_CONTROLLER_BUTTON_BACK: return VK_GAMEPAD_VIEW;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void TApplication::PadEvent(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is the device index here; a controller already open (announced twice) is not opened again.
+    SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+    if (!pad) return;
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (!pads_.emplace(id, pad).second) SDL_GameControllerClose(pad);
+    return;
+  }
+  if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+    // `which` is the instance id; the game simply goes on without it.
+    const auto it = pads_.find(event.cdevice.which);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    pads_.erase(it);
+    return;
+  }
+  const std::uint16_t key = PadKey(event.cbutton.button);
+  if (key == 0) return;
+  // Like keys, a button goes to the innermost modal window; with none open, to the game's main window.
+  TForm* f = TopModal();
+  if (!f) f = mainForm_;
+  if (f) Guard([&] { f->PadButtonDown(key); });
 }
 
 AnsiString TApplication::ErrorBoxText(const AnsiString& message) {

@@ -76,6 +76,8 @@ class TApplication final : public FormHost {
   bool IsBehindModal(const TForm* form) const override;
 
   std::vector<TForm*>& Forms() { return forms_; }
+  // The game controllers open now (plugged in before the start or since, and not unplugged).
+  std::size_t PadCount() const { return pads_.size(); }
   void RegisterForm(TForm* form) override;
   void UnregisterForm(TForm* form) override;
   TForm* FindForm(unsigned windowId) const;
@@ -91,6 +93,7 @@ class TApplication final : public FormHost {
   std::uint64_t PacedFrames() const;
   void UpdateActivation(const SDL_Event& event);
   void Activate();
+  void PadEvent(const SDL_Event& event);
 
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;
@@ -103,6 +106,7 @@ class TApplication final : public FormHost {
   bool deactivatePending_ = false;
   bool initialized_ = false;
   Clock* clock_ = nullptr;
+  std::map<int, void*> pads_;  // the game controllers open now, by their joystick instance id
 };
 
 // The one application object of the program.

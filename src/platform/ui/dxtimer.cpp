@@ -23,7 +23,8 @@ void TDXTimer::SetEnabled(bool enabled) {
 }
 
 void TDXTimer::DoIdle() {
-  if (!enabled_) return;
+  // Once the main window has closed no further tick runs, not even inside an error box that still waits.
+  if (!enabled_ || app_.Terminated()) return;
   const std::uint32_t now = clock_.Milliseconds();
   const std::uint32_t elapsed = now - previous_;  // unsigned: the clock's wrap gives the right difference
   if (elapsed < Interval) return;

@@ -59,6 +59,12 @@ bool EffectivelyVisible(const TControl* c) {
 }
 }  // namespace
 
+FrameCorner CentredFrameCorner(int screenWidth, int screenHeight, int clientWidth, int clientHeight,
+                               const FrameExtents& frame) {
+  return {CentredOrigin(screenWidth, clientWidth + frame.Left + frame.Right),
+          CentredOrigin(screenHeight, clientHeight + frame.Top + frame.Bottom)};
+}
+
 int TScreen::Width() { return PrimaryBounds().w; }
 int TScreen::Height() { return PrimaryBounds().h; }
 void TScreen::OverrideSize(int width, int height) { screenOverride = {0, 0, width, height}; }
@@ -180,11 +186,11 @@ bool TForm::PlaceBeforeFirstMap() {
   // shows, so the window appears centred on its real outer size at once.
   FrameExtents frame;
   const bool known = !CurrentWindowSystem().WindowManagerRunning(window_) || CurrentWindowSystem().RequestFrameExtents(window_, 300, frame);
-  const int left = CentredOrigin(TScreen::Width(), CurrentClientWidth() + frame.Left + frame.Right);
-  const int top = CentredOrigin(TScreen::Height(), CurrentClientHeight() + frame.Top + frame.Bottom);
+  const FrameCorner corner =
+      CentredFrameCorner(TScreen::Width(), TScreen::Height(), CurrentClientWidth(), CurrentClientHeight(), frame);
   // Before the map the position asked for is the frame's corner; SDL takes off the frame it knows of.
   const Borders sdl = BordersOf(window_);
-  SDL_SetWindowPosition(window_, left + sdl.left, top + sdl.top);
+  SDL_SetWindowPosition(window_, corner.Left + sdl.left, corner.Top + sdl.top);
   return known;
 }
 
@@ -243,11 +249,20 @@ int TForm::ShowModal() {
   Hide();
   Host().PopModal(this);
   if (behind && behind != this && behind->Visible() && behind->Window()) {
+    // Without a window manager the box's pixels stay on the window behind until something paints it.
+    behind->RepaintUncovered();
     SDL_RaiseWindow(behind->Window());
     FocusWindow(behind->Window());
     behind->Activate();  // the window behind becomes active again
   }
   return result;
+}
+
+void TForm::RepaintUncovered() {
+  Invalidate();
+  if (!display_) return;
+  display_->InvalidateOutput();
+  display_->RepaintWhileDown();
 }
 
 void TForm::Activate() {
@@ -343,8 +358,7 @@ void TForm::HandleEvent(const SDL_Event& event) {
           if (!Host().IsBehindModal(this)) CloseRequested();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          Invalidate();
-          if (display_) display_->InvalidateOutput();
+          RepaintUncovered();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           // A manager that ignores the hints may still minimise a window whose design cannot be: a modal
@@ -470,6 +484,15 @@ void TForm::DispatchKey(const SDL_Event& event) {
   Invalidate();
 }
 
+void TForm::PadButtonDown(std::uint16_t key) {
+  if (KeyPreview && OnKeyDown) OnKeyDown(key, 0);
+  if (key == VK_GAMEPAD_A && DefaultButton)
+    DefaultButton->Click();
+  else if (key == VK_GAMEPAD_B && CancelButton)
+    CancelButton->Click();
+  Invalidate();
+}
+
 void TForm::DispatchText(const SDL_Event& event) {
   if (!focus_) return;
   // Alt and Ctrl chords are commands, not text.
@@ -514,7 +537,15 @@ std::uint16_t VirtualKeyFromSdl(int sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<std::uint16_t>('A' + (sym - SDLK_a));
   if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<std::uint16_t>('0' + (sym - SDLK_0));
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<std::uint16_t>(112 + (sym - SDLK_F1));
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<std::uint16_t>(VK_NUMPAD0 + 1 + (sym - SDLK_KP_1));
   switch (sym) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    // The main keyboard's plus shares its key with the equals sign on most layouts.
+    case SDLK_PLUS:
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_MINUS: return VK_OEM_MINUS;
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
     case SDLK_RETURN:

@@ -29,6 +29,13 @@ constexpr int mrCancel = 2;
 constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
                         VK_ESCAPE = 27, VK_SPACE = 32, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38,
                         VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46;
+constexpr std::uint16_t VK_NUMPAD0 = 0x60, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_F1 = 0x70, VK_F11 = 0x7A,
+                        VK_OEM_PLUS = 0xBB, VK_OEM_MINUS = 0xBD;
+// A game controller's buttons arrive as keys of their own, as on the system the game was designed for.
+constexpr std::uint16_t VK_GAMEPAD_A = 0xC3, VK_GAMEPAD_B = 0xC4, VK_GAMEPAD_RIGHT_SHOULDER = 0xC6,
+                        VK_GAMEPAD_LEFT_SHOULDER = 0xC7, VK_GAMEPAD_DPAD_UP = 0xCB, VK_GAMEPAD_DPAD_DOWN = 0xCC,
+                        VK_GAMEPAD_DPAD_LEFT = 0xCD, VK_GAMEPAD_DPAD_RIGHT = 0xCE, VK_GAMEPAD_MENU = 0xCF,
+                        VK_GAMEPAD_VIEW = 0xD0;
 
 // Base of every control placed on a form (or on a panel of a form). Positions are relative to the parent.
 class TControl {
@@ -71,6 +78,15 @@ struct TScreen {
   static int PixelScale();
   static void SetPixelScale(int scale);
 };
+
+// The corner of a window's outer frame (its client area with the frame around it) centred on the screen,
+// never above or left of it.
+struct FrameCorner {
+  int Left = 0, Top = 0;
+  bool operator==(const FrameCorner&) const = default;
+};
+FrameCorner CentredFrameCorner(int screenWidth, int screenHeight, int clientWidth, int clientHeight,
+                               const FrameExtents& frame);
 
 class TForm : public DisplayOwner {
  public:
@@ -146,6 +162,8 @@ class TForm : public DisplayOwner {
   TControl* CancelButton = nullptr;
 
   void Invalidate() { dirty_ = true; }
+  // Something over the window went away: its controls or its display's frame are shown again.
+  void RepaintUncovered();
   // Repaints the client area from the controls when something changed.
   virtual void PaintIfNeeded();
 
@@ -157,6 +175,9 @@ class TForm : public DisplayOwner {
   SDL_Window* Window() const override { return window_; }
   std::uint32_t WindowId() const;
   virtual void HandleEvent(const SDL_Event& event);
+  // A game controller's button (a VK_GAMEPAD_ key): the key preview sees it; A presses the default button
+  // and B the cancel button, as Enter and Esc do.
+  void PadButtonDown(std::uint16_t key);
   // What the window manager is told about this window: its class, and the hints of its design. Also called
   // by the display, since SDL makes a new native window when a renderer needs one of another kind.
   void ApplyWindowManagerHints() override;

@@ -133,10 +133,11 @@ class Monkey {
       x_.Drag(fx, fy, tx, ty);
       return "drag";
     }
-    // Keys, alone or in storms; Esc is kept for the end.
+    // Keys, alone or in storms, the betting keys among them; Esc is kept for the end.
     static const char* const keys[] = {"Return", "Tab", "shift+Tab", "space", "alt+Return", "BackSpace", "Delete",
                                        "Left",   "Right", "Home",    "End",   "a",          "Z",         "1",
-                                       "ctrl+Return", "alt+Tab", "F1", "Up", "Down", "ctrl+v"};
+                                       "ctrl+Return", "alt+Tab", "F1", "Up", "Down", "ctrl+v",
+                                       "3", "KP_4", "KP_Add", "minus"};
     std::string storm;
     const int count = Pick(0, 3) == 0 ? Pick(5, 25) : 1;
     for (int i = 0; i < count; ++i) storm += std::string(" ") + keys[Pick(0, static_cast<int>(std::size(keys)) - 1)];

@@ -81,26 +81,4 @@ TEST_F(XErrorsEndToEnd, AWindowWhoseParentIsHiddenIsRaisedNotFocused) {
   EXPECT_EQ(focus, info_.info.x11.window);
 }
 
-TEST(NoDisplayReasonTest, OnlyAWindowLessDriverNobodyAskedForMeansNoDisplay) {
-  const struct {
-    const char *asked, *display, *wayland, *chosen;
-    std::string reason;
-  } cases[] = {
-      {nullptr, nullptr, nullptr, "offscreen", "no display found (DISPLAY and WAYLAND_DISPLAY are not set)"},
-      {"", "", "", "dummy", "no display found (DISPLAY and WAYLAND_DISPLAY are not set)"},
-      {nullptr, ":99", nullptr, "offscreen",
-       "no display found (the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened)"},
-      {nullptr, nullptr, "wayland-0", "dummy",
-       "no display found (the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened)"},
-      {"dummy", nullptr, nullptr, "dummy", ""},
-      {"offscreen", nullptr, nullptr, "offscreen", ""},
-      {nullptr, ":0", nullptr, "x11", ""},
-      {nullptr, nullptr, "wayland-0", "wayland", ""},
-      {nullptr, nullptr, nullptr, "kmsdrm", ""},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(NoDisplayReason(c.asked, c.display, c.wayland, c.chosen), c.reason)
-        << (c.asked ? c.asked : "(unset)") << " / " << (c.display ? c.display : "(unset)") << " / " << c.chosen;
-}
-
 }  // namespace

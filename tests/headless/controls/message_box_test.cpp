@@ -4,11 +4,13 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "controls_fixture.h"
+#include "support/virtual_pad.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 
@@ -197,6 +199,40 @@ TEST_F(MessageBoxTest, BoxOpenedFromAnIdleHandlerInsideAnotherClosesAloneAndFirs
   EXPECT_EQ(innerResult, mrOk);
   EXPECT_EQ(outerResult, mrOk);
   EXPECT_EQ(order, (std::vector<std::string>{"outer shown", "inner shown", "inner closed", "outer closed"}));
+}
+
+// A controller plugged in while the program runs: A closes a box as Enter does, B as Esc does, a button the
+// game does not use does nothing, and unplugging it in the middle of a box stops nothing.
+TEST_F(MessageBoxTest, AControllersAAndBCloseItAndUnpluggingStopsNothing) {
+  std::unique_ptr<IdleScript> script;
+  for (const SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}) {
+    SCOPED_TRACE(button == SDL_CONTROLLER_BUTTON_A ? "A" : "B");
+    VirtualPad pad;
+    std::size_t pads = 0;
+    bool openAfterX = false;
+    const int result = Run("Вы проиграли", MB_OK, [&](TMessageForm& box) {
+      script = std::make_unique<IdleScript>(std::vector<std::function<void()>>{
+          [] {}, [&] { pads = Application().PadCount(); },
+          [&] { pad.Hold(SDL_CONTROLLER_BUTTON_X); }, [&] { pad.Hold(SDL_CONTROLLER_BUTTON_X, false); },
+          [&] { openAfterX = box.InModal(); },
+          [&] { pad.Hold(button); }, [&] { pad.Hold(button, false); }});
+    });
+    script.reset();
+    EXPECT_EQ(pads, 1u) << "the controller plugged in is opened";
+    EXPECT_TRUE(openAfterX) << "X is no button of the game's";
+    EXPECT_EQ(result, mrOk);
+  }
+  VirtualPad pad;
+  const int result = Run("Вы проиграли", MB_OK, [&](TMessageForm& box) {
+    script = std::make_unique<IdleScript>(std::vector<std::function<void()>>{
+        [] {}, [&] { pad.Unplug(); }, [] {}, [&box] { PushKey(box, SDLK_RETURN); }});
+  });
+  script.reset();
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Application().PadCount(), 0u) << "the unplugged controller is let go";
+  pad.Plug();
+  for (int passes = 0; Application().PadCount() == 0 && passes < 50; ++passes) Application().HandleMessage();
+  EXPECT_EQ(Application().PadCount(), 1u) << "a controller plugged in again is taken";
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 
 namespace {
 
-// The name dialog's layout: no default and no cancel button, OK confirms and closes.
+// The name dialog's layout as the platform builds it: no default and no cancel button, OK confirms and
+// closes. (The game's dialog takes Enter for OK in a key handler of its own: see the shell's tests.)
 class NameDialogTest : public ControlsTest {
  protected:
   void SetUp() override {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -34,7 +36,7 @@ bool DummyDriverGoesFullScreen() {
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
     bool covers = true;
-    if (SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 48, SDL_WINDOW_HIDDEN)) {
+    if (SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 48, 0)) {  // shown: a hidden one is not made full screen
       SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
       SDL_Rect screen{0, 0, 0, 0};
       int width = 0, height = 0;
@@ -389,6 +391,61 @@ TEST(DisplayModeSwitch, AHeldAltEnterSwitchesOnceAndInsideTheAboutBoxItDoesNothi
 
 // A switch to full screen that fails: the error box, a still game that Esc still ends, and the next
 // Alt+Enter that brings the game back in a window.
+// The main window's surface, one red-green-blue value a pixel.
+std::vector<std::uint32_t> WindowPixels(TMainForm& m) {
+  std::vector<std::uint32_t> pixels;
+  SDL_Surface* s = SDL_GetWindowSurface(m.Window());
+  if (!s || SDL_LockSurface(s) != 0) return pixels;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 value = 0;
+      std::memcpy(&value, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(value, s->format, &r, &g, &b);
+      pixels.push_back((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b);
+    }
+  SDL_UnlockSurface(s);
+  return pixels;
+}
+
+// Without a window manager the X server leaves a closed box's pixels on the window behind it; the test
+// paints them there itself while the box is up. The display is down after the failed switch, so no tick
+// draws: closing the box must paint the frozen frame again.
+TEST(DisplayModeSwitch, ABoxClosedOverTheFrozenPictureLeavesTheFrameNotTheBox) {
+  ScriptedProgram p("boxover");
+  std::vector<std::uint32_t> frame, afterBox;
+  PastTheNameDialog(p)
+      .Idle(10)
+      .Do("Alt+Enter", [&] {
+        frame = WindowPixels(*p.main);
+        AltEnter(p);
+      })
+      .Wait("error box", [&] { return !p.messages.empty() && Application().TopModal(); })
+      .Do("the box's pixels on the main window", [&] {
+        SDL_Surface* s = SDL_GetWindowSurface(p.main->Window());
+        SDL_Rect box{200, 180, 240, 120};
+        SDL_FillRect(s, &box, SDL_MapRGB(s->format, 255, 0, 255));
+        SDL_UpdateWindowSurface(p.main->Window());
+        ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+      })
+      .Wait("box closed", [&] { return !Application().TopModal(); })
+      .Idle(5)
+      .Do("look", [&] { afterBox = WindowPixels(*p.main); });
+  p.Run([&] {
+    p.main->DXDraw.InitializeFault = [](bool fullScreen) {
+      if (fullScreen) throw std::runtime_error("Cannot set the display mode 640x480x16");
+    };
+  });
+  ASSERT_EQ(p.failure, "");
+  ASSERT_EQ(frame.size(), 640u * 480u);
+  ASSERT_EQ(afterBox.size(), frame.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < frame.size(); ++i) differ += frame[i] != afterBox[i];
+  EXPECT_EQ(differ, 0u) << "pixels that do not show the frame after the box closed";
+  EXPECT_NE(std::count(frame.begin(), frame.end(), frame[0]), static_cast<std::ptrdiff_t>(frame.size()))
+      << "the frame is a picture, not one colour";
+}
+
 TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBringsItBackInAWindow) {
   enum class Then { Esc, AltEnter };
   for (Then then : {Then::Esc, Then::AltEnter}) {

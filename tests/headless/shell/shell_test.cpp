@@ -119,17 +119,17 @@ TEST_F(ShellTest, AtScaleTwoEveryWindowIsTwiceItsDesignCentredOnItsScaledSizeAnd
   EXPECT_EQ(TScreen::PixelScale(), 1) << "the next run starts from the screen again";
 }
 
-TEST_F(ShellTest, EnterAndEscDoNotCloseTheNameDialogButTabThenEnterPressesOk) {
+TEST_F(ShellTest, EscAndAltOrCtrlEnterDoNotCloseTheNameDialogButEnterPressesOk) {
   TScreen::OverrideSize(800, 453);
   ScriptedProgram p("keys");
   AnsiString name;
   int topBeforeOk = 0, topAfterOk = 0;
   bool openAfterEnterAndEsc = false;
   p.Wait("dialog open", [&] { return DialogOpen(p); })
-      .Do("enter, esc", [&] {
-        ScriptedProgram::PressKey(*p.form1, SDLK_RETURN);
+      .Do("esc, alt+enter, ctrl+enter", [&] {
         ScriptedProgram::PressKey(*p.form1, SDLK_ESCAPE);
-        ScriptedProgram::PressKey(*p.form1, SDLK_KP_ENTER);
+        ScriptedProgram::PressKey(*p.form1, SDLK_RETURN, KMOD_LALT);
+        ScriptedProgram::PressKey(*p.form1, SDLK_KP_ENTER, KMOD_LCTRL);
       })
       .Idle(10)
       .Do("still open", [&] {
@@ -532,6 +532,42 @@ TEST(Languages, EveryTextOfAGameInItsLanguageAndTheTitlesAsTheyAre) {
     EXPECT_EQ(aboutTitle, "About");
     EXPECT_EQ(mainTitle, "Brimto! v. 1,0");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard player's way through the dialogs: Enter presses the name dialog's OK from the edit box, and
+// Esc closes the about box as its OK does, without ending the game.
+TEST(KeyboardDialogs, EnterConfirmsTheNameAndEscClosesTheAboutBox) {
+  ScriptedProgram p("keydialogs");
+  bool aboutOpen = false, aboutClosedByEsc = false, runningAfterEsc = false;
+  std::string name;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("type", [&] { ScriptedProgram::PushText(*p.form1, "Kim"); })
+      .Idle(2)
+      .Do("Enter", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("read the name", [&] { name = p.main->Label1->Caption; })
+      .Do("open the about box", [&] { ScriptedProgram::ClickInside(*p.main, AboutPanelArea(p.main->Client())); })
+      .Wait("about open", [&] { return p.about->InModal(); })
+      .Do("Esc", [&] {
+        aboutOpen = true;
+        ScriptedProgram::PressKey(*p.about, SDLK_ESCAPE);
+      })
+      .Wait("about closed", [&] { return !p.about->InModal(); })
+      .Idle(5)
+      .Do("look", [&] {
+        aboutClosedByEsc = true;
+        runningAfterEsc = p.main->Visible() && !Application().Terminated();
+      });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(name, "Kim");
+  EXPECT_TRUE(aboutOpen);
+  EXPECT_TRUE(aboutClosedByEsc);
+  EXPECT_TRUE(runningAfterEsc) << "Esc in the about box is not the main window's Esc";
 }
 
 }  // namespace

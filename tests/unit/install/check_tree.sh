@@ -52,11 +52,17 @@ fi
 
 metainfo=$share/metainfo/$id.metainfo.xml
 if [[ -f "$metainfo" ]]; then
-  quiet "appstreamcli validate" "✔ Validation was successful." appstreamcli validate --pedantic --no-net "$metainfo"
+  # Nothing but the success, and the notes on the controls in <requires>: the game needs a pointer or a
+  # keyboard (either plays it whole), which is what AppStream's note asks to be sure of.
+  out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1); rc=$?
+  echo "\$ appstreamcli validate --pedantic --no-net $metainfo ; status $rc"; echo "$out"
+  [[ $rc -eq 0 ]] || fail "appstreamcli validate: status $rc"
+  rest=$(grep -v -E '^(✔ Validation was successful(: infos: 2)?\.?|I: [^:]+:[0-9]+: relation-control-in-requires|)$' <<<"$out" || true)
+  [[ -z "$rest" ]] || fail "appstreamcli validate printed: $rest"
   for want in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" "<binary>brimto</binary>" \
               '<content_attribute id="money-gambling">' "<release version=\"$version\"" '<project_license>MIT</project_license>' \
               '<summary xml:lang="ru">' '<translation type="gettext" source_locale="ru">brimto</translation>' \
-              '<lang percentage="100">en</lang>'; do
+              '<lang percentage="100">en</lang>' '<control>gamepad</control>'; do
     grep -q -F "$want" "$metainfo" || fail "the metainfo lacks $want"
   done
 else
@@ -101,7 +107,7 @@ if [[ -f "$man" ]]; then
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
     grep -q "^$section\$" <<<"$rendered" || fail "the manual page has no $section section"
   done
-  for word in --scale --integer-scale --no-integer-scale --window --lang LANGUAGE --help --version XDG_DATA_HOME XDG_CONFIG_HOME brimto.conf SDL_VIDEODRIVER rec.jpg Esc Alt+Enter; do
+  for word in --scale --integer-scale --no-integer-scale --window --lang LANGUAGE --help --version XDG_DATA_HOME XDG_CONFIG_HOME brimto.conf SDL_VIDEODRIVER rec.jpg Esc Alt+Enter F11 Ctrl+Q F1 D-pad; do
     grep -q -F -- "$word" <<<"$rendered" || fail "the manual page does not mention $word"
   done
   quiet "lexgrog" "$man: \"brimto - bet on one of four racers and beat the record\"" lexgrog "$man"

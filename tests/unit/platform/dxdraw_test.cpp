@@ -91,4 +91,24 @@ TEST(FrameFit, WindowPointsMapBackAndPointsInTheBarsHitNothing) {
   }
 }
 
+TEST(ClientCoversScreen, OnlyWhenBothWidthAndHeightReachTheScreens) {
+  struct Case {
+    const char* what;
+    int clientWidth, clientHeight;
+    bool covers;
+  };
+  // A 1920 x 1080 screen.
+  const Case cases[] = {
+      {"exactly the screen", 1920, 1080, true},
+      {"larger both ways", 1930, 1100, true},
+      {"one column short", 1919, 1080, false},
+      {"one row short", 1920, 1079, false},
+      {"wide enough, not tall", 2000, 1000, false},
+      {"tall enough, not wide", 1000, 2000, false},
+      {"the size the window had", 640, 480, false},
+      {"turned on its side", 1080, 1920, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClientCoversScreen(c.clientWidth, c.clientHeight, 1920, 1080), c.covers) << c.what;
+}
+
 }  // namespace

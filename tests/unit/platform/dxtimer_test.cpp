@@ -42,6 +42,16 @@ TEST_F(TimerFixture, ARestartCountsFromTheRestart) {
   EXPECT_EQ(lags, (std::vector<int>{10, 7}));
 }
 
+TEST_F(TimerFixture, NoTickOnceTheProgramHasBeenToldToEnd) {
+  timer.SetEnabled(true);
+  clock.Advance(10);
+  timer.DoIdle();
+  app.Terminate();  // the main window closed; a box raised after it still runs idle passes
+  clock.Advance(10);
+  timer.DoIdle();
+  EXPECT_EQ(lags, (std::vector<int>{10}));
+}
+
 TEST_F(TimerFixture, TheClocksWrapGivesTheTrueDifference) {
   clock.ms = 0xFFFFFFF0u;
   timer.SetEnabled(true);

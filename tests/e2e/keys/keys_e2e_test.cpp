@@ -1,0 +1,124 @@
+// The real program under Xvfb, played to the game over by keyboard alone (xdotool's real X key events): the
+// name by Enter, a racer by its number, the stake by Up and +, the help by F1 and Esc, F11 there and back,
+// each race by Enter or Space and each box by Enter; and Ctrl+Q ending a second game.
+#include <gtest/gtest.h>
+
+#include "support/game_screen.h"
+#include "support/x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::PanelLook;
+constexpr PanelLook P = PanelLook::Plain, H = PanelLook::Highlighted;
+
+class KeysEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    x_ = std::make_unique<e2e::XServer>(1024, 768, true);
+    home_ = e2e::FreshDataHome("keys");
+  }
+  void TearDown() override {
+    game_.reset();
+    x_.reset();
+    if (!HasFailure()) std::filesystem::remove_all(home_);
+  }
+  // A game past its name dialog, answered with Enter alone.
+  void Start() {
+    game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
+    const auto dialog = x_->WaitForWindow("Form1");
+    ASSERT_TRUE(dialog) << "no name dialog; see " << home_ / "game.log";
+    const auto main = x_->WaitForWindow("Brimto! v. 1,0");
+    ASSERT_TRUE(main);
+    x_->WaitForFocus(*dialog);
+    x_->Type("Ira");
+    x_->Key("Return");
+    ASSERT_TRUE(x_->WaitForNoWindow("Form1", 5s)) << "Enter did not press the name dialog's OK";
+    main_ = *main;
+    x_->WaitForFocus(main_);
+    view_ = e2e::FrameView::Of(x_->WindowGeometry(main_));
+  }
+  bool PanelsBecome(const e2e::RacerPanelLooks& want, e2e::RacerPanelLooks& seen) {
+    return e2e::Eventually(
+        [&] {
+          seen = screen_.RacerPanels(x_->Screenshot(), view_);
+          return seen == want;
+        },
+        3s);
+  }
+
+  std::unique_ptr<e2e::XServer> x_;
+  std::filesystem::path home_;
+  std::unique_ptr<e2e::GameProcess> game_;
+  std::string main_;
+  e2e::FrameView view_;
+  e2e::GameScreen screen_;
+};
+
+TEST_F(KeysEndToEnd, AWholeGameToItsEndByKeyboardAlone) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  e2e::MoveTo(*x_, view_, e2e::layout::kField);  // the pointer away from every panel, once, and never again
+  e2e::RacerPanelLooks seen{};
+  x_->Key("3");
+  EXPECT_TRUE(PanelsBecome({P, P, H, P}, seen)) << "3 chose racer 3 as a click would: " << e2e::ToString(seen);
+  x_->Key("KP_1");
+  EXPECT_TRUE(PanelsBecome({H, P, P, P}, seen)) << "keypad 1: " << e2e::ToString(seen);
+
+  // The stake as the stake panel shows it: 50, then Up, keypad + and + (the = key with Shift) make 1000, and
+  // the top of the ladder (1000000) makes every race a game-deciding one.
+  const e2e::Image stake50 = view_.Sample(x_->Screenshot(), e2e::layout::kStakeText);
+  x_->Key("Up KP_Add shift+equal");
+  ASSERT_TRUE(e2e::Eventually([&] { return view_.Sample(x_->Screenshot(), e2e::layout::kStakeText) != stake50; }, 3s))
+      << "the stake keys did not change the stake shown";
+  x_->Key("Down");
+  x_->Key("Up Up Up Up Up Up Up Up Up Up Up");
+
+  // F1 opens the help; Esc closes it and the game goes on.
+  x_->Key("F1");
+  const auto about = x_->WaitForWindow("About");
+  ASSERT_TRUE(about) << "F1 did not open the help";
+  x_->WaitForFocus(*about);
+  x_->Key("Escape");
+  ASSERT_TRUE(x_->WaitForNoWindow("About", 5s)) << "Esc did not close the help";
+  EXPECT_TRUE(game_->Running()) << "Esc in the help ended the game";
+  x_->WaitForFocus(main_);
+
+  // F11 to full screen and back.
+  const e2e::Geometry windowed = x_->WindowGeometry(main_);
+  x_->Key("F11");
+  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == e2e::Geometry{0, 0, 1024, 768}; }, 5s))
+      << "F11 did not go to full screen";
+  x_->Key("F11");
+  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == windowed; }, 5s))
+      << "the second F11 did not bring the window back: " << x_->WindowGeometry(main_);
+  view_ = e2e::FrameView::Of(x_->WindowGeometry(main_));
+
+  // Races at 1000000 until the money runs out: Enter or Space starts, Enter closes every box, and the game
+  // over ends the program.
+  int races = 0;
+  while (game_->Running() && races < 12) {
+    x_->WaitForFocus(main_);
+    x_->Key(races % 2 == 0 ? "Return" : "space");
+    ++races;
+    const e2e::BoxesClosed closed = e2e::CloseMessageBoxes(*x_, main_);
+    ASSERT_FALSE(closed.stuck) << "Enter did not close box " << closed.count + 1 << " of race " << races;
+    ASSERT_GE(closed.count, 1) << "race " << races << " showed no winner";
+    game_->WaitForExit(1s);
+  }
+  const auto status = game_->WaitForExit(5s);
+  ASSERT_TRUE(status) << "the game did not end after " << races << " races at the top stake";
+  EXPECT_EQ(*status, 0);
+}
+
+TEST_F(KeysEndToEnd, CtrlQEndsTheGame) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  x_->Key("q");
+  ASSERT_TRUE(e2e::AwaitNextFrame(*x_, view_));
+  EXPECT_TRUE(game_->Running()) << "Q alone ended the game";
+  x_->Key("ctrl+q");
+  const auto status = game_->WaitForExit(3s);
+  ASSERT_TRUE(status) << "Ctrl+Q did not end the game";
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The Windows program under Wine, driven like the Linux one: under Xvfb and openbox, the main window and
+// the name dialog appear, a Cyrillic name is typed, a race is started with real clicks, the boxes are
+// answered, and the record file under the prefix's roaming application data holds the name in Windows-1251
+// and the money; and once, the first release's record at c:\program files is taken over.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "support/game_screen.h"
+#include "support/x_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace layout = e2e::layout;
+
+const std::string kDefaultRecord = "Player\r\n1000\r\n";
+const std::string kMain = "Brimto! v. 1,0";
+
+void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// The Windows build's folder, which holds brimto.exe, its launcher through Wine and the Wine prefix.
+fs::path WindowsBuild() { return BRIMTO_WINDOWS_DIR; }
+
+// The user's folders inside the prefix (C:\users\<name>), made by the first Wine run.
+fs::path PrefixUser() {
+  for (const auto& entry : fs::directory_iterator(WindowsBuild() / "wine-prefix" / "drive_c" / "users"))
+    if (entry.path().filename() != "Public" && fs::is_directory(entry.path() / "AppData" / "Roaming"))
+      return entry.path();
+  return {};
+}
+
+// Ends the prefix's Wine processes and waits for its server to go: each test's game must start a server and
+// desktop process of its own on that test's X server, not find the last one's on a display that is gone.
+void StopWine() {
+  const std::string prefix = (WindowsBuild() / "wine-prefix").string();
+  std::system(("WINEPREFIX='" + prefix + "' wineserver -k 2>/dev/null; WINEPREFIX='" + prefix +
+               "' wineserver -w 2>/dev/null").c_str());
+}
+
+class WindowsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Wine makes the prefix on its first run; a run of --version does that before any window is timed.
+    ASSERT_EQ(std::system((WindowsBuild() / "wine-run.sh").string().append(" ").append(
+                              (WindowsBuild() / "brimto.exe").string()).append(" --version >/dev/null").c_str()),
+              0);
+    StopWine();
+    user_ = PrefixUser();
+    ASSERT_FALSE(user_.empty()) << "no user folder in the Wine prefix";
+    roaming_ = user_ / "AppData" / "Roaming";
+    former_ = WindowsBuild() / "wine-prefix" / "drive_c" / "Program Files" / "qumofiles" / "rec.jpg";
+    Clean();
+    setenv("BRIMTO_BINARY_DIR", WindowsBuild().c_str(), 1);  // the launcher named brimto there runs the .exe
+    x_ = std::make_unique<e2e::XServer>(1024, 768, true);
+    home_ = e2e::FreshDataHome("windows");
+  }
+  void TearDown() override {
+    game_.reset();
+    StopWine();
+    x_.reset();
+    if (!HasFailure()) {
+      Clean();
+      fs::remove_all(home_);
+    }
+  }
+  void Clean() {
+    fs::remove_all(roaming_ / "qumofiles");
+    fs::remove_all(roaming_ / "brimto");
+    fs::remove_all(former_.parent_path());
+  }
+  fs::path RecordFile() const { return roaming_ / "qumofiles" / "rec.jpg"; }
+
+  // Starts the game and answers its name dialog with a typed name. Wine ignores xdotool's --window: the
+  // dialog is given the focus, then the keys are typed plainly.
+  void StartGame(const std::string& typedName) {
+    // Wine reads the keyboard's layout once, when it starts, and turns only the keys of a layout it knows
+    // into characters: the X server gets a Russian layout with Latin beside it before the game starts, and
+    // xdotool types the name's letters on the keys that carry them.
+    x_->Run("setxkbmap -layout us,ru");
+    game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
+    const auto dialog = x_->WaitForWindow("Form1", 60s);
+    ASSERT_TRUE(dialog) << "the name dialog did not appear; see " << home_ / "game.log";
+    const auto main = x_->WaitForWindow(kMain, 10s);
+    ASSERT_TRUE(main) << "the main window did not appear";
+    main_ = *main;
+    x_->Run("xdotool windowactivate --sync " + *dialog + " 2>/dev/null");
+    x_->Run("xdotool windowfocus --sync " + *dialog + " 2>/dev/null");
+    x_->Type(typedName);
+    x_->Key("Tab Return");
+    ASSERT_TRUE(x_->WaitForNoWindow("Form1", 10s)) << "OK did not close the name dialog";
+    x_->Run("xdotool windowactivate --sync " + main_ + " 2>/dev/null");
+    view_ = e2e::FrameView::Of(x_->WindowGeometry(main_));
+  }
+
+  fs::path user_, roaming_, former_, home_;
+  std::unique_ptr<e2e::XServer> x_;
+  std::unique_ptr<e2e::GameProcess> game_;
+  std::string main_;
+  e2e::FrameView view_;
+};
+
+TEST_F(WindowsEndToEnd, ARaceStoresTheTypedCyrillicNameInWindows1251UnderTheRoamingFolder) {
+  ASSERT_NO_FATAL_FAILURE(StartGame("Аня"));
+  ASSERT_TRUE(e2e::Eventually([&] { return e2e::ReadFileBytes(RecordFile()) == kDefaultRecord; }, 5s))
+      << "the record file was not created in " << RecordFile();
+  e2e::ClickAt(*x_, view_, layout::RacerPanel(1));
+  e2e::ClickAt(*x_, view_, layout::Start());
+  const e2e::BoxesClosed closed = e2e::CloseMessageBoxes(*x_, main_);
+  ASSERT_FALSE(closed.stuck) << "Enter did not close message box " << closed.count + 1;
+  ASSERT_TRUE(closed.count == 1 || closed.count == 2) << closed.count << " message boxes after the race";
+  // A won bet makes 1150 under the typed name; a lost one sets the record again, 950 under that name.
+  const std::string expected = closed.count == 2 ? "\xC0\xED\xFF\r\n1150\r\n" : "\xC0\xED\xFF\r\n950\r\n";
+  EXPECT_TRUE(e2e::Eventually([&] { return e2e::ReadFileBytes(RecordFile()) == expected; }, 5s))
+      << "the record file holds \"" << e2e::ReadFileBytes(RecordFile()) << "\" after " << closed.count << " boxes";
+  EXPECT_TRUE(game_->Running());
+  x_->Key("Escape");
+  EXPECT_EQ(game_->WaitForExit(15s), 0) << "Esc did not end the game";
+}
+
+TEST_F(WindowsEndToEnd, TheFirstReleasesRecordAtProgramFilesIsTakenOverOnce) {
+  const std::string boris = "\xC1\xEE\xF0\xE8\xF1\r\n5000\r\n";  // "Борис", 5000
+  fs::create_directories(former_.parent_path());
+  Put(former_, boris);
+  ASSERT_NO_FATAL_FAILURE(StartGame("Ян"));
+  EXPECT_TRUE(e2e::Eventually([&] { return e2e::ReadFileBytes(RecordFile()) == boris; }, 5s))
+      << "ours holds \"" << e2e::ReadFileBytes(RecordFile()) << "\", not the former record";
+  x_->Key("Escape");
+  EXPECT_EQ(game_->WaitForExit(15s), 0);
+  EXPECT_EQ(e2e::ReadFileBytes(former_), boris) << "the former file was written";
+  // Ours is the record from now on: a changed former file is not read again.
+  Put(former_, "\xC1\xEE\xF0\xE8\xF1\r\n9999\r\n");
+  game_.reset();
+  ASSERT_NO_FATAL_FAILURE(StartGame("Ян"));
+  x_->Key("Escape");
+  EXPECT_EQ(game_->WaitForExit(15s), 0);
+  EXPECT_EQ(e2e::ReadFileBytes(RecordFile()), boris);
+}
+
+}  // namespace
