@@ -29,7 +29,7 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test check bench install uninstall package windows windows-package web web-serve deps-build \
+.PHONY: all build run test check bench install uninstall package windows windows-package web web-test web-serve deps-build \
         deps-test deps-bench deps-package deps-windows deps-web clean
 
 all: build
@@ -91,6 +91,17 @@ web: deps-web
 	prefix=$$(tools/build-deps.sh --target web --jobs $(JOBS)) && \
 	$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DBRIMTO_DEPS_PREFIX="$$prefix" -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build build-web -j $(JOBS) --target brimto brimto_page
+
+# The browser test: the page in Debian's headless chromium, driven by puppeteer-core (pinned in
+# tests/web/package-lock.json; npm fetches no browser). Not in make test yet: the name dialog cannot be
+# drawn until the dialogs are windows inside the one canvas, so the page stops there with an error.
+# Debian's nodejs comes without npm (its own package); a node that brings its own npm keeps it.
+WEB_TEST_PKGS := $(WEB_PKGS) chromium nodejs
+web-test: web
+	@tools/ensure-packages.sh $(WEB_TEST_PKGS)
+	@command -v npm >/dev/null || tools/ensure-packages.sh npm
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+	node tests/web/page_test.mjs build-web
 
 # Serves the browser build on http://127.0.0.1:8000/ until interrupted.
 web-serve: web

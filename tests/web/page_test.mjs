@@ -1,5 +1,6 @@
 // The browser build in Debian's headless chromium: the page from build-web/ on a free loopback port, the
-// game's main frame drawn on the canvas, and no page error, console error or failed request on the way.
+// game's main frame drawn on the canvas, the record kept in the browser's store, and no page error,
+// console error or failed request on the way.
 // Usage: node page_test.mjs BUILD_WEB_DIR
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
@@ -40,8 +41,11 @@ const browser = await puppeteer.launch({
 let status = 0;
 try {
   const page = await browser.newPage();
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}\n${e.stack ?? ""}`));
+  page.on("console", (m) => {
+    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+    else if (process.env.BRIMTO_WEB_TEST_VERBOSE) console.log(`console ${m.type()}: ${m.text()}`);
+  });
   page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
   page.on("response", (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
   await page.goto(url, { waitUntil: "load" });
@@ -73,6 +77,20 @@ try {
   let n = 0;
   while ((n = await colours()) < 64 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 250));
   if (n < 64) problems.push(`the main frame was not drawn within 30 s (${n} colours on the canvas)`);
+  // The record was created at start-up (the player's default name and 1000) and saved to the browser's
+  // store: IDBFS keeps each file of the mount under its path in the database named after the mount.
+  const stored = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open("/home/web_user/.local/share");
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA")
+        .get("/home/web_user/.local/share/qumofiles/rec.jpg");
+      get.onsuccess = () => resolve(get.result?.contents ? Array.from(get.result.contents) : null);
+      get.onerror = () => resolve(null);
+    };
+  }));
+  const record = stored && Buffer.from(stored).toString("latin1");
+  if (!record || !/^[^\r\n]+\r\n1000\r\n$/.test(record)) problems.push(`the stored record: ${JSON.stringify(record)}`);
   // Still running a moment later: no error arrives after the first frame either.
   await new Promise((r) => setTimeout(r, 1000));
   if (await page.$eval("#status", (s) => s.textContent) !== "") problems.push("the page's status line is not empty");
