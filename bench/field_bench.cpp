@@ -49,21 +49,24 @@ BENCHMARK(BM_FieldDrawPass)->Arg(0)->Arg(-4800)->UseManualTime();
 
 }  // namespace
 
-// One racer's step in a running race, late in a game: a reseed and a pace draw on every step.
+// One racer's step in a running race, late in a game: a reseed and a pace draw on every step; then the
+// racer's sprite shows it.
 void BM_RacerStep(benchmark::State& state) {
   World& world = Shared();
   TSprite& racer = *world.Root().Items(1);
-  Racer& rules = static_cast<TMonoSprite&>(racer).Rules;
+  Racer& rules = world.field.RacerNo(1);
   rules.StepCount = 1000;
   world.state.Racing = true;
   world.state.ChosenRacer = 1;
   for (auto _ : state) {
+    RacerStep(world.state, world.field, rules, 16, world.random, world.seeds);
     racer.Move(16);
     if (rules.X > 4000) rules.X = 0;
     benchmark::ClobberMemory();
   }
   world.state.Racing = false;
-  racer.X = 0;
+  rules.X = 0;
+  racer.Move(16);
   world.Root().X = 0;
 }
 BENCHMARK(BM_RacerStep);

@@ -54,8 +54,8 @@ struct Program {
     main->FormActivate();  // builds the field; no name dialog is attached
     // The frames are run by hand below, not from the idle passes.
     main->DXTimer.SetEnabled(false);
-    state.PointerX = 300;
-    state.PointerY = 200;
+    main->Screen.PointerX = 300;
+    main->Screen.PointerY = 200;
   }
   ~Program() {
     main.reset();
@@ -69,7 +69,7 @@ struct Program {
   // The pointer moves by a pixel every frame, so each frame differs from the one on the screen and is
   // uploaded and presented in full (an unchanged frame is not sent again).
   void Frame() {
-    state.PointerX = state.PointerX == 300 ? 301 : 300;
+    main->Screen.PointerX = main->Screen.PointerX == 300 ? 301 : 300;
     main->DXTimerTimer(kLag);
   }
   std::string RendererName() const {
@@ -117,18 +117,36 @@ void BM_UnchangedIdleTick(benchmark::State& state) {
 // its own time added up; a fixed count gives a steady figure in a second.
 BENCHMARK(BM_UnchangedIdleTick)->Iterations(3000)->UseManualTime();
 
+// The main window's frame steps with nothing moved, drawn or overlaid.
+class EmptyFieldOps final : public FrameOps {
+ public:
+  explicit EmptyFieldOps(FrameOps& ops) : ops_(ops) {}
+  bool CanDraw() override { return ops_.CanDraw(); }
+  void Move(int) override {}
+  void Dead() override { ops_.Dead(); }
+  bool FrameUnchanged() override { return ops_.FrameUnchanged(); }
+  void Clear() override { ops_.Clear(); }
+  void Draw() override {}
+  void Settle() override { ops_.Settle(); }
+  bool MainFormVisible() override { return ops_.MainFormVisible(); }
+  void Overlay() override {}
+  void HidePointer() override { ops_.HidePointer(); }
+  void Present() override { ops_.Present(); }
+  void KeepFrame() override { ops_.KeepFrame(); }
+
+ private:
+  FrameOps& ops_;
+};
+
 // The tick's own cost with an empty field: can-draw test, clear, slide and present, nothing drawn.
 void BM_EmptyFieldTick(benchmark::State& state) {
   Program& p = Shared();
   p.Resize(640, 480);
-  FrameOps empty = p.main->Ops();
-  empty.Move = [](int) {};
-  empty.Draw = [] {};
-  empty.Overlay = [] {};
+  EmptyFieldOps empty(p.main->Ops());
   // The black frame never changes: mark the screen stale so every tick uploads and presents it.
   TimeAgainstBaseline(state, [&p, &empty] {
     p.main->DXDraw.InvalidateOutput();
-    DXTimerTimer(p.state, empty, kLag);
+    RunFrameTick(p.main->Rules(), p.main->Screen, empty, kLag);
   });
   state.SetLabel(p.RendererName());
 }
@@ -177,7 +195,7 @@ void BM_RaceTick(benchmark::State& state) {
   s.Racing = true;
   s.StartHold = false;
   s.ChosenRacer = 1;
-  s.PanelShift = 200;
+  p.main->Screen.PanelShift = 200;
   RaceField& field = p.main->Field;
   auto rewind = [&field] {
     for (Racer& r : field.Racers) r.X = 10 - 10 * r.Number;
@@ -198,7 +216,7 @@ void BM_RaceTick(benchmark::State& state) {
   // Texts rendered anew per tick (the standings change only when the order does; the cache serves the rest).
   CountRenders(state, rendersBefore);
   s.Racing = false;
-  s.PanelShift = 0;
+  p.main->Screen.PanelShift = 0;
   rewind();
   state.SetLabel(p.RendererName() + (p.recording ? ", recorded" : ""));
 }
@@ -214,7 +232,7 @@ void BM_RaceTickAtScale(benchmark::State& state) {
   s.Racing = true;
   s.StartHold = false;
   s.ChosenRacer = 1;
-  s.PanelShift = 200;
+  p.main->Screen.PanelShift = 200;
   RaceField& field = p.main->Field;
   auto rewind = [&field] {
     for (Racer& r : field.Racers) r.X = 10 - 10 * r.Number;
@@ -226,7 +244,7 @@ void BM_RaceTickAtScale(benchmark::State& state) {
     p.Frame();
   });
   s.Racing = false;
-  s.PanelShift = 0;
+  p.main->Screen.PanelShift = 0;
   rewind();
   const FrameFit fit = p.main->DXDraw.CurrentFit();
   state.SetLabel(std::string(mode.name) + ": " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +

@@ -21,10 +21,14 @@ struct World : GameWorld {
     state.Money = 1000;
     state.RecordName = "Player";
     state.RecordMoney = 1000;
-    state.PointerX = 300;
-    state.PointerY = 200;
+    screen.PointerX = 300;
+    screen.PointerY = 200;
   }
-  void Overlay() { DrawOverlay(); }
+  // The tick's ranking and the overlay, as a drawn frame has them.
+  void Overlay() {
+    game.RankStandings();
+    DrawOverlay();
+  }
 };
 
 World& Shared() {
@@ -36,7 +40,7 @@ World& Shared() {
 // is (the rest is clipped away), during a race with a ranking that changes nothing from frame to frame.
 void BM_OverlayWarmTextCache(benchmark::State& state) {
   World& w = Shared();
-  w.state.PanelShift = static_cast<int>(state.range(0));
+  w.screen.PanelShift = static_cast<int>(state.range(0));
   w.state.Racing = state.range(0) == 200;
   TextRenderer& text = w.draw.Canvas().Renderer();
   w.Overlay();  // warms the cache: this frame's texts are rendered once here
@@ -45,7 +49,7 @@ void BM_OverlayWarmTextCache(benchmark::State& state) {
   // Texts rendered per steady frame: 0 when the cache holds every text of the frame.
   state.counters["renders_per_frame"] = benchmark::Counter(static_cast<double>(text.GlyphRenders() - rendersBefore),
                                                            benchmark::Counter::kAvgIterations);
-  w.state.PanelShift = 0;
+  w.screen.PanelShift = 0;
   w.state.Racing = false;
 }
 BENCHMARK(BM_OverlayWarmTextCache)->Arg(0)->Arg(200)->UseManualTime();

@@ -25,42 +25,28 @@ long ResidentKiB() {
   return 0;
 }
 
-struct Soak {
+struct Soak final : FrameOps, SettlementActions, ShellCommands {
   Soak() {
     char pattern[] = "/tmp/brimto-soak-XXXXXX";
     folder = mkdtemp(pattern);
     record = folder / "rec.jpg";
     world.state.Money = 1000;
-    actions.ShowMessage = [](const AnsiString&) {};
-    // A lost game starts the next one, as a player would.
-    actions.CloseMainWindow = [this] { world.state.Money = 1000; };
-    actions.PlayerName = [] { return AnsiString("Soak"); };
-    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) { RecordFile(record).Write(name, money); };
-    ops.CanDraw = [] { return true; };
-    ops.Move = [this](int lag) { world.engine.Move(lag); };
-    ops.Dead = [this] { world.engine.Dead(); };
-    ops.Clear = [this] { world.Back().Fill(0); };
-    ops.Draw = [this] { world.engine.Draw(); };
-    ops.Settle = [this] { SettleRace(world.state, actions); };
-    ops.MainFormVisible = [] { return true; };
-    ops.Overlay = [this] { world.DrawOverlay(); };
-    ops.HidePointer = [] {};
-    ops.Present = [] {};
+    world.game.SetPlayerName("Soak");
   }
-  ~Soak() { std::filesystem::remove_all(folder); }
+  ~Soak() override { std::filesystem::remove_all(folder); }
 
   // One race from the press on START to its settlement; returns its ticks.
   int Race(int number) {
     GameState& s = world.state;
     s.ChosenRacer = 1 + number % 4;
-    DXDrawMouseDown(s, ClientSize{640, 480}, 320, 455, nullptr);
+    PressPanels(world.game, *this, ClientSize{640, 480}, 320, 455);
     int ticks = 0;
     do {
       Tick();
       ++ticks;
     } while (s.Racing || s.FinishPending);
     // The panels slide back before the next press, as between the player's races.
-    while (s.PanelShift > 0) {
+    while (world.screen.PanelShift > 0) {
       Tick();
       ++ticks;
     }
@@ -71,14 +57,31 @@ struct Soak {
   void Tick() {
     world.seeds.counter += kCounterPerTick;
     world.seeds.ms += kLag;
-    DXTimerTimer(world.state, ops, kLag);
+    RunFrameTick(world.game, world.screen, *this, kLag);
   }
   static constexpr int kLag = 16;
   static constexpr std::uint64_t kCounterPerTick = 16'000'037;
 
+  // The tick's steps on the window-less world.
+  bool CanDraw() override { return true; }
+  void Move(int lag) override { world.Move(lag); }
+  void Dead() override { world.engine.Dead(); }
+  void Clear() override { world.Back().Fill(0); }
+  void Draw() override { world.engine.Draw(); }
+  void Settle() override { world.game.SettleRace(*this); }
+  bool MainFormVisible() override { return true; }
+  void Overlay() override { world.DrawOverlay(); }
+  void HidePointer() override {}
+  void Present() override {}
+
+  // The settlement's actions: no boxes; a lost game starts the next one, as a player would.
+  void ShowMessage(const AnsiString&) override {}
+  void CloseMainWindow() override { world.state.Money = 1000; }
+  void WriteRecord(const AnsiString& name, std::int32_t money) override { RecordFile(record).Write(name, money); }
+  void ShowAbout() override {}
+  void SwitchDisplayMode() override {}
+
   GameWorld world;
-  SettlementActions actions;
-  FrameOps ops;
   std::filesystem::path folder, record;
 };
 

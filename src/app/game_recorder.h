@@ -1,41 +1,37 @@
-// The recording of a game as it is played: the main window reports each event here when BRIMTO_RECORD is
-// set, and the reseeds read their values through it.
+// The recording of a game as it is played (BRIMTO_RECORD): each event the main window reports becomes a
+// line of the recording.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "app/game_observer.h"
 #include "app/replay_log.h"
-#include "base/ansi_string.h"
-#include "game/seed_source.h"
 
-class GameRecorder final : public SeedSource {
+class GameRecorder final : public GameObserver {
  public:
   // Throws when the file cannot be created.
-  GameRecorder(const std::filesystem::path& file, SeedSource& seeds);
+  explicit GameRecorder(const std::filesystem::path& file);
 
-  // The reseeds' source: each value read is recorded.
-  bool PerformanceCounter(std::uint64_t& value) override;
-  std::uint32_t Milliseconds() override;
-
-  void RecordFileBefore(const std::filesystem::path& recordFile);
-  void Activated();
-  void ModalOpened(const std::string& what);
-  void MessageOpened(const AnsiString& text);
-  void ModalClosed();
-  void Tick(int lagCount);
-  void Hidden();
-  void Frame(std::uint64_t hash);
-  void PointerMove(int x, int y);
-  void PointerDown(int x, int y);
-  void Key(std::uint16_t key, unsigned shift);
-  void PlayerName(const AnsiString& name);
-  void Race(int winner, std::int32_t money);
-  void Close();
-  void Finish(const std::filesystem::path& recordFile);
+  void Starting(const std::filesystem::path& recordFile) override;
+  void SeedRead(std::uint64_t counter) override;
+  void MillisecondsRead(std::uint32_t ms) override;
+  void FieldBuilt() override;
+  void Tick(int lagCount) override;
+  void MainWindowHidden() override;
+  void FrameShown(const Surface& back) override;  // its FrameHash
+  void PointerMoved(int x, int y) override;
+  void PointerPressed(int x, int y) override;
+  void KeyPressed(std::uint16_t key, unsigned shift) override;
+  void ModalOpened(const std::string& what) override;
+  void MessageShown(const AnsiString& text) override;
+  void ModalClosed() override;
+  void NewRecord(const AnsiString& playerName) override;
+  void RaceSettled(int winner, std::int32_t money) override;
+  void Closing() override;
+  void Finished(const std::filesystem::path& recordFile) override;
 
  private:
   replay::Writer out_;
-  SeedSource& seeds_;
 };

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/about_box.h"
-#include "app/game_recorder.h"
 #include "app/name_dialog.h"
 #include "display/embedded_assets.h"
 #include "display/image_catalogue.h"
@@ -27,11 +26,9 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       IntegerScaleOption(seams.integerScale.value_or(false)),
       clock_(seams.clock ? *seams.clock : SystemClock()),
       clockSeeds_(clock_),
-      recorder_(seams.recordGameTo.empty()
-                    ? nullptr
-                    : std::make_unique<GameRecorder>(seams.recordGameTo, seams.seeds ? *seams.seeds : clockSeeds_)),
-      seeds_(recorder_ ? static_cast<SeedSource&>(*recorder_)
-                       : seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_)),
+      observer_(MakeGameObserver(seams.recordGameTo)),
+      seeds_(seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_), *observer_),
+      rules_(state, Field, Random, seeds_),
       recordPath_(seams.recordPath),
       recordFile_(seams.recordPath, seams.formerRecordPaths) {
   // Design.
@@ -43,10 +40,6 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   Position = poScreenCenter;
   KeyPreview = true;
   Color = clBlack;
-
-  Label1 = Add<TLabel>();
-  Label1->Caption = "Label1";
-  Label1->Visible = false;
 
   DXDraw.SetOwner(this);
   DXDraw.SetClock(&clock_);
@@ -76,7 +69,6 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   // The pictures are part of the design.
   LoadImageCatalogue(ImageList, seams.language == Language::English ? "en" : "");
   if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon256")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
-  BindFrameOps();
 
   // The timer runs from the moment the design is loaded; its ticks wait for the display.
   DXTimer.SetEnabled(true);
@@ -88,114 +80,157 @@ bool ClockSeedSource::PerformanceCounter(std::uint64_t& value) { return clock_.P
 
 std::uint32_t ClockSeedSource::Milliseconds() { return clock_.Milliseconds(); }
 
+bool ObservedSeedSource::PerformanceCounter(std::uint64_t& value) {
+  const bool has = seeds_.PerformanceCounter(value);
+  if (has) observer_.SeedRead(value);
+  return has;
+}
+
+std::uint32_t ObservedSeedSource::Milliseconds() {
+  const std::uint32_t ms = seeds_.Milliseconds();
+  observer_.MillisecondsRead(ms);
+  return ms;
+}
+
 TMainForm::~TMainForm() {
   DXTimer.SetEnabled(false);
-  if (recorder_) {
-    try {
-      recorder_->Finish(recordPath_);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "brimto: %s\n", e.what());
-    }
+  try {
+    observer_->Finished(recordPath_);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brimto: %s\n", e.what());
   }
   Application().OnActivate = nullptr;
   Application().OnDeactivate = nullptr;
 }
 
-void TMainForm::BindFrameOps() {
-  ops_.CanDraw = [this] {
-    const bool canDraw = DXDraw.CanDraw();
-    if (recorder_ && canDraw) recorder_->Tick(lagCount_);
-    return canDraw;
-  };
-  ops_.Move = [this](int lag) { DXSpriteEngine.Move(lag); };
-  ops_.Dead = [this] { DXSpriteEngine.Dead(); };
-  ops_.Clear = [this] {
-    // The frame is drawn anew; where the road covers the whole surface a clear would change no pixel.
-    DXDraw.BeginFrame();
-    if (!DXSpriteEngine.Engine().SurfaceCovered()) DXDraw.BackSurface()->Fill(0);
-  };
-  ops_.Draw = [this] { DXSpriteEngine.Draw(); };
-  ops_.Settle = [this] {
-    SettlementActions actions;
-    actions.ShowMessage = [this](const AnsiString& text) {
-      if (recorder_) recorder_->MessageOpened(text);
-      Application().ShowMessage(text);
-      if (recorder_) recorder_->ModalClosed();
-    };
-    actions.CloseMainWindow = [this] {
-      if (recorder_) recorder_->Close();
-      Close();
-    };
-    actions.PlayerName = [this] {
-      if (recorder_) recorder_->PlayerName(Label1->Caption);
-      return Label1->Caption;
-    };
-    actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
-      // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
-      if (auto kept = recordFile_.Write(name, money)) {
-        State.RecordName = kept->Name;
-        State.RecordMoney = kept->Money;
-      }
-    };
-    // The settlement's message boxes run ticks of their own; this tick then draws its overlay over the last
-    // of their frames, a frame no key describes, also when the settlement fails.
-    struct ForgetShownKey {
-      ShownFrameKey& key;
-      ~ForgetShownKey() { key.Forget(); }
-    } forget{shownKey_};
-    SettleRace(State, actions);
-    if (recorder_) recorder_->Race(State.Winner, State.Money);
-  };
-  ops_.MainFormVisible = [this] {
-    const bool visible = Visible();
-    if (recorder_ && !visible) recorder_->Hidden();
-    return visible;
-  };
-  ops_.Overlay = [this] {
-    SurfaceOverlaySink sink(ImageList, *DXDraw.BackSurface(), DXDraw.Canvas());
-    DrawOverlay(State, Client(), sink);
-  };
-  ops_.HidePointer = [this] { DXDraw.Cursor = crNone; };
-  ops_.Present = [this] {
-    if (recorder_) recorder_->Frame(FrameHash(*DXDraw.BackSurface()));
-    if (DXDraw.Flip()) shownKey_.NextPresented();
-  };
-  ops_.FrameUnchanged = [this] {
-    BuildFrameKey(shownKey_.Next(), State, Client(), DXSpriteEngine.Engine(), DXDraw.OutputGeneration());
-    return shownKey_.NextIsShown();
-  };
-  ops_.KeepFrame = [this] {
-    // The back surface still holds the frame on the screen: a recording sees one frame for every tick.
-    if (recorder_) recorder_->Frame(FrameHash(*DXDraw.BackSurface()));
-    DXDraw.FlipUnchanged();
-  };
+bool TMainForm::MainFrameOps::CanDraw() {
+  const bool canDraw = form_.DXDraw.CanDraw();
+  if (canDraw) form_.observer_->Tick(form_.lagCount_);
+  return canDraw;
+}
+
+void TMainForm::MainFrameOps::Move(int lagCount) { MoveField(form_.rules_, form_.DXSpriteEngine, lagCount); }
+
+void TMainForm::MainFrameOps::Dead() { form_.DXSpriteEngine.Dead(); }
+
+bool TMainForm::MainFrameOps::FrameUnchanged() {
+  BuildFrameKey(form_.shownKey_.Next(), form_.State, form_.Screen, form_.Client(), form_.DXSpriteEngine.Engine(),
+                form_.DXDraw.OutputGeneration());
+  return form_.shownKey_.NextIsShown();
+}
+
+void TMainForm::MainFrameOps::Clear() {
+  // The frame is drawn anew; where the road covers the whole surface a clear would change no pixel.
+  form_.DXDraw.BeginFrame();
+  if (!form_.DXSpriteEngine.Engine().SurfaceCovered()) form_.DXDraw.BackSurface()->Fill(0);
+}
+
+void TMainForm::MainFrameOps::Draw() { form_.DXSpriteEngine.Draw(); }
+
+void TMainForm::MainFrameOps::Settle() {
+  // The settlement's message boxes run ticks of their own; this tick then draws its overlay over the last
+  // of their frames, a frame no key describes, also when the settlement fails.
+  struct ForgetShownKey {
+    ShownFrameKey& key;
+    ~ForgetShownKey() { key.Forget(); }
+  } forget{form_.shownKey_};
+  form_.rules_.SettleRace(form_.settlementActions_);
+  form_.observer_->RaceSettled(form_.State.Winner, form_.State.Money);
+}
+
+bool TMainForm::MainFrameOps::MainFormVisible() {
+  const bool visible = form_.Visible();
+  if (!visible) form_.observer_->MainWindowHidden();
+  return visible;
+}
+
+void TMainForm::MainFrameOps::Overlay() {
+  SurfaceOverlaySink sink(form_.ImageList, *form_.DXDraw.BackSurface(), form_.DXDraw.Canvas());
+  DrawOverlay(form_.State, form_.Screen, form_.Client(), sink);
+}
+
+void TMainForm::MainFrameOps::HidePointer() { form_.DXDraw.Cursor = crNone; }
+
+void TMainForm::MainFrameOps::Present() {
+  form_.observer_->FrameShown(*form_.DXDraw.BackSurface());
+  if (form_.DXDraw.Flip()) form_.shownKey_.NextPresented();
+}
+
+void TMainForm::MainFrameOps::KeepFrame() {
+  // The back surface still holds the frame on the screen: an observer sees one frame for every tick.
+  form_.observer_->FrameShown(*form_.DXDraw.BackSurface());
+  form_.DXDraw.FlipUnchanged();
+}
+
+void TMainForm::MainSettlementActions::ShowMessage(const AnsiString& text) {
+  form_.observer_->MessageShown(text);
+  Application().ShowMessage(text);
+  form_.observer_->ModalClosed();
+}
+
+void TMainForm::MainSettlementActions::CloseMainWindow() { form_.CloseObserved(); }
+
+void TMainForm::MainSettlementActions::WriteRecord(const AnsiString& name, std::int32_t money) {
+  form_.observer_->NewRecord(name);
+  // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
+  if (auto kept = form_.recordFile_.Write(name, money)) form_.rules_.KeepStoredRecord(kept->Name, kept->Money);
+}
+
+void TMainForm::MainShellCommands::ShowAbout() {
+  if (form_.AboutBox) form_.ShowModalObserved(*form_.AboutBox, "about");
+}
+
+void TMainForm::MainShellCommands::CloseMainWindow() { form_.CloseObserved(); }
+
+void TMainForm::MainShellCommands::SwitchDisplayMode() { form_.SwitchMode(); }
+
+void TMainForm::MainDisplayModeTarget::FinalizeDisplay() { form_.DXDraw.Finalize(); }
+bool TMainForm::MainDisplayModeTarget::FullScreenOption() { return form_.DXDraw.Options.Contains(doFullScreen); }
+void TMainForm::MainDisplayModeTarget::StorePlacement() { form_.StoreWindowPlacement(); }
+void TMainForm::MainDisplayModeTarget::RestorePlacement() { form_.RestoreWindowPlacement(); }
+void TMainForm::MainDisplayModeTarget::SetCursor(int cursor) { form_.DXDraw.Cursor = cursor; }
+void TMainForm::MainDisplayModeTarget::SetBorderStyle(TBorderStyle style) { form_.SetBorderStyle(style); }
+void TMainForm::MainDisplayModeTarget::SetFullScreenOption(bool on) {
+  if (on)
+    form_.DXDraw.Options.Include(doFullScreen);
+  else
+    form_.DXDraw.Options.Exclude(doFullScreen);
+}
+void TMainForm::MainDisplayModeTarget::InitializeDisplay() { form_.DXDraw.Initialize(); }
+
+void TMainForm::ShowModalObserved(TForm& form, const std::string& what) {
+  observer_->ModalOpened(what);
+  form.ShowModal();
+  observer_->ModalClosed();
+}
+
+void TMainForm::CloseObserved() {
+  observer_->Closing();
+  Close();
 }
 
 void TMainForm::FormCreate() {
   // Mended: a damaged or unreadable record file is reported, but the rest of the start-up still runs,
-  // so the game starts with its money, its seed and its road.
-  if (recorder_) recorder_->RecordFileBefore(recordPath_);
+  // so the game starts with its money, its seed and its road. The record keeps what was read before
+  // the failure.
+  observer_->Starting(recordPath_);
+  AnsiString recordName;
+  std::int32_t recordMoney = 0;
   try {
-    recordFile_.ReadOrCreate(State.RecordName, State.RecordMoney);
+    recordFile_.ReadOrCreate(recordName, recordMoney);
   } catch (const std::exception& e) {
     Application().ShowException(e);
   }
-  State.Money = 1000;
-  State.FieldBuilt = false;
-  Random.Randomize(seeds_);
+  rules_.NewRun(recordName, recordMoney);
   AdoptColorTable(ImageList, DXDraw);
   CreateRoad(DXSpriteEngine.Engine(), ImageList);
 }
 
 void TMainForm::FormActivate() {
-  if (!BuildField(State, Field, DXSpriteEngine.Engine(), ImageList, Random, seeds_)) return;
-  if (recorder_) recorder_->Activated();
+  if (!BuildField(rules_, DXSpriteEngine.Engine(), ImageList)) return;
+  observer_->FieldBuilt();
   // The hand-over: the name dialog, modal; ticks keep running behind it.
-  if (Form1) {
-    if (recorder_) recorder_->ModalOpened("name");
-    Form1->ShowModal();
-    if (recorder_) recorder_->ModalClosed();
-  }
+  if (Form1) ShowModalObserved(*Form1, "name");
   // The mode the last run ended in comes back once the player has been asked the name.
   if (RestoreFullScreen) {
     RestoreFullScreen = false;
@@ -204,44 +239,19 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
-  if (recorder_) recorder_->Key(key, shift);
-  KeyCommands commands;
-  commands.CloseMainWindow = [this] {
-    if (recorder_) recorder_->Close();
-    Close();
-  };
-  commands.SwitchDisplayMode = [this] { SwitchMode(); };
-  commands.ShowAbout = [this] { ShowAboutBox(); };
-  ::FormKeyDown(key, shift, State, Client(), commands);
+  observer_->KeyPressed(key, shift);
+  RunKeyCommands(key, shift, rules_, Client(), shellCommands_);
 }
 
 void TMainForm::SwitchMode() {
-  SwitchDisplayMode(ModeTarget());
+  SwitchDisplayMode(modeTarget_);
   // Not reached when the display failed to come up: the mode the player last saw is the one kept.
   shownFullScreen_ = DXDraw.Options.Contains(doFullScreen);
 }
 
-DisplayModeTarget TMainForm::ModeTarget() {
-  DisplayModeTarget t;
-  t.FinalizeDisplay = [this] { DXDraw.Finalize(); };
-  t.FullScreenOption = [this] { return DXDraw.Options.Contains(doFullScreen); };
-  t.StorePlacement = [this] { StoreWindowPlacement(); };
-  t.RestorePlacement = [this] { RestoreWindowPlacement(); };
-  t.SetCursor = [this](int cursor) { DXDraw.Cursor = cursor; };
-  t.SetBorderStyle = [this](TBorderStyle style) { SetBorderStyle(style); };
-  t.SetFullScreenOption = [this](bool on) {
-    if (on)
-      DXDraw.Options.Include(doFullScreen);
-    else
-      DXDraw.Options.Exclude(doFullScreen);
-  };
-  t.InitializeDisplay = [this] { DXDraw.Initialize(); };
-  return t;
-}
-
 void TMainForm::DXTimerTimer(int lagCount) {
   lagCount_ = lagCount;
-  ::DXTimerTimer(State, ops_, lagCount);
+  RunFrameTick(rules_, Screen, frameOps_, lagCount);
 }
 
 void TMainForm::DXDrawInitialize() { DXTimer.SetEnabled(true); }
@@ -255,19 +265,12 @@ void TMainForm::DXTimerDeactivate() { SetCaption(Application().Title + ""); }
 ClientSize TMainForm::Client() const { return {ClientWidth, ClientHeight}; }
 
 void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
-  if (recorder_) recorder_->PointerMove(x, y);
-  ::DXDrawMouseMove(State, Client(), x, y);
+  observer_->PointerMoved(x, y);
+  TrackPointer(Screen, State, Client(), x, y);
 }
 
 void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int x, int y) {
   // Every button acts as the left one.
-  if (recorder_) recorder_->PointerDown(x, y);
-  ::DXDrawMouseDown(State, Client(), x, y, [this] { ShowAboutBox(); });
-}
-
-void TMainForm::ShowAboutBox() {
-  if (!AboutBox) return;
-  if (recorder_) recorder_->ModalOpened("about");
-  AboutBox->ShowModal();
-  if (recorder_) recorder_->ModalClosed();
+  observer_->PointerPressed(x, y);
+  PressPanels(rules_, shellCommands_, Client(), x, y);
 }

@@ -8,13 +8,19 @@
 #include <memory>
 #include <optional>
 
+#include "app/game_observer.h"
 #include "display/frame_key.h"
 #include "display/frame_loop.h"
+#include "game/game.h"
 #include "game/game_state.h"
 #include "game/layout.h"
 #include "game/race_field.h"
 #include "game/random.h"
+#include "game/screen_state.h"
 #include "game/seed_source.h"
+#include "game/settlement.h"
+#include "input/commands.h"
+#include "input/keyboard.h"
 #include "platform/ui/controls.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
@@ -28,7 +34,6 @@
 class Clock;
 class TForm1;
 class TAboutBox;
-class GameRecorder;
 
 // What the program takes from outside: the clock, the reseeds' source, the record file's place and the
 // display options of the command line.
@@ -65,6 +70,18 @@ class ClockSeedSource final : public SeedSource {
   Clock& clock_;
 };
 
+// A seed source whose every value read is told to the game's observer.
+class ObservedSeedSource final : public SeedSource {
+ public:
+  ObservedSeedSource(SeedSource& seeds, GameObserver& observer) : seeds_(seeds), observer_(observer) {}
+  bool PerformanceCounter(std::uint64_t& value) override;
+  std::uint32_t Milliseconds() override;
+
+ private:
+  SeedSource& seeds_;
+  GameObserver& observer_;
+};
+
 class TMainForm : public TDXForm {
  public:
   TMainForm(GameState& state, const ProgramSeams& seams);
@@ -73,9 +90,9 @@ class TMainForm : public TDXForm {
   GameState& State;
   RaceField Field;
   RandomGenerator Random;
+  ScreenState Screen;
 
   // Components, in design order.
-  TLabel* Label1 = nullptr;
   TDXDraw DXDraw;
   TDXTimer DXTimer;
   TDXSpriteEngine DXSpriteEngine;
@@ -106,12 +123,12 @@ class TMainForm : public TDXForm {
   bool ShownFullScreen() const { return shownFullScreen_; }
   // Alt+Enter's switch; the mode it reached is remembered once the display is up in it.
   void SwitchMode();
-  // The about box, modal, from its panel or its key.
-  void ShowAboutBox();
-
-  const FrameOps& Ops() const { return ops_; }
+  // The game's rules over State, Field and Random.
+  Game& Rules() { return rules_; }
+  // The frame tick's steps bound to this window's components.
+  FrameOps& Ops() { return frameOps_; }
   // The display-mode switch bound to this window and its display.
-  struct DisplayModeTarget ModeTarget();
+  DisplayModeTarget& ModeTarget() { return modeTarget_; }
   // The client size the game computes its layout with: the frame's own, whatever the window's size.
   ClientSize Client() const;
   Clock& GetClock() const { return clock_; }
@@ -120,14 +137,80 @@ class TMainForm : public TDXForm {
   bool PaintsControls() const override { return false; }
 
  private:
-  void BindFrameOps();
+  // The frame tick's steps on the display, the sprite engine and this window.
+  class MainFrameOps final : public FrameOps {
+   public:
+    explicit MainFrameOps(TMainForm& form) : form_(form) {}
+    bool CanDraw() override;
+    void Move(int lagCount) override;
+    void Dead() override;
+    bool FrameUnchanged() override;
+    void Clear() override;
+    void Draw() override;
+    void Settle() override;
+    bool MainFormVisible() override;
+    void Overlay() override;
+    void HidePointer() override;
+    void Present() override;
+    void KeepFrame() override;
+
+   private:
+    TMainForm& form_;
+  };
+  // What the settlement does outside the game: message boxes, the close, the record file.
+  class MainSettlementActions final : public SettlementActions {
+   public:
+    explicit MainSettlementActions(TMainForm& form) : form_(form) {}
+    void ShowMessage(const AnsiString& text) override;
+    void CloseMainWindow() override;
+    void WriteRecord(const AnsiString& name, std::int32_t money) override;
+
+   private:
+    TMainForm& form_;
+  };
+  // What clicks and keys ask of the windows.
+  class MainShellCommands final : public ShellCommands {
+   public:
+    explicit MainShellCommands(TMainForm& form) : form_(form) {}
+    void ShowAbout() override;
+    void CloseMainWindow() override;
+    void SwitchDisplayMode() override;
+
+   private:
+    TMainForm& form_;
+  };
+  // The display-mode switch on this window and its display.
+  class MainDisplayModeTarget final : public DisplayModeTarget {
+   public:
+    explicit MainDisplayModeTarget(TMainForm& form) : form_(form) {}
+    void FinalizeDisplay() override;
+    bool FullScreenOption() override;
+    void StorePlacement() override;
+    void RestorePlacement() override;
+    void SetCursor(int cursor) override;
+    void SetBorderStyle(TBorderStyle style) override;
+    void SetFullScreenOption(bool fullScreen) override;
+    void InitializeDisplay() override;
+
+   private:
+    TMainForm& form_;
+  };
+
+  // A modal window, told to the observer before it opens and after it closes.
+  void ShowModalObserved(TForm& form, const std::string& what);
+  void CloseObserved();
+
   Clock& clock_;
   ClockSeedSource clockSeeds_;
-  std::unique_ptr<GameRecorder> recorder_;  // only while recording
-  SeedSource& seeds_;
+  std::unique_ptr<GameObserver> observer_;  // the recorder, or one that does nothing
+  ObservedSeedSource seeds_;  // the seams' seeds, or the clock's counter, told to the observer
+  Game rules_;
   std::filesystem::path recordPath_;
   RecordFile recordFile_;
-  FrameOps ops_;
+  MainFrameOps frameOps_{*this};
+  MainSettlementActions settlementActions_{*this};
+  MainShellCommands shellCommands_{*this};
+  MainDisplayModeTarget modeTarget_{*this};
   int lagCount_ = 0;
   ShownFrameKey shownKey_;
   bool displayStarted_ = false;

@@ -59,7 +59,7 @@ TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
 }
 
 void TForm1::Button1Click() {
-  mainForm_.Label1->Caption = Edit1->Text();
+  mainForm_.Rules().SetPlayerName(Edit1->Text());
   mainForm_.Show();
   // Re-centred vertically with the outer height; not raised to 0 (integer division truncates toward zero).
   mainForm_.SetTop((TScreen::Height() - mainForm_.OuterHeight()) / 2);

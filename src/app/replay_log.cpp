@@ -83,6 +83,12 @@ Reader::Words Reader::TakeAny() {
   return lines_[next_++];
 }
 
+const Reader::Words* Reader::FindAhead(std::string_view kind) const {
+  for (std::size_t i = next_; i < lines_.size(); ++i)
+    if (lines_[i].front() == kind) return &lines_[i];
+  return nullptr;
+}
+
 std::string Reader::Where() const { return path_.filename().string() + " line " + std::to_string(next_); }
 
 }  // namespace replay

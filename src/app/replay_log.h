@@ -12,7 +12,7 @@
 //   frame <hash>                that tick presented this frame (hex, FrameHash)
 //   move|down <x> <y>           a pointer event in frame coordinates
 //   key <code> <shift>          a key that reached the main window
-//   player-name <hex>           a new record took the player's name
+//   player-name <hex>           a new record took the player's name (the name dialog's answer)
 //   race <winner> <money>       a settlement ended with this winner and money
 //   close                       the main window was asked to close
 //   record-file-after none|<hex>, end   the record file when the program ended, and the last line
@@ -64,6 +64,8 @@ class Reader {
   // Takes the next line; it must be of this kind, else an error naming the line.
   Words Take(std::string_view kind);
   Words TakeAny();
+  // The first line of this kind from the next one on, without taking anything; null when there is none.
+  const Words* FindAhead(std::string_view kind) const;
   // The line number of the line taken last, for messages.
   std::size_t LineNumber() const { return next_; }
   std::string Where() const;

@@ -1,16 +1,19 @@
-// Building the race field's sprites, and the racer sprite's step.
+// Building the race field's sprites, and showing the racers as the rules moved them.
 #include "display/field_sprites.h"
 
 #include <string>
 
 void TMonoSprite::DoMove(int moveCount) {
-  // 1. The image sprite's base step.
   TImageSprite::DoMove(moveCount);
-  const RacerStepResult shown = RacerStep(State, Field, Rules, moveCount, Random, Seeds);
+  ShowRacer();
+}
+
+void TMonoSprite::ShowRacer() {
   X = Rules.X;
-  // Looked up on every such step; the box stays as it is.
-  if (shown.SetImage) Image = &ImageList.Items.Find(std::to_string(shown.Image));
-  if (shown.MoveView && Engine()) Engine()->X = shown.ViewX;
+  if (Rules.Image != shownImage_) {
+    Image = &ImageList.Items.Find(std::to_string(Rules.Image));
+    shownImage_ = Rules.Image;
+  }
 }
 
 TBackgroundSprite& CreateRoad(TSpriteEngine& root, TDXImageList& imageList) {
@@ -22,26 +25,28 @@ TBackgroundSprite& CreateRoad(TSpriteEngine& root, TDXImageList& imageList) {
   return *road;
 }
 
-bool BuildField(GameState& state, RaceField& field, TSpriteEngine& root, TDXImageList& imageList,
-                RandomGenerator& random, SeedSource& seeds) {
-  if (state.FieldBuilt) return false;
+bool BuildField(Game& game, TSpriteEngine& root, TDXImageList& imageList) {
+  if (game.State().FieldBuilt) return false;
+  TPictureCollectionItem* racerImages[RacerCount];
+  for (int n = 1; n <= RacerCount; ++n) racerImages[n - 1] = &imageList.Items.Find(std::to_string(RacerImage(n, 1)));
+  TPictureCollectionItem& fin = imageList.Items.Find("fin");
+  TPictureCollectionItem& skyline = imageList.Items.Find("background");
 
-  SetUpField(field, imageList.Items.Find(std::to_string(RacerImage(1, 1))).Width());
+  game.BuildField(racerImages[0]->Width());
+  const RaceField& field = game.Field();
   for (int n = 1; n <= RacerCount; ++n) {
-    Racer& rules = field.RacerNo(n);
-    auto* racer = new TMonoSprite(&root, state, field, rules, imageList, random, seeds);
-    racer->Image = &imageList.Items.Find(std::to_string(RacerImage(n, 1)));
-    racer->X = rules.X;
+    const Racer& rules = field.RacerNo(n);
+    auto* racer = new TMonoSprite(&root, rules, imageList);
+    racer->ShowRacer();
     racer->Y = rules.Y;
     racer->SetZ(2);
     racer->Width = racer->Image->Width();
     racer->Height = racer->Image->Height();
-    rules.Width = racer->Width;
   }
 
   for (const FinishMarker& m : field.Markers) {
     auto* marker = new TFinishSprite(&root);
-    marker->Image = &imageList.Items.Find("fin");
+    marker->Image = &fin;
     marker->X = m.X;
     marker->Y = m.Y;
     marker->SetZ(2);
@@ -52,7 +57,7 @@ bool BuildField(GameState& state, RaceField& field, TSpriteEngine& root, TDXImag
 
   for (int i = 1; i <= 3; ++i) {
     auto* layer = new TFonSprite(&root);
-    layer->Image = &imageList.Items.Find("background");
+    layer->Image = &skyline;
     layer->Width = layer->Image->Width();
     layer->Height = layer->Image->Height();
     layer->X = i * layer->Image->Width();
@@ -60,7 +65,11 @@ bool BuildField(GameState& state, RaceField& field, TSpriteEngine& root, TDXImag
     layer->SetZ(-2);
     layer->Tile = true;
   }
-
-  state.FieldBuilt = true;
   return true;
+}
+
+void MoveField(Game& game, TDXSpriteEngine& engine, int lagCount) {
+  const bool viewMoved = game.StepRacers(lagCount);
+  engine.Move(lagCount);
+  if (viewMoved) engine.Engine().X = game.Field().ViewX;
 }

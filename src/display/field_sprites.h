@@ -1,39 +1,29 @@
 // The race field's sprites: the road, and the racers, finish markers and skyline that show the core's field.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/game.h"
 #include "game/race_field.h"
-#include "game/random.h"
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/sprites.h"
 
-// A racer's picture. Its step runs the racer's step of the rules and shows the result: the X, the image,
-// and the view offset as the root's X.
+// A racer's picture: its step is the image sprite's base step, then it shows its racer as the rules left
+// it: the X and the image (looked up when the rules changed it).
 class TMonoSprite : public TImageSprite {
  public:
-  TMonoSprite(TSprite* parent, GameState& state, RaceField& field, Racer& racer, TDXImageList& imageList,
-              RandomGenerator& random, SeedSource& seeds)
-      : TImageSprite(parent),
-        Rules(racer),
-        State(state),
-        Field(field),
-        ImageList(imageList),
-        Random(random),
-        Seeds(seeds) {}
+  TMonoSprite(TSprite* parent, const Racer& racer, TDXImageList& imageList)
+      : TImageSprite(parent), Rules(racer), ImageList(imageList) {}
 
-  Racer& Rules;  // the racer this sprite shows
+  const Racer& Rules;  // the racer this sprite shows
+
+  // The racer's X and image as the rules left them.
+  void ShowRacer();
 
  protected:
-  // The image sprite's base step, then the racer's step.
   void DoMove(int moveCount) override;
-
-  GameState& State;
-  RaceField& Field;
 
  private:
   TDXImageList& ImageList;
-  RandomGenerator& Random;
-  SeedSource& Seeds;
+  int shownImage_ = 0;
 };
 
 // A finish marker: its step is the image sprite's base step.
@@ -51,8 +41,11 @@ class TFonSprite : public TImageSprite {
 // The last step of FormCreate: the road, a 1 x 1 map of "asphalt" tiled over the surface at depth -20.
 TBackgroundSprite& CreateRoad(TSpriteEngine& root, TDXImageList& imageList);
 
-// FormActivate's building steps: racers 1..4, finish markers 1..4, skyline layers 1..3, then FieldBuilt.
-// Returns false and builds nothing when the field is already built; the caller opens the name dialog
-// only after a build. A missing image raises the catalogue's lookup error.
-bool BuildField(GameState& state, RaceField& field, TSpriteEngine& root, TDXImageList& imageList,
-                RandomGenerator& random, SeedSource& seeds);
+// FormActivate's building steps: the field's rules, then racers 1..4, finish markers 1..4, skyline layers
+// 1..3. Returns false and builds nothing when the field is already built; the caller opens the name dialog
+// only after a build. A missing image raises the catalogue's lookup error before anything is built.
+bool BuildField(Game& game, TSpriteEngine& root, TDXImageList& imageList);
+
+// The move step of a tick: the racers' step of the rules, then the sprites' move pass, in which each racer
+// sprite takes its racer's X and image; the view (the root's X) follows when the rules moved it.
+void MoveField(Game& game, TDXSpriteEngine& engine, int lagCount);

@@ -1,36 +1,36 @@
 // The frame tick.
 #include "display/frame_loop.h"
 
-void SlidePanels(GameState& state) {
-  if (state.Racing) {
-    ++state.HoldTicks;
-    if (state.HoldTicks >= HoldTicksPerStart) {
-      state.HoldTicks = 0;
-      state.StartHold = false;
-    }
-  }
-  if (state.Racing && state.PanelShift < PanelShiftMax) {
-    state.PanelShift += PanelShiftStep;
-  } else if (!state.Racing && state.PanelShift > 0) {
-    state.PanelShift -= PanelShiftStep;
+void SlidePanels(ScreenState& screen, bool racing) {
+  if (racing && screen.PanelShift < PanelShiftMax) {
+    screen.PanelShift += PanelShiftStep;
+  } else if (!racing && screen.PanelShift > 0) {
+    screen.PanelShift -= PanelShiftStep;
   }
 }
 
-void DXTimerTimer(GameState& state, const FrameOps& ops, int lagCount) {
+void RunFrameTick(Game& game, ScreenState& screen, FrameOps& ops, int lagCount) {
   if (!ops.CanDraw()) return;
   ops.Move(lagCount);
   ops.Dead();
   // A frame drawn from what the screen's frame was drawn from would come out the same, pixel for pixel:
-  // it is not cleared, drawn or sent again. Settlement and the slide still run.
-  const bool unchanged = ops.FrameUnchanged && ops.FrameUnchanged();
+  // it is not cleared, drawn or sent again. Settlement, the start hold and the slide still run.
+  const bool unchanged = ops.FrameUnchanged();
   if (!unchanged) {
     ops.Clear();
     ops.Draw();
   }
-  // A race that finished in this tick's move pass is settled before its frame is shown.
-  if (state.FinishPending) ops.Settle();
-  if (ops.MainFormVisible()) SlidePanels(state);
-  if (!unchanged) ops.Overlay();
+  // A race that finished in this tick's move is settled before its frame is shown.
+  if (game.FinishPending()) ops.Settle();
+  if (ops.MainFormVisible()) {
+    game.CountHoldTick();
+    SlidePanels(screen, game.State().Racing);
+  }
+  if (!unchanged) {
+    // The standings are ranked for the frame that shows them.
+    game.RankStandings();
+    ops.Overlay();
+  }
   ops.HidePointer();
   if (unchanged)
     ops.KeepFrame();

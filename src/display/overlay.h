@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/layout.h"
+#include "game/screen_state.h"
 #include "platform/system/cp1251.h"
 #include "platform/gfx/surface.h"
 
@@ -39,9 +40,6 @@ class SurfaceOverlaySink final : public OverlaySink {
 
 inline constexpr const char* OverlayFontName = "Times New Roman";
 
-// Fills Standings with the racers by key, largest first, ties to the lower number, and writes -100
-// into each key as its racer is placed.
-void RankStandings(GameState& state);
-
-// The overlay's steps in their order.
-void DrawOverlay(GameState& state, ClientSize client, OverlaySink& sink);
+// The overlay's steps in their order, from the game's values and the screen's (the standings as the
+// tick ranked them for this frame).
+void DrawOverlay(const GameState& state, const ScreenState& screen, ClientSize client, OverlaySink& sink);

@@ -1,4 +1,4 @@
-// The one record of the game's rules: flags, counters and the record holder's name.
+// The one record of the game's rules: flags, counters, the record holder's name and the player's name.
 #pragma once
 
 #include <array>
@@ -15,18 +15,12 @@ struct GameState {
   std::array<std::int32_t, 5> Standings{};     // indexed 1..4 by place
   std::int32_t ChosenRacer = 0;
   std::int32_t BetIndex = 0;
-  std::int32_t PointerX = 0;
-  std::int32_t PointerY = 0;
-  std::int32_t PanelShift = 0;
-  std::int32_t HoverCode = 0;
   std::int32_t Winner = 0;
   std::int32_t Money = 0;
   std::int32_t HoldTicks = 0;
   std::int32_t RecordMoney = 0;
   AnsiString RecordName;
+  // The name typed in the name dialog, which a new record takes. Until the dialog's OK it is the text the
+  // main window's hidden label was designed with, where the name used to be kept.
+  AnsiString PlayerName = "Label1";
 };
-
-// Hover codes besides the racer numbers 1..4.
-constexpr int HoverStart = 10;
-constexpr int HoverStakeUp = 20;
-constexpr int HoverStakeDown = 30;

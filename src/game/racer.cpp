@@ -23,6 +23,7 @@ void SetUpField(RaceField& field, int racerWidth) {
     r.Frame = 1;
     r.FrameAccum = 0;
     r.Number = n;
+    r.Image = RacerImage(n, 1);
     r.X = RacerStartX(n);
     r.Y = RacerLaneY(n);
     r.Width = racerWidth;
@@ -40,44 +41,44 @@ std::int32_t RankingKey(double x, int number) {
 RacerStepResult RacerStep(GameState& state, RaceField& field, Racer& r, int lagCount, RandomGenerator& random,
                           SeedSource& seeds) {
   RacerStepResult result;
-  // 2. Held on the start mark, racing or not.
+  // Held on the start mark, racing or not.
   if (state.StartHold) r.X = RacerStartX(r.Number);
-  // 3.
+  // Only a running race moves a racer; after a crossing in this tick the racers after it stand still.
   if (!state.Racing) return result;
-  // 4. Left to right in extended precision, with the pace from before this step's draw.
+  // The move: left to right in extended precision, with the pace from before this step's draw.
   const Extended step = Extended::FromInt(r.Pace) * Extended::Tenth() * Extended::Twentieth() * Extended::FromInt(lagCount);
   r.X = (Extended::FromDouble(r.X) + step).ToDouble();
-  // 5.
   ++r.StepCount;
-  // 6. Reseeded on every racing step.
+  // Reseeded on every racing step, whether or not the pace is drawn.
   random.Randomize(seeds);
-  // 7.
+  // A new pace and span once the step count reaches the span; the count is never reset.
   if (r.StepCount >= r.PaceSpan) {
     r.Pace = random.Random(100) + 1;
     r.PaceSpan = random.Random(100) + 110;
   }
-  // 8.
+  // The running figure's frame, from the pace after its draw.
   r.FrameAccum += r.Pace / 10;
   if (r.FrameAccum >= FrameAdvanceAt) {
     r.FrameAccum = 0;
     ++r.Frame;
     if (r.Frame >= FrameCount + 1) r.Frame = 1;
   }
-  // 9.
+  // The ranking key, current after every racing step.
   state.StandingKeys[static_cast<std::size_t>(r.Number)] = RankingKey(r.X, r.Number);
-  // 10. The box stays as it is.
+  // The frame's image, shown only once the hold is over; the box stays as it is.
   if (!state.StartHold) {
+    r.Image = RacerImage(r.Number, r.Frame);
     result.SetImage = true;
     result.Image = RacerImage(r.Number, r.Frame);
   }
-  // 11. Exact comparison against the integer limit.
+  // The finish: an exact comparison against the integer limit.
   const int limit = FinishLimit(r.Number, r.Width);
   if (r.X >= limit) {
     state.Winner = r.Number;
     state.Racing = false;
     state.FinishPending = true;
   }
-  // 12. The chosen racer keeps its left edge at screen X 200.
+  // The view: the chosen racer keeps its left edge at screen X 200.
   if (r.Number == state.ChosenRacer) {
     field.ViewX = (-Extended::FromDouble(r.X) + Extended::FromInt(ViewLeft)).ToDouble();
     result.MoveView = true;

@@ -7,28 +7,27 @@
 #include "game/tables.h"
 #include "game/texts.h"
 
-void SettleRace(GameState& s, const SettlementActions& actions) {
+void SettleRace(GameState& s, SettlementActions& actions) {
   const std::int32_t stake = BetAmounts[static_cast<std::size_t>(s.BetIndex)];
-  // 1. Paid before any message, so the nested ticks' overlay shows the new money.
+  // Paid before any message, so the nested ticks' overlay shows the new money.
   if (s.Winner == s.ChosenRacer) s.Money = SaturatingAdd(s.Money, static_cast<std::int64_t>(PayoutFactor) * stake);
-  // 2. Cleared before the first box, so ticks nested in the boxes never settle this race again.
+  // Cleared before the first box, so ticks nested in the boxes never settle this race again.
   s.FinishPending = false;
-  // 3.
+  // The winner, always; the gain, for a won bet.
   actions.ShowMessage(Tr(CP1251(u8"Выиграл: ")) + Tr(RacerNames()[static_cast<std::size_t>(s.Winner)]));
-  // 4.
   if (s.Winner == s.ChosenRacer)
     actions.ShowMessage(Tr(CP1251(u8"Поздрвляем! Ваш выигрыш: ")) +
                         std::to_string(static_cast<std::int64_t>(PayoutFactor - 1) * stake));
-  // 5.
+  // Below the smallest stake the game ends.
   if (s.Money < MinimumStake) {
     actions.ShowMessage(Tr(CP1251(u8"У вас не осталось денег")));
     actions.ShowMessage(Tr(CP1251(u8"Вы проиграли")));
     actions.CloseMainWindow();
   }
-  // 6. Also after the window was asked to close.
+  // A new record, also after the window was asked to close.
   if (s.Money > s.RecordMoney) {
     s.RecordMoney = s.Money;
-    s.RecordName = actions.PlayerName();
+    s.RecordName = s.PlayerName;
     actions.WriteRecord(s.RecordName, s.RecordMoney);
   }
 }

@@ -2,17 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
-#include "game/game_state.h"
 #include "base/ansi_string.h"
+#include "game/game_state.h"
 
-// What the settlement does outside the game state; the main window binds these.
-struct SettlementActions {
-  std::function<void(const AnsiString& text)> ShowMessage;  // modal; returns when closed
-  std::function<void()> CloseMainWindow;
-  std::function<AnsiString()> PlayerName;
-  std::function<void(const AnsiString& name, std::int32_t money)> WriteRecord;  // may throw
+// What the settlement does outside the game state.
+class SettlementActions {
+ public:
+  virtual ~SettlementActions() = default;
+  virtual void ShowMessage(const AnsiString& text) = 0;  // modal; returns when it is closed
+  virtual void CloseMainWindow() = 0;
+  // The new record, with the player's name; may throw, and the race stays settled.
+  virtual void WriteRecord(const AnsiString& name, std::int32_t money) = 0;
 };
 
-void SettleRace(GameState& state, const SettlementActions& actions);
+void SettleRace(GameState& state, SettlementActions& actions);

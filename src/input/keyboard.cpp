@@ -58,22 +58,22 @@ std::optional<PanelPoint> BettingPress(std::uint16_t key, unsigned shift, int ch
   }
 }
 
-void FormKeyDown(std::uint16_t key, unsigned shift, GameState& state, ClientSize client, const KeyCommands& commands) {
+void RunKeyCommands(std::uint16_t key, unsigned shift, Game& game, ClientSize client, ShellCommands& shell) {
   switch (ShellKeyFor(key, shift)) {
     case ShellKey::Close:
-      commands.CloseMainWindow();
+      shell.CloseMainWindow();
       return;
     case ShellKey::SwitchDisplayMode:
-      commands.SwitchDisplayMode();
+      shell.SwitchDisplayMode();
       return;
     case ShellKey::None:
       break;
   }
-  if (const auto press = BettingPress(key, shift, state.ChosenRacer, client))
-    DXDrawMouseDown(state, client, press->X, press->Y, commands.ShowAbout);
+  if (const auto press = BettingPress(key, shift, game.State().ChosenRacer, client))
+    PressPanels(game, shell, client, press->X, press->Y);
 }
 
-void SwitchDisplayMode(const DisplayModeTarget& t) {
+void SwitchDisplayMode(DisplayModeTarget& t) {
   t.FinalizeDisplay();
   if (t.FullScreenOption()) {
     t.RestorePlacement();

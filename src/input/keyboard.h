@@ -3,31 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
-#include "game/game_state.h"
+#include "game/game.h"
 #include "game/layout.h"
+#include "input/commands.h"
 #include "platform/ui/forms.h"
-
-// What the display-mode switch acts on, bound by the main window to its display and to itself.
-struct DisplayModeTarget {
-  std::function<void()> FinalizeDisplay;
-  std::function<bool()> FullScreenOption;  // doFullScreen in the display's options
-  std::function<void()> StorePlacement;
-  std::function<void()> RestorePlacement;
-  std::function<void(int cursor)> SetCursor;
-  std::function<void(TBorderStyle)> SetBorderStyle;
-  std::function<void(bool fullScreen)> SetFullScreenOption;
-  std::function<void()> InitializeDisplay;  // throws when the display cannot come up in that mode
-};
-
-struct KeyCommands {
-  std::function<void()> CloseMainWindow;
-  std::function<void()> SwitchDisplayMode;
-  // Opens the about box modally and returns when it has closed (as the pointer's press does).
-  std::function<void()> ShowAbout;
-};
 
 // What the window keys ask for, whatever the game is doing.
 enum class ShellKey { None, Close, SwitchDisplayMode };
@@ -45,10 +26,24 @@ struct PanelPoint {
 // panel. Ctrl and Alt chords and auto-repeated starts press nothing.
 std::optional<PanelPoint> BettingPress(std::uint16_t key, unsigned shift, int chosenRacer, ClientSize client);
 
-// The main window's key handler (every key-down, controller buttons included): the shell's keys, then the
-// betting press through the pointer's own press handler, so a key does exactly what the press does (and,
-// like it, nothing during a race).
-void FormKeyDown(std::uint16_t key, unsigned shift, GameState& state, ClientSize client, const KeyCommands& commands);
+// What the main window's key handler (FormKeyDown) does with every key-down, controller buttons included:
+// the shell's keys, then the betting press through the pointer's own press (PressPanels), so a key does
+// exactly what the press does (and, like it, nothing during a race).
+void RunKeyCommands(std::uint16_t key, unsigned shift, Game& game, ClientSize client, ShellCommands& shell);
+
+// What the display-mode switch acts on: the main window and its display.
+class DisplayModeTarget {
+ public:
+  virtual ~DisplayModeTarget() = default;
+  virtual void FinalizeDisplay() = 0;
+  virtual bool FullScreenOption() = 0;  // doFullScreen in the display's options
+  virtual void StorePlacement() = 0;
+  virtual void RestorePlacement() = 0;
+  virtual void SetCursor(int cursor) = 0;
+  virtual void SetBorderStyle(TBorderStyle style) = 0;
+  virtual void SetFullScreenOption(bool fullScreen) = 0;
+  virtual void InitializeDisplay() = 0;  // throws when the display cannot come up in that mode
+};
 
 // Finalise, then change the mode's settings, then initialise: the option takes effect only at initialisation.
-void SwitchDisplayMode(const DisplayModeTarget& target);
+void SwitchDisplayMode(DisplayModeTarget& target);

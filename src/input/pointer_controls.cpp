@@ -1,7 +1,6 @@
 // Pointer hover and press handling over the resting positions of the panels.
 #include "input/pointer_controls.h"
 
-#include "game/money.h"
 #include "game/tables.h"
 
 HitArea RacerPanelArea(ClientSize client, int racer) {
@@ -19,31 +18,26 @@ HitArea AboutPanelArea(ClientSize client) { return {client.Width - 50, client.Wi
 
 HitArea StakeDownArea() { return {240, 290, 40, 90}; }
 
-void DXDrawMouseMove(GameState& state, ClientSize client, int x, int y) {
-  state.PointerX = x;
-  state.PointerY = y;
-  state.HoverCode = 0;
+void TrackPointer(ScreenState& screen, const GameState& state, ClientSize client, int x, int y) {
+  screen.PointerX = x;
+  screen.PointerY = y;
+  screen.HoverCode = 0;
   if (state.Racing) return;
   // Every test runs; a later match overwrites an earlier one.
   for (int i = 1; i <= RacerCount; ++i)
-    if (RacerPanelArea(client, i).Contains(x, y)) state.HoverCode = i;
-  if (StartPanelArea(client).Contains(x, y)) state.HoverCode = HoverStart;
-  if (StakeUpArea().Contains(x, y) && state.ChosenRacer != 0) state.HoverCode = HoverStakeUp;
-  if (StakeDownArea().Contains(x, y) && state.ChosenRacer != 0) state.HoverCode = HoverStakeDown;
+    if (RacerPanelArea(client, i).Contains(x, y)) screen.HoverCode = i;
+  if (StartPanelArea(client).Contains(x, y)) screen.HoverCode = HoverStart;
+  if (StakeUpArea().Contains(x, y) && state.ChosenRacer != 0) screen.HoverCode = HoverStakeUp;
+  if (StakeDownArea().Contains(x, y) && state.ChosenRacer != 0) screen.HoverCode = HoverStakeDown;
 }
 
-void DXDrawMouseDown(GameState& state, ClientSize client, int x, int y, const std::function<void()>& showAbout) {
-  if (state.Racing) return;
+void PressPanels(Game& game, ShellCommands& shell, ClientSize client, int x, int y) {
+  if (!game.TakesBets()) return;
   for (int i = 1; i <= RacerCount; ++i)
-    if (RacerPanelArea(client, i).Contains(x, y)) state.ChosenRacer = i;
+    if (RacerPanelArea(client, i).Contains(x, y)) game.ChooseRacer(i);
   // A start does not skip the steps after it.
-  if (StartPanelArea(client).Contains(x, y) && state.ChosenRacer != 0) {
-    state.Money = SaturatingAdd(state.Money, -static_cast<std::int64_t>(BetAmounts[static_cast<std::size_t>(state.BetIndex)]));
-    state.StartHold = true;
-    state.Racing = true;
-    state.Winner = 0;
-  }
-  if (StakeUpArea().Contains(x, y) && state.ChosenRacer != 0 && state.BetIndex < BetCount - 1) ++state.BetIndex;
-  if (AboutPanelArea(client).Contains(x, y) && showAbout) showAbout();
-  if (StakeDownArea().Contains(x, y) && state.ChosenRacer != 0 && state.BetIndex > 0) --state.BetIndex;
+  if (StartPanelArea(client).Contains(x, y)) game.StartRace();
+  if (StakeUpArea().Contains(x, y)) game.RaiseStake();
+  if (AboutPanelArea(client).Contains(x, y)) shell.ShowAbout();
+  if (StakeDownArea().Contains(x, y)) game.LowerStake();
 }

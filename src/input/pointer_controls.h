@@ -1,10 +1,11 @@
-// The pointer handlers of the game surface: hover codes and presses on the panels.
+// What the main window's pointer handlers (DXDrawMouseMove, DXDrawMouseDown) do on the game surface: the
+// hover code, and presses on the panels turned into the game's commands.
 #pragma once
 
-#include <functional>
-
-#include "game/game_state.h"
+#include "game/game.h"
 #include "game/layout.h"
+#include "game/screen_state.h"
+#include "input/commands.h"
 
 // A hit area: the point must lie strictly inside on both axes.
 struct HitArea {
@@ -18,6 +19,8 @@ HitArea StakeUpArea();
 HitArea AboutPanelArea(ClientSize client);
 HitArea StakeDownArea();
 
-void DXDrawMouseMove(GameState& state, ClientSize client, int x, int y);
-// showAbout opens the about box modally and returns when it has closed.
-void DXDrawMouseDown(GameState& state, ClientSize client, int x, int y, const std::function<void()>& showAbout);
+// The pointer's place and what it hovers over; nothing is hovered during a race.
+void TrackPointer(ScreenState& screen, const GameState& state, ClientSize client, int x, int y);
+// A press of any button: between races, the racer panels, start, stake up, the about panel and stake down,
+// in that order.
+void PressPanels(Game& game, ShellCommands& shell, ClientSize client, int x, int y);

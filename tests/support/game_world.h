@@ -5,9 +5,11 @@
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
 #include "display/field_sprites.h"
+#include "game/game.h"
 #include "game/game_state.h"
 #include "game/race_field.h"
 #include "game/random.h"
+#include "game/screen_state.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/sprites.h"
@@ -21,21 +23,25 @@ struct GameWorld {
     LoadImageCatalogue(images, language);
     AdoptColorTable(images, draw);
     if (withRoad == WithRoad) road = &CreateRoad(Root(), images);
-    BuildField(state, field, Root(), images, random, seeds);
+    BuildField(game, Root(), images);
     draw.Initialize();
   }
 
   TSpriteEngine& Root() { return engine.Engine(); }
+  // A tick's move step: the racers' step of the rules, then the sprites' move pass.
+  void Move(int lagCount) { MoveField(game, engine, lagCount); }
   Surface& Back() { return *draw.BackSurface(); }
   void DrawOverlay() {
     SurfaceOverlaySink sink(images, Back(), draw.Canvas());
-    ::DrawOverlay(state, ClientSize{640, 480}, sink);
+    ::DrawOverlay(state, screen, ClientSize{640, 480}, sink);
   }
-  // The back surface's part of a tick: clear, field, and the overlay when asked.
+  // The back surface's part of a tick: clear, field, and when asked the ranking and the overlay.
   void DrawFrame(bool withOverlay = false) {
     Back().Fill(0);
     engine.Draw();
-    if (withOverlay) DrawOverlay();
+    if (!withOverlay) return;
+    game.RankStandings();
+    DrawOverlay();
   }
 
   FixedSeeds seeds;
@@ -43,7 +49,9 @@ struct GameWorld {
   TDXImageList images{draw};
   TDXSpriteEngine engine{draw};
   GameState state;
+  ScreenState screen;
   RaceField field;
   RandomGenerator random;
+  Game game{state, field, random, seeds};
   TBackgroundSprite* road = nullptr;
 };

@@ -15,7 +15,9 @@
 #include "display/frame_loop.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
+#include "game/game.h"
 #include "game/race_field.h"
+#include "game/screen_state.h"
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
@@ -28,13 +30,12 @@ namespace {
 
 int ToInt(const std::string& word) { return std::stoi(word); }
 
-class Replay final : public SeedSource {
+class Replay final : public SeedSource, FrameOps, SettlementActions, ShellCommands {
  public:
   Replay(const std::filesystem::path& recording, const std::filesystem::path& scratch)
       : log_(recording), recordPath_(scratch / "qumofiles" / "rec.jpg") {
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(recordPath_.parent_path());
-    BindFrameOps();
   }
 
   ReplayOutcome Play() {
@@ -71,14 +72,14 @@ class Replay final : public SeedSource {
       f << replay::Unhex(before);
     }
     LoadImageCatalogue(images_);
+    AnsiString recordName;
+    std::int32_t recordMoney = 0;
     try {
-      recordFile_.ReadOrCreate(state_.RecordName, state_.RecordMoney);
+      recordFile_.ReadOrCreate(recordName, recordMoney);
     } catch (const std::exception&) {
       // The program shows the error and starts all the same.
     }
-    state_.Money = 1000;
-    state_.FieldBuilt = false;
-    random_.Randomize(*this);
+    game_.NewRun(recordName, recordMoney);
     AdoptColorTable(images_, draw_);
     CreateRoad(engine_.Engine(), images_);
     draw_.Initialize();
@@ -94,21 +95,20 @@ class Replay final : public SeedSource {
         if (out_.closed) Fail("a tick after the main window was closed");
         ++out_.ticks;
         lagCount_ = ToInt(w.at(1));
-        ::DXTimerTimer(state_, ops_, lagCount_);
+        RunFrameTick(game_, screen_, *this, lagCount_);
       } else if (kind == "move") {
-        ::DXDrawMouseMove(state_, client_, ToInt(w.at(1)), ToInt(w.at(2)));
+        TrackPointer(screen_, state_, client_, ToInt(w.at(1)), ToInt(w.at(2)));
       } else if (kind == "down") {
-        ::DXDrawMouseDown(state_, client_, ToInt(w.at(1)), ToInt(w.at(2)), [this] { Modal("about"); });
+        PressPanels(game_, *this, client_, ToInt(w.at(1)), ToInt(w.at(2)));
       } else if (kind == "key") {
-        KeyCommands commands;
-        commands.CloseMainWindow = [this] { Closed(); };
-        commands.SwitchDisplayMode = [] {};  // the frame is the same in either mode
-        commands.ShowAbout = [this] { Modal("about"); };
-        ::FormKeyDown(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), state_, client_,
-                      commands);
+        RunKeyCommands(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), game_, client_,
+                       *this);
       } else if (kind == "activate") {
-        if (!BuildField(state_, field_, engine_.Engine(), images_, random_, *this)) Fail("the field was built already");
+        if (!BuildField(game_, engine_.Engine(), images_)) Fail("the field was built already");
         Modal("name");
+        // The name typed in the dialog is not recorded as such: it is the one the first new record took.
+        if (const replay::Reader::Words* name = log_.FindAhead("player-name"))
+          game_.SetPlayerName(replay::Unhex(name->at(1)));
       } else {
         Fail("the game does nothing like " + kind + " here");
       }
@@ -127,59 +127,60 @@ class Replay final : public SeedSource {
     out_.closed = true;
   }
 
-  void BindFrameOps() {
-    ops_.CanDraw = [] { return true; };  // ticks that could not draw did nothing and were not recorded
-    ops_.Move = [this](int lag) { engine_.Move(lag); };
-    ops_.Dead = [this] { engine_.Dead(); };
-    ops_.Clear = [this] { draw_.BackSurface()->Fill(0); };
-    ops_.Draw = [this] { engine_.Draw(); };
-    ops_.Settle = [this] {
-      SettlementActions actions;
-      actions.ShowMessage = [this](const AnsiString& text) {
-        out_.messages.push_back(text);
-        const replay::Reader::Words w = log_.Take("modal");
-        if (w.size() != 3 || w[1] != "box" || replay::Unhex(w[2]) != text)
-          Fail("the game shows another message: " + replay::Hex(text));
-        PlayUntil("end-modal");
-        log_.Take("end-modal");
-      };
-      actions.CloseMainWindow = [this] { Closed(); };
-      actions.PlayerName = [this] { return replay::Unhex(log_.Take("player-name").at(1)); };
-      actions.WriteRecord = [this](const AnsiString& name, std::int32_t money) {
-        // As in the game: a better record another copy stored stays, and shows.
-        if (auto kept = recordFile_.Write(name, money)) {
-          state_.RecordName = kept->Name;
-          state_.RecordMoney = kept->Money;
-        }
-      };
-      SettleRace(state_, actions);
-      const replay::Reader::Words w = log_.Take("race");
-      if (ToInt(w.at(1)) != state_.Winner || ToInt(w.at(2)) != state_.Money)
-        Fail("the race ends with " + std::to_string(state_.Winner) + " and " + std::to_string(state_.Money));
-      out_.races.emplace_back(state_.Winner, state_.Money);
-    };
-    ops_.MainFormVisible = [this] {
-      if (log_.PeekKind() != "hidden") return true;
-      log_.Take("hidden");
-      return false;
-    };
-    ops_.Overlay = [this] {
-      SurfaceOverlaySink sink(images_, *draw_.BackSurface(), draw_.Canvas());
-      DrawOverlay(state_, client_, sink);
-    };
-    ops_.HidePointer = [] {};
-    ops_.Present = [this] {
-      const std::string recorded = log_.Take("frame").at(1);
-      char hash[24];
-      std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(*draw_.BackSurface())));
-      if (recorded != hash) {
-        // Pictures changed on purpose: BRIMTO_UPDATE_REPLAYS=1 keeps the recorded game and takes the new frames.
-        if (!UpdatingFrames()) Fail("frame " + std::to_string(out_.frames + 1) + " differs from the recorded one");
-        newFrames_[log_.LineNumber()] = hash;
-      }
-      ++out_.frames;
-      if (out_.closed) ++out_.framesAfterClose;
-    };
+  // What clicks and keys ask of the windows.
+  void ShowAbout() override { Modal("about"); }
+  void CloseMainWindow() override { Closed(); }
+  void SwitchDisplayMode() override {}  // the frame is the same in either mode
+
+  // The tick's steps on the window-less world; ticks that could not draw did nothing and were not recorded.
+  bool CanDraw() override { return true; }
+  void Move(int lag) override { MoveField(game_, engine_, lag); }
+  void Dead() override { engine_.Dead(); }
+  void Clear() override { draw_.BackSurface()->Fill(0); }
+  void Draw() override { engine_.Draw(); }
+  void Settle() override {
+    game_.SettleRace(*this);
+    const replay::Reader::Words w = log_.Take("race");
+    if (ToInt(w.at(1)) != state_.Winner || ToInt(w.at(2)) != state_.Money)
+      Fail("the race ends with " + std::to_string(state_.Winner) + " and " + std::to_string(state_.Money));
+    out_.races.emplace_back(state_.Winner, state_.Money);
+  }
+  bool MainFormVisible() override {
+    if (log_.PeekKind() != "hidden") return true;
+    log_.Take("hidden");
+    return false;
+  }
+  void Overlay() override {
+    SurfaceOverlaySink sink(images_, *draw_.BackSurface(), draw_.Canvas());
+    DrawOverlay(state_, screen_, client_, sink);
+  }
+  void HidePointer() override {}
+  void Present() override {
+    const std::string recorded = log_.Take("frame").at(1);
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(*draw_.BackSurface())));
+    if (recorded != hash) {
+      // Pictures changed on purpose: BRIMTO_UPDATE_REPLAYS=1 keeps the recorded game and takes the new frames.
+      if (!UpdatingFrames()) Fail("frame " + std::to_string(out_.frames + 1) + " differs from the recorded one");
+      newFrames_[log_.LineNumber()] = hash;
+    }
+    ++out_.frames;
+    if (out_.closed) ++out_.framesAfterClose;
+  }
+
+  // The settlement's actions: the recorded boxes, the close and the record file.
+  void ShowMessage(const AnsiString& text) override {
+    out_.messages.push_back(text);
+    const replay::Reader::Words w = log_.Take("modal");
+    if (w.size() != 3 || w[1] != "box" || replay::Unhex(w[2]) != text)
+      Fail("the game shows another message: " + replay::Hex(text));
+    PlayUntil("end-modal");
+    log_.Take("end-modal");
+  }
+  void WriteRecord(const AnsiString& name, std::int32_t money) override {
+    if (replay::Unhex(log_.Take("player-name").at(1)) != name) Fail("the new record takes another name: " + replay::Hex(name));
+    // As in the game: a better record another copy stored stays, and shows.
+    if (auto kept = recordFile_.Write(name, money)) game_.KeepStoredRecord(kept->Name, kept->Money);
   }
 
   static bool UpdatingFrames() {
@@ -209,10 +210,11 @@ class Replay final : public SeedSource {
   TDXImageList images_{draw_};
   TDXSpriteEngine engine_{draw_};
   GameState state_;
+  ScreenState screen_;
   RaceField field_;
   RandomGenerator random_;
+  Game game_{state_, field_, random_, *this};
   ClientSize client_{640, 480};
-  FrameOps ops_;
   int lagCount_ = 0;
   ReplayOutcome out_;
 };

@@ -13,6 +13,7 @@
 #include "platform/gfx/dxdraw.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/test_pad.h"
 #include "platform/system/textfile.h"
 
 TApplication& Application() {
@@ -34,6 +35,7 @@ TApplication::~TApplication() { Shutdown(); }
 void TApplication::Shutdown() {
   if (!initialized_) return;
   initialized_ = false;
+  testPad_.reset();
   for (const auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   pads_.clear();
   SDL_Quit();
@@ -61,6 +63,7 @@ void TApplication::Initialize() {
   // Game controllers are welcome but not needed: without the subsystem the game plays by pointer and keys.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "brimto: no game controllers: %s\n", SDL_GetError());
+  testPad_ = TestPadFeed::FromEnvironment();
   SDL_StartTextInput();
   initialized_ = true;
 }
@@ -132,6 +135,7 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
   GiveHostATurn();
+  if (testPad_) testPad_->Poll(SDL_GetTicks());
   SDL_Event event;
   if (!SDL_PollEvent(&event)) {
     Idle();

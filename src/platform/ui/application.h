@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 union SDL_Event;
 class TForm;
 class Clock;
+class TestPadFeed;
 
 class TApplication final : public FormHost {
  public:
@@ -107,6 +109,7 @@ class TApplication final : public FormHost {
   bool initialized_ = false;
   Clock* clock_ = nullptr;
   std::map<int, void*> pads_;  // the game controllers open now, by their joystick instance id
+  std::unique_ptr<TestPadFeed> testPad_;  // the end-to-end tests' controller, when they ask for one
 };
 
 // The one application object of the program.

@@ -34,8 +34,8 @@ class MainWindowTicks : public ::testing::Test {
     main->Show();
     main->FormActivate();
     main->DXTimer.SetEnabled(false);  // ticks run by hand
-    state.PointerX = 300;
-    state.PointerY = 200;
+    main->Screen.PointerX = 300;
+    main->Screen.PointerY = 200;
     // The first overlay ranks the standings, which changes what the second frame is drawn from.
     Tick();
     Tick();
@@ -76,8 +76,8 @@ TEST_F(MainWindowTicks, AnyChangeDrawsTheFrameAgain) {
     const char* what;
     std::function<void(TMainForm&, GameState&)> change;
   } cases[] = {
-      {"pointer", [](TMainForm&, GameState& s) { s.PointerX += 1; }},
-      {"hover", [](TMainForm&, GameState& s) { s.HoverCode = 2; }},
+      {"pointer", [](TMainForm& m, GameState&) { m.Screen.PointerX += 1; }},
+      {"hover", [](TMainForm& m, GameState&) { m.Screen.HoverCode = 2; }},
       {"view", [](TMainForm& m, GameState&) { m.DXSpriteEngine.Engine().X -= 1; }},
       {"racer", [](TMainForm& m, GameState&) { m.Field.RacerNo(2).X += 1; }},
   };
@@ -117,7 +117,7 @@ class FrameStatistics : public MainWindowTicks {
 TEST_F(FrameStatistics, EveryFrameShownIsLoggedWithHowItReachedTheScreen) {
   const std::size_t before = Records().size();
   ASSERT_GE(before, 2u) << "the set-up's two ticks were not logged";
-  state.PointerX += 1;
+  main->Screen.PointerX += 1;
   Tick();           // drawn anew and sent
   Tick();           // nothing changed: not drawn
   // Drawn anew with the same pixels: not sent.

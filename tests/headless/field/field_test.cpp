@@ -88,7 +88,7 @@ TEST_F(Field, BuildsTheTwelveSpritesInCreationOrderWithTheirSettings) {
 
 TEST_F(Field, LaterActivationsBuildNothing) {
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(BuildField(state, field, Root(), images, random, seeds));
+    EXPECT_FALSE(BuildField(game, Root(), images));
     EXPECT_EQ(Root().Count(), 12);
     EXPECT_TRUE(state.FieldBuilt);
   }

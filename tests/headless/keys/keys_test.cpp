@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "support/dummy_full_screen.h"
 #include "support/scripted_program.h"
 #include "support/virtual_pad.h"
 
@@ -40,6 +41,7 @@ ScriptedProgram& RaceToTheEnd(ScriptedProgram& p, std::size_t& answered, const s
 }
 
 TEST(KeyboardGame, AWholeGameByKeysAlone) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("keyboard");
   p.maxIdlePasses = 200000;
   auto key = [&p](SDL_Keycode sym, Uint16 mod = 0) {
@@ -152,6 +154,7 @@ TEST(KeyboardGame, QAloneAndAltQDoNothingAndEscStillEnds) {
 // A game by controller alone: plugged in before the start, through the name dialog, bets, help, the
 // display mode, two races and their boxes; unplugged at the end, the game goes on and the keyboard ends it.
 TEST(ControllerGame, AWholeGameByAControllerAlone) {
+  SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN();
   ScriptedProgram p("controller");
   p.maxIdlePasses = 200000;
   VirtualPad pad;

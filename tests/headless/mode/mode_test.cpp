@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dummy_full_screen.h"
 #include "support/scripted_program.h"
 
 namespace {
@@ -27,31 +28,6 @@ ScriptedProgram& PastTheNameDialog(ScriptedProgram& p) {
 }
 
 void AltEnter(ScriptedProgram& p) { ScriptedProgram::PressKey(*p.main, SDLK_RETURN, KMOD_LALT); }
-
-// SDL's dummy driver gives a full-screen window the screen's size everywhere but on Windows, where SDL 2.26
-// leaves that resize to the windows driver's own messages: there a switch to full screen cannot be played
-// headless (the Windows end-to-end test switches under Wine with the real driver instead).
-bool DummyDriverGoesFullScreen() {
-  static const bool goes = [] {
-    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
-    bool covers = true;
-    if (SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 64, 48, 0)) {  // shown: a hidden one is not made full screen
-      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      SDL_Rect screen{0, 0, 0, 0};
-      int width = 0, height = 0;
-      SDL_GetDisplayBounds(0, &screen);
-      SDL_GetWindowSize(w, &width, &height);
-      covers = width >= screen.w && height >= screen.h;
-      SDL_DestroyWindow(w);
-    }
-    if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return covers;
-  }();
-  return goes;
-}
-#define SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN() \
-  if (!DummyDriverGoesFullScreen()) GTEST_SKIP() << "SDL's dummy driver here never gives a window the whole screen"
 
 bool WindowFullScreen(TMainForm& m) {
   return (SDL_GetWindowFlags(m.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -245,6 +221,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
   std::vector<Frame> frames;  // after each racing tick
   struct Held {
     GameState state;
+    ScreenState screen;
     double racerX[5];
     double view;
     int sprites;
@@ -253,6 +230,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
   auto racer = [&p](int n) { return p.main->DXSpriteEngine.Engine().Items(n); };
   auto hold = [&](Held& h) {
     h.state = p.state;
+    h.screen = p.main->Screen;
     for (int n = 1; n <= 4; ++n) h.racerX[n] = racer(n)->X;
     h.view = p.main->DXSpriteEngine.Engine().X;
     h.sprites = p.main->DXSpriteEngine.Engine().Count();
@@ -273,7 +251,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
       const bool racing = p.state.Racing;
       tick(lag);
       if (!racing || !m.DXDraw.Initialized()) return;
-      Frame f{lag, p.state.PanelShift, p.state.HoldTicks, {}};
+      Frame f{lag, p.main->Screen.PanelShift, p.state.HoldTicks, {}};
       for (int n = 1; n <= 4; ++n) f.racerX[n] = racer(n)->X;
       frames.push_back(f);
     };
@@ -303,7 +281,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
   const GameState& b = atInitialize.state;
   EXPECT_TRUE(b.Racing);
   EXPECT_FALSE(b.StartHold);
-  EXPECT_EQ(b.PanelShift, a.PanelShift);
+  EXPECT_EQ(atInitialize.screen.PanelShift, atFinalize.screen.PanelShift);
   EXPECT_EQ(b.HoldTicks, a.HoldTicks);
   EXPECT_EQ(b.Money, 950);
   EXPECT_EQ(b.Money, a.Money);

@@ -32,15 +32,15 @@ class OverlayFrame : public testing::Test, public GameWorld {
     state.Money = 1000;
     state.RecordName = "Player";
     state.RecordMoney = 1000;
-    state.PointerX = 300;
-    state.PointerY = 200;
+    screen.PointerX = 300;
+    screen.PointerY = 200;
   }
   void DrawFrame() { GameWorld::DrawFrame(true); }
 };
 
 struct Scene {
   const char* name;
-  std::function<void(GameState&, TSpriteEngine&)> set;
+  std::function<void(GameState&, ScreenState&, TSpriteEngine&)> set;
 };
 
 void PlaceRacers(TSpriteEngine& root, double x1, double x2, double x3, double x4, int chosen) {
@@ -51,70 +51,70 @@ void PlaceRacers(TSpriteEngine& root, double x1, double x2, double x3, double x4
 
 const Scene kScenes[] = {
     // Between races, nothing chosen: every panel plain, the stake 50, the pointer image.
-    {"rest", [](GameState&, TSpriteEngine&) {}},
+    {"rest", [](GameState&, ScreenState&, TSpriteEngine&) {}},
     // Hovered and chosen at once: one highlighted panel; the largest stake in seven digits.
     {"hover_3_chosen_3_stake_1000000",
-     [](GameState& s, TSpriteEngine&) {
-       s.HoverCode = 3;
+     [](GameState& s, ScreenState& v, TSpriteEngine&) {
+       v.HoverCode = 3;
        s.ChosenRacer = 3;
        s.BetIndex = 9;
-       s.PointerX = 520;
-       s.PointerY = 235;
+       v.PointerX = 520;
+       v.PointerY = 235;
      }},
     // Hovered and chosen apart: two highlighted panels; money below zero; a Cyrillic record holder.
     {"hover_4_chosen_2_negative_money",
-     [](GameState& s, TSpriteEngine&) {
-       s.HoverCode = 4;
+     [](GameState& s, ScreenState& v, TSpriteEngine&) {
+       v.HoverCode = 4;
        s.ChosenRacer = 2;
        s.BetIndex = 9;
        s.Money = -999050;
        s.RecordName = AnsiString(CP1251(u8"Пётр"));
        s.RecordMoney = 1234567;
-       s.PointerX = 600;
-       s.PointerY = 300;
+       v.PointerX = 600;
+       v.PointerY = 300;
      }},
     {"hover_start",
-     [](GameState& s, TSpriteEngine&) {
-       s.HoverCode = HoverStart;
+     [](GameState& s, ScreenState& v, TSpriteEngine&) {
+       v.HoverCode = HoverStart;
        s.ChosenRacer = 1;
-       s.PointerX = 320;
-       s.PointerY = 455;
+       v.PointerX = 320;
+       v.PointerY = 455;
      }},
     // The stake-up arrow lit; an empty record name draws nothing and a record of 0 shows "0".
     {"hover_stake_up_empty_record",
-     [](GameState& s, TSpriteEngine&) {
-       s.HoverCode = HoverStakeUp;
+     [](GameState& s, ScreenState& v, TSpriteEngine&) {
+       v.HoverCode = HoverStakeUp;
        s.ChosenRacer = 1;
        s.BetIndex = 5;
        s.RecordName = "";
        s.RecordMoney = 0;
-       s.PointerX = 245;
-       s.PointerY = 45;
+       v.PointerX = 245;
+       v.PointerY = 45;
      }},
     {"hover_stake_down",
-     [](GameState& s, TSpriteEngine&) {
-       s.HoverCode = HoverStakeDown;
+     [](GameState& s, ScreenState& v, TSpriteEngine&) {
+       v.HoverCode = HoverStakeDown;
        s.ChosenRacer = 4;
        s.BetIndex = 1;
-       s.PointerX = 265;
-       s.PointerY = 65;
+       v.PointerX = 265;
+       v.PointerY = 65;
      }},
     // Half way: the standings and stake panels on one another at (-100, -100), the list still out of
     // sight; no pointer during a race, whatever the hover code says.
     {"shift_100_racing",
-     [](GameState& s, TSpriteEngine& root) {
-       s.PanelShift = 100;
+     [](GameState& s, ScreenState& v, TSpriteEngine& root) {
+       v.PanelShift = 100;
        s.Racing = true;
        s.ChosenRacer = 1;
-       s.HoverCode = HoverStakeDown;
+       v.HoverCode = HoverStakeDown;
        PlaceRacers(root, 400, 340, 320, 480, 1);
        s.StandingKeys = {0, 410, 360, 350, 520};
      }},
     // All the way out: only the standings panel, its list leader first in the racers' colours (equal
     // keys: the lower number first), the view on racer 2.
     {"shift_200_racing_equal_keys",
-     [](GameState& s, TSpriteEngine& root) {
-       s.PanelShift = 200;
+     [](GameState& s, ScreenState& v, TSpriteEngine& root) {
+       v.PanelShift = 200;
        s.Racing = true;
        s.ChosenRacer = 2;
        PlaceRacers(root, 1150, 1210, 1150, 1100, 2);
@@ -122,13 +122,13 @@ const Scene kScenes[] = {
      }},
     // A race just over: keys at -100 list the racers in number order, and the pointer shows again.
     {"shift_200_after_the_race",
-     [](GameState& s, TSpriteEngine& root) {
-       s.PanelShift = 200;
+     [](GameState& s, ScreenState& v, TSpriteEngine& root) {
+       v.PanelShift = 200;
        s.ChosenRacer = 3;
        PlaceRacers(root, 4880, 4920, 4932, 4850, 3);
        s.StandingKeys = {0, -100, -100, -100, -100};
-       s.PointerX = 60;
-       s.PointerY = 30;
+       v.PointerX = 60;
+       v.PointerY = 30;
      }},
 };
 
@@ -137,7 +137,7 @@ void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
 class OverlayFrames : public OverlayFrame, public testing::WithParamInterface<Scene> {};
 
 TEST_P(OverlayFrames, MatchTheirGoldenPictures) {
-  GetParam().set(state, Root());
+  GetParam().set(state, screen, Root());
   DrawFrame();
   EXPECT_EQ(CompareWithGolden(*draw.BackSurface(), "headless/overlay", GetParam().name), "")
       << "texts drawn with " << DescribeOverlayFont();
@@ -154,7 +154,7 @@ class EnglishOverlayFrames : public OverlayFrame, public testing::WithParamInter
 };
 
 TEST_P(EnglishOverlayFrames, MatchTheirGoldenPictures) {
-  GetParam().set(state, Root());
+  GetParam().set(state, screen, Root());
   DrawFrame();
   EXPECT_EQ(CompareWithGolden(*draw.BackSurface(), "headless/overlay", std::string("en_") + GetParam().name), "")
       << "texts drawn with " << DescribeOverlayFont();
@@ -177,7 +177,7 @@ TEST_F(OverlayFrame, AnUnchangedFrameRendersNoTextAndOneChangedNumberRendersOne)
   EXPECT_EQ(text.GlyphRenders(), afterFirst + 1) << "only the money text is new";
   // The panels sliding move every text but change none of them.
   for (int shift = 5; shift <= 200; shift += 5) {
-    state.PanelShift = shift;
+    screen.PanelShift = shift;
     DrawFrame();
   }
   EXPECT_EQ(text.GlyphRenders(), afterFirst + 1) << "a slide renders nothing";

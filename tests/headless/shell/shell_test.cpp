@@ -63,7 +63,7 @@ TEST_F(ShellTest, OkStoresTheTypedNameAndRecentresTheMainWindowVertically) {
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("dialog closed", [&] { return !DialogOpen(p); })
         .Do("read", [&] {
-          name = p.main->Label1->Caption;
+          name = p.state.PlayerName;
           topAfterOk = p.main->Top();
           leftAfterOk = p.main->Left();
         });
@@ -141,7 +141,7 @@ TEST_F(ShellTest, EscAndAltOrCtrlEnterDoNotCloseTheNameDialogButEnterPressesOk) 
       .Do("enter on OK", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
       .Wait("closed", [&] { return !DialogOpen(p); })
       .Do("read", [&] {
-        name = p.main->Label1->Caption;
+        name = p.state.PlayerName;
         topAfterOk = p.main->Top();
       });
   p.Run();
@@ -179,7 +179,7 @@ TEST_F(ShellTest, TheNameBoxTakesTenCharactersTypedOrPastedAndDropsThoseWithoutA
         .Idle(3)
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("closed", [&] { return !DialogOpen(p); })
-        .Do("read", [&] { name = p.main->Label1->Caption; });
+        .Do("read", [&] { name = p.state.PlayerName; });
     p.Run();
     EXPECT_EQ(p.failure, "");
     EXPECT_EQ(name, std::string(c.stored)) << c.input;
@@ -234,14 +234,14 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
         p.state.ChosenRacer = p.state.Winner = 2;
         p.state.BetIndex = 0;
         p.state.Money = 950;
-        p.state.PanelShift = 200;
+        p.main->Screen.PanelShift = 200;
         p.state.FinishPending = true;
       })
       .Wait("three boxes answered", [&] {
         if (p.messages.size() > answered && Application().TopModal()) {
           if (answered == 0) {
             // Inside the winner's box the panels are sliding back in.
-            const int shift = p.state.PanelShift;
+            const int shift = p.main->Screen.PanelShift;
             if (shift > 150) return false;
             shiftWhileWinnerBoxOpen = shift;
           }
@@ -392,7 +392,7 @@ TEST_F(ShellTest, AFirstRaceLostAfterTheFileWasCreatedSetsTheRecord) {
       .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
       .Wait("closed", [&] { return !DialogOpen(p); })
       .Do("the first race is lost down to 950", [&] {
-        player = p.main->Label1->Caption;
+        player = p.state.PlayerName;
         p.state.ChosenRacer = 2;
         p.state.Winner = 3;
         p.state.BetIndex = 0;
@@ -549,7 +549,7 @@ TEST(KeyboardDialogs, EnterConfirmsTheNameAndEscClosesTheAboutBox) {
       .Idle(2)
       .Do("Enter", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
       .Wait("closed", [&] { return !DialogOpen(p); })
-      .Do("read the name", [&] { name = p.main->Label1->Caption; })
+      .Do("read the name", [&] { name = p.state.PlayerName; })
       .Do("open the about box", [&] { ScriptedProgram::ClickInside(*p.main, AboutPanelArea(p.main->Client())); })
       .Wait("about open", [&] { return p.about->InModal(); })
       .Do("Esc", [&] {

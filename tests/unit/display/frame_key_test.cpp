@@ -14,7 +14,7 @@ struct KeyedWorld : GameWorld {
   std::uint64_t generation = 1;
   FrameKey Key() {
     FrameKey key;
-    BuildFrameKey(key, state, ClientSize{}, Root(), generation);
+    BuildFrameKey(key, state, screen, ClientSize{}, Root(), generation);
     return key;
   }
   TImageSprite& Sprite(int index) { return *static_cast<TImageSprite*>(Root().Items(index)); }
@@ -27,13 +27,13 @@ struct Change {
 
 // Items: 0 the road, 1..4 the racers, 5..8 the finish markers, 9..11 the skyline.
 const Change kDrawnChanges[] = {
-    {"pointer x", [](KeyedWorld& w) { w.state.PointerX += 1; }},
-    {"pointer y", [](KeyedWorld& w) { w.state.PointerY += 1; }},
-    {"hover", [](KeyedWorld& w) { w.state.HoverCode = 20; }},
+    {"pointer x", [](KeyedWorld& w) { w.screen.PointerX += 1; }},
+    {"pointer y", [](KeyedWorld& w) { w.screen.PointerY += 1; }},
+    {"hover", [](KeyedWorld& w) { w.screen.HoverCode = 20; }},
     {"chosen racer", [](KeyedWorld& w) { w.state.ChosenRacer = 2; }},
     {"stake", [](KeyedWorld& w) { w.state.BetIndex = 3; }},
     {"money", [](KeyedWorld& w) { w.state.Money -= 50; }},
-    {"panel slide", [](KeyedWorld& w) { w.state.PanelShift = 5; }},
+    {"panel slide", [](KeyedWorld& w) { w.screen.PanelShift = 5; }},
     {"racing", [](KeyedWorld& w) { w.state.Racing = true; }},
     {"start hold", [](KeyedWorld& w) { w.state.StartHold = true; }},
     {"hold count", [](KeyedWorld& w) { w.state.HoldTicks = 3; }},

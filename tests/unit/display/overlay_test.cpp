@@ -43,10 +43,11 @@ class RecordingSink final : public OverlaySink {
 
 TEST(Overlay, ImagesAtRestWithNothingChosen) {
   GameState s;
-  s.PointerX = 12;
-  s.PointerY = 34;
+  ScreenState screen;
+  screen.PointerX = 12;
+  screen.PointerY = 34;
   RecordingSink sink;
-  DrawOverlay(s, {640, 480}, sink);
+  DrawOverlay(s, screen, {640, 480}, sink);
   const std::vector<std::string> expected = {
       "00@-200,-200", "01@0,390",   "02@440,390",  "00@0,0",      "q@590,0",     "d1@240,40",  "u1@210,20",
       "c1@220,430",   "c1@440,70",  "c1@440,140",  "c1@440,210",  "c1@440,280",  "mouse@12,34",
@@ -70,10 +71,11 @@ TEST(Overlay, HighlightsFollowTheHoverCodeAndTheChosenRacer) {
   };
   for (const Case& c : cases) {
     GameState s;
-    s.HoverCode = c.hover;
+    ScreenState screen;
+    screen.HoverCode = c.hover;
     s.ChosenRacer = c.chosen;
     RecordingSink sink;
-    DrawOverlay(s, {640, 480}, sink);
+    DrawOverlay(s, screen, {640, 480}, sink);
     const auto images = sink.Images();
     EXPECT_EQ(images[5], std::string(c.down) + "@240,40");
     EXPECT_EQ(images[6], std::string(c.up) + "@210,20");
@@ -99,10 +101,11 @@ TEST(Overlay, PanelsSlideWithTheShift) {
   };
   for (const Case& c : cases) {
     GameState s;
-    s.PanelShift = c.shift;
+    ScreenState screen;
+    screen.PanelShift = c.shift;
     s.Racing = true;  // no pointer image during a race
     RecordingSink sink;
-    DrawOverlay(s, {640, 480}, sink);
+    DrawOverlay(s, screen, {640, 480}, sink);
     EXPECT_EQ(sink.Images(), c.images) << "shift " << c.shift;
   }
 }
@@ -113,10 +116,11 @@ TEST(Overlay, TextsWithTheirSizesPositionsAndColours) {
   s.Money = -999000;
   s.RecordName = "";
   s.RecordMoney = 0;
-  s.PanelShift = 200;
-  s.StandingKeys = {0, 50, 300, 40, 300};
+  ScreenState screen;
+  screen.PanelShift = 200;
+  s.Standings = {0, 2, 4, 1, 3};  // as the tick ranked keys 50, 300, 40, 300
   RecordingSink sink;
-  DrawOverlay(s, {640, 480}, sink);
+  DrawOverlay(s, screen, {640, 480}, sink);
 
   // Captions, stake label, stake, money, record name and money, start label: black.
   EXPECT_EQ(sink.TextAt(0).what, PanelCaptions()[1]);
@@ -161,31 +165,9 @@ TEST(Overlay, TextsWithTheirSizesPositionsAndColours) {
 TEST(Overlay, TheStartPanelFollowsHalfTheWidthTruncated) {
   GameState s;
   RecordingSink sink;
-  DrawOverlay(s, {641, 481}, sink);
+  DrawOverlay(s, ScreenState{}, {641, 481}, sink);
   EXPECT_EQ(sink.Images()[7], "c1@220,431");
   EXPECT_EQ(sink.Images()[8], "c1@441,70");
-}
-
-TEST(Standings, RankingTable) {
-  struct Case {
-    std::array<int, 4> keys;
-    std::array<int, 4> order;
-  };
-  const Case cases[] = {
-      {{0, 0, 0, 0}, {1, 2, 3, 4}},
-      {{-100, -100, -100, -100}, {1, 2, 3, 4}},
-      {{10, 20, 30, 40}, {4, 3, 2, 1}},
-      {{500, 700, 700, 100}, {2, 3, 1, 4}},
-      {{5000, -100, -100, 4990}, {1, 4, 2, 3}},
-      {{10, 10, 10, 11}, {4, 1, 2, 3}},
-  };
-  for (const Case& c : cases) {
-    GameState s;
-    for (int n = 1; n <= 4; ++n) s.StandingKeys[static_cast<std::size_t>(n)] = c.keys[static_cast<std::size_t>(n - 1)];
-    RankStandings(s);
-    for (int p = 1; p <= 4; ++p) EXPECT_EQ(s.Standings[static_cast<std::size_t>(p)], c.order[static_cast<std::size_t>(p - 1)]);
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(s.StandingKeys[static_cast<std::size_t>(n)], -100);
-  }
 }
 
 }  // namespace

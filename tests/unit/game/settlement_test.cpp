@@ -14,21 +14,29 @@ struct Outcome {
   std::vector<std::string> events;  // messages, "close", "write <name> <money>"
 };
 
-Outcome Settle(GameState& s, bool failWrite = false) {
+// Keeps what the settlement did outside the game state, in order.
+struct Recording final : SettlementActions {
+  GameState& s;
+  bool failWrite;
   Outcome out;
-  SettlementActions a;
-  a.ShowMessage = [&](const AnsiString& t) {
+  Recording(GameState& state, bool fail) : s(state), failWrite(fail) {}
+  void ShowMessage(const AnsiString& t) override {
     EXPECT_FALSE(s.FinishPending) << "cleared before the first message";
     out.events.push_back(t);
-  };
-  a.CloseMainWindow = [&] { out.events.push_back("close"); };
-  a.PlayerName = [] { return AnsiString("Ann"); };
-  a.WriteRecord = [&](const AnsiString& name, std::int32_t money) {
+  }
+  void CloseMainWindow() override { out.events.push_back("close"); }
+  void WriteRecord(const AnsiString& name, std::int32_t money) override {
     out.events.push_back("write " + name + " " + std::to_string(money));
     if (failWrite) throw std::runtime_error("I/O error 105");
-  };
-  SettleRace(s, a);
-  return out;
+  }
+};
+
+// The player's name is Ann, the name dialog's answer.
+Outcome Settle(GameState& s, bool failWrite = false) {
+  s.PlayerName = "Ann";
+  Recording actions(s, failWrite);
+  SettleRace(s, actions);
+  return actions.out;
 }
 
 std::string Won(int racer) { return std::string(CP1251(u8"Выиграл: ")) + std::string(RacerNames()[racer]); }

@@ -8,10 +8,25 @@
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
 #include "platform/gfx/dxdraw.h"
+#include "support/fixed_seeds.h"
 
 namespace {
 
-TEST(FormKeyDown, TheShellKeysCloseOrSwitchWhateverTheGameDoes) {
+// A game over values of the test's own, and what the keys asked of the windows.
+struct Board final : ShellCommands {
+  GameState state;
+  RaceField field;
+  RandomGenerator random;
+  FixedSeeds seeds;
+  Game game{state, field, random, seeds};
+  int abouts = 0, closes = 0, switches = 0;
+  void Key(std::uint16_t key, unsigned shift) { RunKeyCommands(key, shift, game, ClientSize{640, 480}, *this); }
+  void ShowAbout() override { ++abouts; }
+  void CloseMainWindow() override { ++closes; }
+  void SwitchDisplayMode() override { ++switches; }
+};
+
+TEST(RunKeyCommands, TheShellKeysCloseOrSwitchWhateverTheGameDoes) {
   struct Case {
     std::uint16_t key;
     unsigned shift;
@@ -39,11 +54,10 @@ TEST(FormKeyDown, TheShellKeysCloseOrSwitchWhateverTheGameDoes) {
   };
   for (const bool racing : {false, true}) {
     for (const Case& c : cases) {
-      GameState state;
-      state.Racing = racing;
-      int closes = 0, switches = 0, abouts = 0;
-      FormKeyDown(c.key, c.shift, state, ClientSize{640, 480},
-                  {[&] { ++closes; }, [&] { ++switches; }, [&] { ++abouts; }});
+      Board b;
+      b.state.Racing = racing;
+      b.Key(c.key, c.shift);
+      const int closes = b.closes, switches = b.switches, abouts = b.abouts;
       EXPECT_EQ(closes, c.closes) << c.key << " shift " << c.shift << (racing ? " racing" : "");
       EXPECT_EQ(switches, c.switches) << c.key << " shift " << c.shift << (racing ? " racing" : "");
       EXPECT_EQ(abouts, 0) << c.key;
@@ -52,7 +66,7 @@ TEST(FormKeyDown, TheShellKeysCloseOrSwitchWhateverTheGameDoes) {
 }
 
 // Every betting key and button against the state it leaves, from one state between races.
-TEST(FormKeyDown, TheBettingKeysPressTheirPanelsBetweenRaces) {
+TEST(RunKeyCommands, TheBettingKeysPressTheirPanelsBetweenRaces) {
   struct Before {
     int chosen, bet;
   };
@@ -112,13 +126,14 @@ TEST(FormKeyDown, TheBettingKeysPressTheirPanelsBetweenRaces) {
   };
   for (const Case& c : cases) {
     for (const bool racing : {false, true}) {
-      GameState state;
+      Board b;
+      GameState& state = b.state;
       state.Money = 1000;
       state.ChosenRacer = c.before.chosen;
       state.BetIndex = c.before.bet;
       state.Racing = racing;
-      int abouts = 0, other = 0;
-      FormKeyDown(c.key, c.shift, state, ClientSize{640, 480}, {[&] { ++other; }, [&] { ++other; }, [&] { ++abouts; }});
+      b.Key(c.key, c.shift);
+      const int abouts = b.abouts, other = b.closes + b.switches;
       const std::string what = "key " + std::to_string(c.key) + " shift " + std::to_string(c.shift) +
                                " from racer " + std::to_string(c.before.chosen) + " bet " +
                                std::to_string(c.before.bet) + (racing ? " during a race" : "");
@@ -140,7 +155,7 @@ TEST(FormKeyDown, TheBettingKeysPressTheirPanelsBetweenRaces) {
 }
 
 // A resized window moves the racer, start and about panels: the keys follow them as the pointer would.
-TEST(FormKeyDown, TheKeysPressThePanelsWhereTheClientSizePutsThem) {
+TEST(RunKeyCommands, TheKeysPressThePanelsWhereTheClientSizePutsThem) {
   for (const ClientSize client : {ClientSize{640, 480}, ClientSize{1000, 700}, ClientSize{641, 481}}) {
     for (std::uint16_t key : {std::uint16_t{'1'}, std::uint16_t{VK_RETURN}, std::uint16_t{VK_F1}, std::uint16_t{VK_UP},
                               std::uint16_t{VK_DOWN}}) {
@@ -161,7 +176,7 @@ TEST(FormKeyDown, TheKeysPressThePanelsWhereTheClientSizePutsThem) {
 
 // A window and its display as the switch sees them. Every setting must change while the display is down,
 // since the full-screen option takes effect only when the display comes up.
-struct FakeWindow {
+struct FakeWindow final : DisplayModeTarget {
   struct Placement {
     int left = 0, top = 0, width = 0, height = 0;
     bool operator==(const Placement&) const = default;
@@ -176,42 +191,38 @@ struct FakeWindow {
   int changesWhileUp = 0;
   bool failInitialize = false;
 
-  DisplayModeTarget Target() {
-    DisplayModeTarget t;
-    t.FinalizeDisplay = [this] { displayUp = false; };
-    t.FullScreenOption = [this] { return fullScreenOption; };
-    t.StorePlacement = [this] { stored = placement; };
-    t.RestorePlacement = [this] { placement = stored; };
-    t.SetCursor = [this](int c) { cursor = c; };
-    t.SetBorderStyle = [this](TBorderStyle b) {
-      changesWhileUp += displayUp;
-      border = b;
-    };
-    t.SetFullScreenOption = [this](bool on) {
-      changesWhileUp += displayUp;
-      fullScreenOption = on;
-    };
-    t.InitializeDisplay = [this] {
-      if (failInitialize) throw std::runtime_error("Cannot set the display mode");
-      displayUp = true;
-      upInFullScreen = fullScreenOption;
-      if (upInFullScreen) placement = {0, 0, 1280, 720};  // the screen
-    };
-    return t;
+  void FinalizeDisplay() override { displayUp = false; }
+  bool FullScreenOption() override { return fullScreenOption; }
+  void StorePlacement() override { stored = placement; }
+  void RestorePlacement() override { placement = stored; }
+  void SetCursor(int c) override { cursor = c; }
+  void SetBorderStyle(TBorderStyle b) override {
+    changesWhileUp += displayUp;
+    border = b;
+  }
+  void SetFullScreenOption(bool on) override {
+    changesWhileUp += displayUp;
+    fullScreenOption = on;
+  }
+  void InitializeDisplay() override {
+    if (failInitialize) throw std::runtime_error("Cannot set the display mode");
+    displayUp = true;
+    upInFullScreen = fullScreenOption;
+    if (upInFullScreen) placement = {0, 0, 1280, 720};  // the screen
   }
 };
 
 TEST(DisplayModeSwitch, GoesToFullScreenAndBackToTheSameWindow) {
   FakeWindow w;
   const FakeWindow::Placement windowed = w.placement;
-  SwitchDisplayMode(w.Target());
+  SwitchDisplayMode(w);
   EXPECT_TRUE(w.displayUp);
   EXPECT_TRUE(w.upInFullScreen);
   EXPECT_EQ(w.border, bsNone);
   EXPECT_EQ(w.cursor, crNone);
   EXPECT_EQ(w.stored, windowed);
 
-  SwitchDisplayMode(w.Target());
+  SwitchDisplayMode(w);
   EXPECT_TRUE(w.displayUp);
   EXPECT_FALSE(w.upInFullScreen);
   EXPECT_EQ(w.border, bsSizeable);  // resizable after full screen
@@ -224,11 +235,11 @@ TEST(DisplayModeSwitch, AFailedInitialisationKeepsTheNewOptionSoTheNextSwitchGoe
   FakeWindow w;
   const FakeWindow::Placement windowed = w.placement;
   w.failInitialize = true;
-  EXPECT_THROW(SwitchDisplayMode(w.Target()), std::runtime_error);
+  EXPECT_THROW(SwitchDisplayMode(w), std::runtime_error);
   EXPECT_FALSE(w.displayUp);
   EXPECT_TRUE(w.fullScreenOption);
   w.failInitialize = false;
-  SwitchDisplayMode(w.Target());
+  SwitchDisplayMode(w);
   EXPECT_TRUE(w.displayUp);
   EXPECT_FALSE(w.upInFullScreen);
   EXPECT_EQ(w.placement, windowed);

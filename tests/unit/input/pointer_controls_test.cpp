@@ -1,13 +1,34 @@
 // Hover codes and press effects of the pointer over the resting positions of the panels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "input/pointer_controls.h"
+#include "support/fixed_seeds.h"
 
 namespace {
 
 constexpr ClientSize Designed{640, 480};
+
+// The game's rules over a state of the test's own, and the windows' side of a press.
+struct Board final : ShellCommands {
+  GameState state;
+  RaceField field;
+  RandomGenerator random;
+  FixedSeeds seeds;
+  Game game{state, field, random, seeds};
+  int abouts = 0;
+  std::function<void()> onAbout;  // runs while the about box is open
+
+  void Press(ClientSize client, int x, int y) { PressPanels(game, *this, client, x, y); }
+  void ShowAbout() override {
+    ++abouts;
+    if (onAbout) onAbout();
+  }
+  void CloseMainWindow() override {}
+  void SwitchDisplayMode() override {}
+};
 
 TEST(PointerMove, HoverCodesAtAreaEdgesAndOverlaps) {
   struct Case {
@@ -27,22 +48,24 @@ TEST(PointerMove, HoverCodesAtAreaEdgesAndOverlaps) {
   for (const Case& c : cases) {
     GameState s;
     s.ChosenRacer = c.chosen;
-    s.HoverCode = 77;
-    DXDrawMouseMove(s, Designed, c.x, c.y);
-    EXPECT_EQ(s.HoverCode, c.hover) << "at (" << c.x << ", " << c.y << ") chosen " << c.chosen;
-    EXPECT_EQ(s.PointerX, c.x);
-    EXPECT_EQ(s.PointerY, c.y);
+    ScreenState screen;
+    screen.HoverCode = 77;
+    TrackPointer(screen, s, Designed, c.x, c.y);
+    EXPECT_EQ(screen.HoverCode, c.hover) << "at (" << c.x << ", " << c.y << ") chosen " << c.chosen;
+    EXPECT_EQ(screen.PointerX, c.x);
+    EXPECT_EQ(screen.PointerY, c.y);
   }
 }
 
 TEST(PointerMove, WhileRacingOnlyStoresThePointAndClearsTheHover) {
   GameState s;
   s.Racing = true;
-  s.HoverCode = 3;
-  DXDrawMouseMove(s, Designed, 500, 90);
-  EXPECT_EQ(s.HoverCode, 0);
-  EXPECT_EQ(s.PointerX, 500);
-  EXPECT_EQ(s.PointerY, 90);
+  ScreenState screen;
+  screen.HoverCode = 3;
+  TrackPointer(screen, s, Designed, 500, 90);
+  EXPECT_EQ(screen.HoverCode, 0);
+  EXPECT_EQ(screen.PointerX, 500);
+  EXPECT_EQ(screen.PointerY, 90);
 }
 
 struct Press {
@@ -84,15 +107,15 @@ TEST(PointerPress, EffectsOfPressesAtAreaEdgesAndOverlaps) {
       {-1, -1, 2, 3, 1000, 2, 3, 1000, false, false},
   };
   for (const Press& c : cases) {
-    GameState s;
+    Board b;
+    GameState& s = b.state;
     s.ChosenRacer = c.chosenBefore;
     s.BetIndex = c.betBefore;
     s.Money = c.moneyBefore;
     s.Winner = 3;
     s.HoldTicks = 13;
-    s.HoverCode = 20;
-    bool opened = false;
-    DXDrawMouseDown(s, Designed, c.x, c.y, [&] { opened = true; });
+    b.Press(Designed, c.x, c.y);
+    const bool opened = b.abouts == 1;
     const std::string where = "press at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
     EXPECT_EQ(s.ChosenRacer, c.chosenAfter) << where;
     EXPECT_EQ(s.BetIndex, c.betAfter) << where;
@@ -102,57 +125,61 @@ TEST(PointerPress, EffectsOfPressesAtAreaEdgesAndOverlaps) {
     EXPECT_EQ(s.Winner, c.racingAfter ? 0 : 3) << where;
     EXPECT_EQ(opened, c.aboutOpened) << where;
     EXPECT_EQ(s.HoldTicks, 13) << where;   // a start does not reset the hold count
-    EXPECT_EQ(s.HoverCode, 20) << where;   // presses leave the hover alone
   }
 }
 
 TEST(PointerPress, ChoosingAndStartingInOnePressWouldNeedOverlappingAreas) {
   // Steps run in order on one press: the racer chosen in step 2 is what step 3 sees. With an odd
   // client width the racer panels and the start panel still follow the width, the arrows do not.
-  GameState s;
+  Board b;
+  GameState& s = b.state;
   s.Money = 1000;
-  DXDrawMouseDown(s, ClientSize{641, 480}, 442, 72, nullptr);
+  b.Press(ClientSize{641, 480}, 442, 72);
   EXPECT_EQ(s.ChosenRacer, 1);
-  DXDrawMouseDown(s, ClientSize{641, 480}, 221, 431, nullptr);  // 641 div 2 = 320: start spans 221..419
+  b.Press(ClientSize{641, 480}, 221, 431);  // 641 div 2 = 320: start spans 221..419
   EXPECT_TRUE(s.Racing);
   EXPECT_EQ(s.Money, 950);
 }
 
 TEST(PointerPress, IgnoredWhileRacingAndTheAboutBoxRunsBeforeTheStakeDownStep) {
-  GameState s;
+  Board b;
+  GameState& s = b.state;
   s.Racing = true;
   s.ChosenRacer = 2;
-  bool opened = false;
-  DXDrawMouseDown(s, Designed, 600, 25, [&] { opened = true; });
-  DXDrawMouseDown(s, Designed, 500, 90, nullptr);
-  EXPECT_FALSE(opened);
+  b.Press(Designed, 600, 25);
+  b.Press(Designed, 500, 90);
+  EXPECT_EQ(b.abouts, 0);
   EXPECT_EQ(s.ChosenRacer, 2);
 
   // Order: a handler that records the state when the about box opens sees the stake-up already applied.
   std::vector<int> seen;
-  GameState t;
+  Board c;
+  GameState& t = c.state;
   t.ChosenRacer = 1;
   t.BetIndex = 4;
-  DXDrawMouseDown(t, ClientSize{300, 480}, 260, 45, [&] { seen.push_back(t.BetIndex); });
+  c.onAbout = [&] { seen.push_back(t.BetIndex); };
+  c.Press(ClientSize{300, 480}, 260, 45);
   EXPECT_EQ(seen, std::vector<int>{5});  // about panel of a 300-wide window: 250 < x < 300
   EXPECT_EQ(t.BetIndex, 4);              // then the stake-down step
 }
 
 TEST(PointerPress, EachPressOfADoubleClickCounts) {
-  GameState s;
+  Board b;
+  GameState& s = b.state;
   s.ChosenRacer = 1;
   s.BetIndex = 2;
-  DXDrawMouseDown(s, Designed, 225, 25, nullptr);
-  DXDrawMouseDown(s, Designed, 225, 25, nullptr);
+  b.Press(Designed, 225, 25);
+  b.Press(Designed, 225, 25);
   EXPECT_EQ(s.BetIndex, 4);
 }
 
 TEST(PointerPress, MoneyStopsAtTheLowestAmountInsteadOfWrapping) {
-  GameState s;
+  Board b;
+  GameState& s = b.state;
   s.ChosenRacer = 1;
   s.BetIndex = 9;
   s.Money = -2147483000;
-  DXDrawMouseDown(s, Designed, 300, 450, nullptr);
+  b.Press(Designed, 300, 450);
   EXPECT_EQ(s.Money, -2147483647 - 1);
 }
 

@@ -58,7 +58,10 @@ mkdir -p "$root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 out=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1); rc=$?
 echo "\$ appstreamcli validate-tree --pedantic --no-net ; status $rc"; echo "$out"
-[[ $rc -eq 0 && "$out" == "✔ Validation was successful." ]] || fail "appstreamcli validate-tree"
+# Nothing but the success and, as in check_tree.sh, the notes on the controls the listing requires (a
+# pointer or a keyboard plays the whole game).
+rest=$(grep -v -E '^(✔ Validation was successful(: infos: 2)?\.?|[^ ]+\.metainfo\.xml|  I: [^:]+:[0-9]+: relation-control-in-requires|)$' <<<"$out" || true)
+[[ $rc -eq 0 && -z "$rest" ]] || fail "appstreamcli validate-tree: $rest"
 "$here/check_tree.sh" "$root/usr" games "$id" "$version" || fail "the unpacked tree fails its checks"
 
 [[ $failures -eq 0 ]] && echo "package $deb: all checks passed" && rm -rf "$root"

@@ -86,8 +86,9 @@ TEST(FrameFit, WindowPointsMapBackAndPointsInTheBarsHitNothing) {
     EXPECT_EQ(fy, c.fy) << c.w << "x" << c.h << " at " << c.px << "," << c.py;
     GameState s;
     s.ChosenRacer = 1;
-    DXDrawMouseMove(s, {640, 480}, fx, fy);
-    EXPECT_EQ(s.HoverCode, c.hover) << c.w << "x" << c.h << " at " << c.px << "," << c.py;
+    ScreenState screen;
+    TrackPointer(screen, s, {640, 480}, fx, fy);
+    EXPECT_EQ(screen.HoverCode, c.hover) << c.w << "x" << c.h << " at " << c.px << "," << c.py;
   }
 }
 

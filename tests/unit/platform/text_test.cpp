@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -91,6 +93,36 @@ TEST(FontResolution, MsSansSerifResolvesToItsSuccessorOrTheArialMetricSans) {
   EXPECT_NE(std::find(expected.begin(), expected.end(), face.Family), expected.end()) << face.Family;
   TextRenderer renderer;
   EXPECT_GT(renderer.Extent(kSans, 8, "OK").Width, 0);
+}
+
+// Where fontconfig is not there (Windows), the fonts travel beside the program: each design family stands
+// for the Liberation face whose widths follow it, and a missing file is an error naming family and file.
+TEST(FontResolution, TheFontsBesideTheProgramStandForTheDesignFamilies) {
+  const struct {
+    const char* family;
+    const char* file;
+    const char* chosen;
+  } cases[] = {
+      {"Times New Roman", "LiberationSerif-Regular.ttf", "Liberation Serif"},
+      {"times new roman", "LiberationSerif-Regular.ttf", "Liberation Serif"},
+      {"serif", "LiberationSerif-Regular.ttf", "Liberation Serif"},
+      {"MS Sans Serif", "LiberationSans-Regular.ttf", "Liberation Sans"},
+      {"sans-serif", "LiberationSans-Regular.ttf", "Liberation Sans"},
+      {"Brimto Unknown", "LiberationSans-Regular.ttf", "Liberation Sans"},
+  };
+  for (const auto& c : cases) {
+    const BesideFont font = BesideFontFor(c.family);
+    EXPECT_STREQ(font.File, c.file) << c.family;
+    EXPECT_STREQ(font.Family, c.chosen) << c.family;
+  }
+  const std::filesystem::path nowhere = std::filesystem::temp_directory_path() / "brimto-no-fonts-here";
+  try {
+    ResolveBesideFont("Times New Roman", nowhere);
+    ADD_FAILURE() << "no error for a missing font file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Times New Roman"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("LiberationSerif-Regular.ttf"), std::string::npos) << e.what();
+  }
 }
 
 TEST(FontResolution, AFontThatCannotBeOpenedIsAnErrorNamingTheFamily) {

@@ -1,0 +1,32 @@
+// A game controller that the end-to-end tests plug into the real program: SDL's virtual joystick, driven by
+// lines a test appends to the file BRIMTO_TEST_PAD names. It exists only in builds with the tests' seams.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+struct _SDL_Joystick;
+
+class TestPadFeed {
+ public:
+  // The feed the environment asks for; none without BRIMTO_TEST_PAD (or in a build without the seams).
+  static std::unique_ptr<TestPadFeed> FromEnvironment();
+  explicit TestPadFeed(std::string path) : path_(std::move(path)) {}
+  ~TestPadFeed();
+  TestPadFeed(const TestPadFeed&) = delete;
+  TestPadFeed& operator=(const TestPadFeed&) = delete;
+
+  // Takes at most one new line, so each state reaches SDL's event pump on its own: "plug", "unplug",
+  // "<button> down", "<button> up" with SDL's button names ("a", "dpup", "start", "back", ...). A line it
+  // cannot read is said once on standard error and skipped.
+  void Poll(std::uint32_t nowMs);
+
+ private:
+  void Apply(const std::string& line);
+  std::string path_;
+  std::streamoff offset_ = 0;
+  std::uint32_t lastPollMs_ = 0;
+  _SDL_Joystick* joystick_ = nullptr;
+};

@@ -1,0 +1,128 @@
+// The real program under Xvfb played to its game over by a game controller alone: SDL's virtual joystick
+// inside the program (the tests' build only), its buttons fed through BRIMTO_TEST_PAD, seen by the game
+// through SDL's game controller events as any controller would be.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "support/game_screen.h"
+#include "support/x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::PanelLook;
+constexpr PanelLook P = PanelLook::Plain, H = PanelLook::Highlighted;
+
+class ControllerEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    x_ = std::make_unique<e2e::XServer>(1024, 768, true);
+    home_ = e2e::FreshDataHome("controller");
+    feed_ = home_ / "pad";
+    std::ofstream(feed_).flush();
+  }
+  void TearDown() override {
+    game_.reset();
+    x_.reset();
+    if (!HasFailure()) std::filesystem::remove_all(home_);
+  }
+  void Send(const std::string& line) {
+    std::ofstream(feed_, std::ios::app) << line << "\n";
+    std::this_thread::sleep_for(60ms);  // the program takes one line each 10 ms at the most
+  }
+  // A button pressed and let go.
+  void Press(const std::string& button) {
+    Send(button + " down");
+    Send(button + " up");
+  }
+  bool PanelsBecome(const e2e::FrameView& view, const e2e::RacerPanelLooks& want, e2e::RacerPanelLooks& seen) {
+    return e2e::Eventually(
+        [&] {
+          seen = screen_.RacerPanels(x_->Screenshot(), view);
+          return seen == want;
+        },
+        3s);
+  }
+  // The settlement's boxes (titled like the main window) answered with A; how many there were.
+  int AnswerBoxesWithA(const std::string& main) {
+    int answered = 0;
+    for (;;) {
+      const bool box = e2e::Eventually(
+          [&] {
+            for (const auto& id : x_->Windows("Brimto! v. 1,0"))
+              if (id != main) return true;
+            return !game_->Running();
+          },
+          answered == 0 ? 60s : 1500ms);
+      if (!box || !game_->Running()) return answered;
+      Press("a");
+      ++answered;
+      std::this_thread::sleep_for(200ms);
+    }
+  }
+
+  std::unique_ptr<e2e::XServer> x_;
+  std::filesystem::path home_, feed_;
+  std::unique_ptr<e2e::GameProcess> game_;
+  e2e::GameScreen screen_;
+};
+
+TEST_F(ControllerEndToEnd, AWholeGameToItsEndByAControllerAlone) {
+  game_ = std::make_unique<e2e::GameProcess>(*x_, home_, std::vector<std::pair<std::string, std::string>>{
+                                                             {"BRIMTO_TEST_PAD", feed_.string()}});
+  const auto dialog = x_->WaitForWindow("Form1");
+  ASSERT_TRUE(dialog) << "no name dialog; see " << home_ / "game.log";
+  const auto main = x_->WaitForWindow("Brimto! v. 1,0");
+  ASSERT_TRUE(main);
+  x_->WaitForFocus(*dialog);
+  Send("plug");
+  Press("a");
+  ASSERT_TRUE(x_->WaitForNoWindow("Form1", 5s)) << "A did not press the name dialog's OK; see " << home_ / "game.log";
+  x_->WaitForFocus(*main);
+  e2e::FrameView view = e2e::FrameView::Of(x_->WindowGeometry(*main));
+  e2e::MoveTo(*x_, view, e2e::layout::kField);  // the pointer away from the panels, once
+
+  e2e::RacerPanelLooks seen{};
+  Press("dpright");
+  EXPECT_TRUE(PanelsBecome(view, {H, P, P, P}, seen)) << "right from no racer: " << e2e::ToString(seen);
+  Press("dpleft");
+  EXPECT_TRUE(PanelsBecome(view, {P, P, P, H}, seen)) << "left from racer 1: " << e2e::ToString(seen);
+  Press("leftshoulder");
+  EXPECT_TRUE(PanelsBecome(view, {P, P, H, P}, seen)) << "the left shoulder: " << e2e::ToString(seen);
+
+  // Start opens the help, B closes it.
+  Press("start");
+  ASSERT_TRUE(x_->WaitForWindow("About")) << "Start did not open the help";
+  Press("b");
+  ASSERT_TRUE(x_->WaitForNoWindow("About", 5s)) << "B did not close the help";
+
+  // Back to full screen and back.
+  const e2e::Geometry windowed = x_->WindowGeometry(*main);
+  Press("back");
+  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(*main) == e2e::Geometry{0, 0, 1024, 768}; }, 5s))
+      << "Back did not go to full screen";
+  Press("back");
+  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(*main) == windowed; }, 5s))
+      << "the second Back did not bring the window back";
+
+  // The stake to the top of the ladder, then races until the money is gone and the game ends.
+  const e2e::Image stake50 = view.Sample(x_->Screenshot(), e2e::layout::kStakeText);
+  Press("dpup");
+  ASSERT_TRUE(e2e::Eventually([&] { return view.Sample(x_->Screenshot(), e2e::layout::kStakeText) != stake50; }, 3s))
+      << "the D-pad's up did not change the stake";
+  for (int i = 0; i < 9; ++i) Press("dpup");
+  int races = 0;
+  while (game_->Running() && races < 12) {
+    Press("a");
+    ++races;
+    ASSERT_GE(AnswerBoxesWithA(*main), 1) << "race " << races << " showed no winner; see " << home_ / "game.log";
+    game_->WaitForExit(1s);
+  }
+  const auto status = game_->WaitForExit(5s);
+  ASSERT_TRUE(status) << "the game did not end after " << races << " races at the top stake";
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace
