@@ -7,9 +7,10 @@
 DEB_BUILD_DEPS := $(shell tools/build-depends.sh)
 BUILD_PKGS := g++ fonts-liberation2 $(filter-out debhelper,$(shell tools/build-depends.sh --no-check))
 PACKAGE_PKGS := build-essential $(DEB_BUILD_DEPS)
-# The Windows build: the cross compiler, Debian's source packages unpacked (dpkg-source), Wine to run it.
+# The Windows build: the cross compiler, Debian's source packages unpacked (dpkg-source), Wine to run it, NSIS and
+# zip for its packages (unzip and file to check them), setxkbmap for the layout its end-to-end test types on.
 WINDOWS_PKGS := cmake ninja-build gettext g++-mingw-w64-x86-64 dpkg-dev python3 fonts-liberation2 util-linux wine wine64 \
-                nsis zip
+                nsis zip unzip file x11-xkb-utils
 # The browser build: Debian's emscripten (its node runs the page's tools), the same source packages.
 WEB_PKGS := cmake ninja-build gettext emscripten dpkg-dev python3 fonts-liberation2
 TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin openbox \
