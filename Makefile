@@ -1,5 +1,6 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
-# make uninstall, make package, make windows, make windows-package. Each target first installs any missing Debian package through apt-get.
+# make uninstall, make package, make windows, make windows-package, make web, make web-serve. Each target first
+# installs any missing Debian package through apt-get.
 
 # What the build needs is debian/control's Build-Depends (tools/build-depends.sh reads it; debhelper only
 # for the package). build-essential is implied there, as Debian implies it.
@@ -10,6 +11,8 @@ PACKAGE_PKGS := build-essential $(DEB_BUILD_DEPS)
 # zip for its packages (unzip and file to check them), setxkbmap for the layout its end-to-end test types on.
 WINDOWS_PKGS := cmake ninja-build gettext g++-mingw-w64-x86-64 dpkg-dev python3 fonts-liberation2 util-linux wine wine64 \
                 nsis zip unzip file x11-xkb-utils
+# The browser build: Debian's emscripten (its node runs the page's tools), the same source packages.
+WEB_PKGS := cmake ninja-build gettext emscripten dpkg-dev python3 fonts-liberation2
 TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
               libbenchmark-dev $(WINDOWS_PKGS) weston libgl1-mesa-dri
@@ -27,8 +30,8 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test check bench install uninstall package windows windows-package deps-build deps-test deps-bench \
-        deps-package deps-windows clean
+.PHONY: all build run test check bench install uninstall package windows windows-package web web-test web-serve deps-build \
+        deps-test deps-bench deps-package deps-windows deps-web clean
 
 all: build
 
@@ -42,6 +45,8 @@ deps-package:
 	@tools/ensure-packages.sh $(PACKAGE_PKGS)
 deps-windows:
 	@tools/ensure-packages.sh $(WINDOWS_PKGS)
+deps-web:
+	@tools/ensure-packages.sh $(WEB_PKGS)
 
 build: deps-build
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=OFF
@@ -78,6 +83,31 @@ windows: deps-windows
 windows-package: windows
 	cd build-windows && cpack -G "NSIS;ZIP"
 
+# The browser build: build-web/index.html (dist/web's page), brimto.js, brimto.wasm and brimto.data (the
+# Liberation fonts), linked by Debian's emscripten on SDL2, FreeType, HarfBuzz and SDL2_ttf built from
+# Debian's source packages into the cache outside the tree (tools/build-deps.sh --target web; the first
+# build takes minutes, SDL2's configure step most of them). Its optimiser needs acorn from Debian's node folder.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+web: deps-web
+	prefix=$$(tools/build-deps.sh --target web --jobs $(JOBS)) && \
+	$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DBRIMTO_DEPS_PREFIX="$$prefix" -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build build-web -j $(JOBS) --target brimto brimto_page
+
+# The browser test: the page in Debian's headless chromium, driven by puppeteer-core (pinned in
+# tests/web/package-lock.json; npm fetches no browser). Not in make test yet: the name dialog cannot be
+# drawn until the dialogs are windows inside the one canvas, so the page stops there with an error.
+# Debian's nodejs comes without npm (its own package); a node that brings its own npm keeps it.
+WEB_TEST_PKGS := $(WEB_PKGS) chromium nodejs
+web-test: web
+	@tools/ensure-packages.sh $(WEB_TEST_PKGS)
+	@command -v npm >/dev/null || tools/ensure-packages.sh npm
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+	node tests/web/page_test.mjs build-web
+
+# Serves the browser build on http://127.0.0.1:8000/ until interrupted.
+web-serve: web
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
+
 # The package is built first (without its own run of the headless tests, which follow here), so the tests
 # check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
 # breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
@@ -111,4 +141,4 @@ bench: deps-bench
 	@bench/outside.sh build-bench
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-deb build-windows
+	rm -rf build build-asan build-bench build-fuzz build-deb build-windows build-web

@@ -88,6 +88,8 @@ case $target in
   web)
     command -v emcmake >/dev/null || { echo "build-deps.sh: emcmake not found (package emscripten)" >&2; exit 1; }
     configure=(emcmake cmake)
+    # Debian's emscripten optimiser needs acorn, which Debian keeps in its own node folder.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
     common+=("-DCMAKE_FIND_ROOT_PATH=$prefix")
     sdl_extra=(-DSDL_THREADS=OFF) ;;
 esac

@@ -1,13 +1,12 @@
 // The racer's step: start hold, motion, pace draws, running frames, ranking key, finish and view.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "game/extended.h"
 #include "game/race_field.h"
 
-// The motion is defined in extended precision: a 64-bit mantissa, rounding to nearest.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the racer's motion needs long double with a 64-bit mantissa (x87 extended precision)");
+// The motion is defined in extended precision (a 64-bit mantissa, rounding to nearest): Extended, the
+// same bits on every target.
 
 namespace {
 constexpr int FrameAdvanceAt = 18;
@@ -47,8 +46,8 @@ RacerStepResult RacerStep(GameState& state, RaceField& field, Racer& r, int lagC
   // Only a running race moves a racer; after a crossing in this tick the racers after it stand still.
   if (!state.Racing) return result;
   // The move: left to right in extended precision, with the pace from before this step's draw.
-  const long double step = static_cast<long double>(r.Pace) * 0.1L * 0.05L * static_cast<long double>(lagCount);
-  r.X = static_cast<double>(static_cast<long double>(r.X) + step);
+  const Extended step = Extended::FromInt(r.Pace) * Extended::Tenth() * Extended::Twentieth() * Extended::FromInt(lagCount);
+  r.X = (Extended::FromDouble(r.X) + step).ToDouble();
   ++r.StepCount;
   // Reseeded on every racing step, whether or not the pace is drawn.
   random.Randomize(seeds);
@@ -81,7 +80,7 @@ RacerStepResult RacerStep(GameState& state, RaceField& field, Racer& r, int lagC
   }
   // The view: the chosen racer keeps its left edge at screen X 200.
   if (r.Number == state.ChosenRacer) {
-    field.ViewX = static_cast<double>(-static_cast<long double>(r.X) + ViewLeft);
+    field.ViewX = (-Extended::FromDouble(r.X) + Extended::FromInt(ViewLeft)).ToDouble();
     result.MoveView = true;
     result.ViewX = field.ViewX;
   }

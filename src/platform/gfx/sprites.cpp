@@ -2,8 +2,8 @@
 #include "platform/gfx/sprites.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 // ---- helpers -----------------------------------------------------------------------------------
 
@@ -122,7 +122,12 @@ void TSprite::DoMove(int) {}
 void TSprite::DoDraw() {}
 
 namespace {
-std::uint64_t KeyOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t KeyOf(double v) {
+  // memcpy, not std::bit_cast, which the browser build's library lacks.
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 std::uint64_t KeyOf(int v) { return static_cast<std::uint32_t>(v); }
 std::uint64_t KeyOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 }  // namespace

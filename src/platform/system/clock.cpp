@@ -4,7 +4,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <thread>
+
+#include "platform/system/host.h"
 
 namespace {
 class SdlClock final : public Clock {
@@ -21,9 +22,7 @@ class SdlClock final : public Clock {
         std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count());
   }
   // An absolute deadline: the time spent before and after the sleep does not add up from frame to frame.
-  void SleepUntilPace(std::uint64_t deadline) override {
-    std::this_thread::sleep_until(Steady::time_point(std::chrono::nanoseconds(deadline)));
-  }
+  void SleepUntilPace(std::uint64_t deadline) override { SleepUntilSteady(deadline); }
   // SDL blocks on the window system's connection where it can, so the wait costs nothing.
   void WaitForEvent(std::uint32_t ms) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/system/file_calls.h"
+#include "platform/system/host.h"
 
 namespace {
 
@@ -390,6 +391,7 @@ bool RemoveFile(const std::filesystem::path& path) { return file_calls::RemoveFi
 
 void SyncFolder(const std::filesystem::path& folder) {
   file_calls::SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+  PersistWrittenFiles();
 }
 
 std::filesystem::path TemporaryPathOf(const std::filesystem::path& target) {

@@ -173,7 +173,8 @@ bool ForceDirectories(const std::filesystem::path& path);
 int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file; false when that failed.
 bool RemoveFile(const std::filesystem::path& path);
-// Forces a folder's entries (a rename into it) to the disk, as far as the system can.
+// Forces a folder's entries (a rename into it) to the disk, as far as the system can, and has the host keep
+// the files written (the browser saves them to its store).
 void SyncFolder(const std::filesystem::path& folder);
 // The user's home folder from the account database, empty when unknown.
 std::filesystem::path AccountHomeFolder();

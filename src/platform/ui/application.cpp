@@ -9,6 +9,7 @@
 
 #include "platform/system/clock.h"
 #include "platform/system/display_connection.h"
+#include "platform/system/host.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/message_box.h"
@@ -139,6 +140,7 @@ void TApplication::Run() {
 }
 
 void TApplication::HandleMessage() {
+  GiveHostATurn();
   if (testPad_) testPad_->Poll(SDL_GetTicks());
   SDL_Event event;
   if (!SDL_PollEvent(&event)) {

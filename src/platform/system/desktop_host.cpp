@@ -1,0 +1,14 @@
+// The desktop's host: the thread sleeps, the windowing system needs no turns of ours, synced files last.
+#include "platform/system/host.h"
+
+#include <chrono>
+#include <thread>
+
+void SleepUntilSteady(std::uint64_t deadline) {
+  using Steady = std::chrono::steady_clock;
+  std::this_thread::sleep_until(Steady::time_point(std::chrono::nanoseconds(deadline)));
+}
+
+void GiveHostATurn() {}
+
+void PersistWrittenFiles() {}
