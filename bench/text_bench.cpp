@@ -39,7 +39,7 @@ std::vector<OverlayText> OverlayTexts() {
 }
 
 void DrawFrame(TCanvas& canvas, const std::vector<OverlayText>& texts) {
-  canvas.Brush.Style = bsClear;
+  canvas.Brush.Style = TBrushStyle::Clear;
   canvas.Font.Name = "Times New Roman";
   for (const OverlayText& t : texts) {
     canvas.Font.Size = t.points;

@@ -19,14 +19,14 @@ T* Place(T* control, TControl* parent, int left, int top, int width, int height)
 
 TAboutBox::TAboutBox() {
   Caption = "About";
-  borderStyle_ = bsDialog;
+  borderStyle_ = TBorderStyle::Dialog;
   ClientWidth = 298;
   ClientHeight = 213;
-  Position = poScreenCenter;
+  Position = TPosition::ScreenCenter;
 
   Panel1 = Place(Add<TPanel>(), nullptr, 8, 8, 281, 129);
-  Panel1->BevelInner = bvRaised;
-  Panel1->BevelOuter = bvLowered;
+  Panel1->BevelInner = TPanelBevel::Raised;
+  Panel1->BevelOuter = TPanelBevel::Lowered;
   Panel1->ParentColor = true;
 
   ProgramIcon = Place(Add<TImage>(), Panel1, 8, 8, 65, 57);

@@ -35,9 +35,9 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   Caption = "Brimto!";
   ClientWidth = 640;
   ClientHeight = 480;
-  borderStyle_ = bsSingle;
+  borderStyle_ = TBorderStyle::Single;
   BorderIcons = 0;
-  Position = poScreenCenter;
+  Position = TPosition::ScreenCenter;
   KeyPreview = true;
   Color = clBlack;
 
@@ -185,16 +185,16 @@ void TMainForm::MainShellCommands::CloseMainWindow() { form_.CloseObserved(); }
 void TMainForm::MainShellCommands::SwitchDisplayMode() { form_.SwitchMode(); }
 
 void TMainForm::MainDisplayModeTarget::FinalizeDisplay() { form_.DXDraw.Finalize(); }
-bool TMainForm::MainDisplayModeTarget::FullScreenOption() { return form_.DXDraw.Options.Contains(doFullScreen); }
+bool TMainForm::MainDisplayModeTarget::FullScreenOption() { return form_.DXDraw.Options.Contains(TDXDrawOption::FullScreen); }
 void TMainForm::MainDisplayModeTarget::StorePlacement() { form_.StoreWindowPlacement(); }
 void TMainForm::MainDisplayModeTarget::RestorePlacement() { form_.RestoreWindowPlacement(); }
 void TMainForm::MainDisplayModeTarget::SetCursor(int cursor) { form_.DXDraw.Cursor = cursor; }
 void TMainForm::MainDisplayModeTarget::SetBorderStyle(TBorderStyle style) { form_.SetBorderStyle(style); }
 void TMainForm::MainDisplayModeTarget::SetFullScreenOption(bool on) {
   if (on)
-    form_.DXDraw.Options.Include(doFullScreen);
+    form_.DXDraw.Options.Include(TDXDrawOption::FullScreen);
   else
-    form_.DXDraw.Options.Exclude(doFullScreen);
+    form_.DXDraw.Options.Exclude(TDXDrawOption::FullScreen);
 }
 void TMainForm::MainDisplayModeTarget::InitializeDisplay() { form_.DXDraw.Initialize(); }
 
@@ -246,7 +246,7 @@ void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
 void TMainForm::SwitchMode() {
   SwitchDisplayMode(modeTarget_);
   // Not reached when the display failed to come up: the mode the player last saw is the one kept.
-  shownFullScreen_ = DXDraw.Options.Contains(doFullScreen);
+  shownFullScreen_ = DXDraw.Options.Contains(TDXDrawOption::FullScreen);
 }
 
 void TMainForm::DXTimerTimer(int lagCount) {

@@ -8,10 +8,10 @@
 
 TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Caption = "Form1";
-  borderStyle_ = bsNone;
+  borderStyle_ = TBorderStyle::None;
   ClientWidth = 161;
   ClientHeight = 70;
-  Position = poScreenCenter;
+  Position = TPosition::ScreenCenter;
   // The program's icon, as on the main window, for the task bar and Alt+Tab while the dialog is alone.
   if (const EmbeddedAsset* icon = FindEmbeddedAsset("icon256")) SetIcon(Surface::FromBmp(icon->Data, icon->Size));
 
@@ -27,7 +27,7 @@ TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Bevel1->Top = 0;
   Bevel1->Width = 161;
   Bevel1->Height = 70;
-  Bevel1->Align = alClient;
+  Bevel1->Align = TAlign::Client;
 
   Edit1 = Add<TEdit>();
   Edit1->Left = 8;

@@ -14,7 +14,7 @@ void SurfaceOverlaySink::Image(std::string_view name, int x, int y) {
 }
 
 void SurfaceOverlaySink::TakeCanvas() {
-  canvas_.Brush.Style = bsClear;
+  canvas_.Brush.Style = TBrushStyle::Clear;
   canvas_.Font.Color = clBlack;
   canvas_.Font.Name = OverlayFontName;
 }

@@ -78,12 +78,12 @@ void SwitchDisplayMode(DisplayModeTarget& t) {
   if (t.FullScreenOption()) {
     t.RestorePlacement();
     t.SetCursor(crDefault);
-    t.SetBorderStyle(bsSizeable);
+    t.SetBorderStyle(TBorderStyle::Sizeable);
     t.SetFullScreenOption(false);
   } else {
     t.StorePlacement();
     t.SetCursor(crNone);
-    t.SetBorderStyle(bsNone);
+    t.SetBorderStyle(TBorderStyle::None);
     t.SetFullScreenOption(true);
   }
   t.InitializeDisplay();

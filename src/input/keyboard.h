@@ -36,7 +36,7 @@ class DisplayModeTarget {
  public:
   virtual ~DisplayModeTarget() = default;
   virtual void FinalizeDisplay() = 0;
-  virtual bool FullScreenOption() = 0;  // doFullScreen in the display's options
+  virtual bool FullScreenOption() = 0;  // TDXDrawOption::FullScreen in the display's options
   virtual void StorePlacement() = 0;
   virtual void RestorePlacement() = 0;
   virtual void SetCursor(int cursor) = 0;

@@ -237,22 +237,22 @@ void TDXDraw::Initialize() {
   Finalize();
   busy_ = true;
   try {
-    if (InitializeFault) InitializeFault(Options.Contains(doFullScreen));
+    if (InitializeFault) InitializeFault(Options.Contains(TDXDrawOption::FullScreen));
     back_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
     shown_.reset();
     shownIn_ = ShownIn::None;
     begun_ = false;
     if (owner_ && owner_->Window()) {
       SDL_Window* window = owner_->Window();
-      if (SDL_SetWindowFullscreen(window, Options.Contains(doFullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      if (SDL_SetWindowFullscreen(window, Options.Contains(TDXDrawOption::FullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw std::runtime_error(std::string("Cannot set the display mode: ") + SDL_GetError());
-      if (Options.Contains(doFullScreen) && !CoversTheScreen(window))
+      if (Options.Contains(TDXDrawOption::FullScreen) && !CoversTheScreen(window))
         throw std::runtime_error("Cannot set the display mode: the desktop did not give the window the whole screen");
       // Creating a renderer can move the window back to the origin on X11: keep it where it is.
       int keepX = 0, keepY = 0;
       SDL_GetWindowPosition(window, &keepX, &keepY);
       auto out = std::make_unique<Output>();
-      out->renderer = CreateDisplayRenderer(window, Options.Contains(doWaitVBlank) || Options.Contains(doFlip));
+      out->renderer = CreateDisplayRenderer(window, Options.Contains(TDXDrawOption::WaitVBlank) || Options.Contains(TDXDrawOption::Flip));
       if (!out->renderer) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
       out->software = IsSoftwareRenderer(out->renderer);
       SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -266,7 +266,7 @@ void TDXDraw::Initialize() {
       }
       output_ = std::move(out);
       owner_->ApplyWindowManagerHints();
-      if (!Options.Contains(doFullScreen)) {
+      if (!Options.Contains(TDXDrawOption::FullScreen)) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window, &x, &y);
         if (x != keepX || y != keepY) SDL_SetWindowPosition(window, keepX, keepY);

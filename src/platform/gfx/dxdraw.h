@@ -15,7 +15,7 @@
 struct SDL_Rect;
 class Clock;
 
-enum TDXDrawOption { doFullScreen, doWaitVBlank, doFlip };
+enum class TDXDrawOption { FullScreen, WaitVBlank, Flip };
 
 class TDXDrawOptions {
  public:
@@ -23,9 +23,9 @@ class TDXDrawOptions {
   TDXDrawOptions(std::initializer_list<TDXDrawOption> list) {
     for (auto o : list) Include(o);
   }
-  bool Contains(TDXDrawOption o) const { return (bits_ >> o) & 1u; }
-  void Include(TDXDrawOption o) { bits_ |= 1u << o; }
-  void Exclude(TDXDrawOption o) { bits_ &= ~(1u << o); }
+  bool Contains(TDXDrawOption o) const { return (bits_ >> static_cast<unsigned>(o)) & 1u; }
+  void Include(TDXDrawOption o) { bits_ |= 1u << static_cast<unsigned>(o); }
+  void Exclude(TDXDrawOption o) { bits_ &= ~(1u << static_cast<unsigned>(o)); }
   bool operator==(const TDXDrawOptions&) const = default;
 
  private:
@@ -71,7 +71,7 @@ class TDXDraw {
   TDXDraw& operator=(const TDXDraw&) = delete;
 
   // Design settings.
-  TDXDrawOptions Options{doWaitVBlank, doFlip};
+  TDXDrawOptions Options{TDXDrawOption::WaitVBlank, TDXDrawOption::Flip};
   // On the software renderer, a frame at its own size is widened straight into the window's surface
   // rather than uploaded to a texture and copied (off only to measure the two against each other).
   bool PresentStraightToWindow = true;

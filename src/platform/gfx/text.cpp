@@ -416,7 +416,7 @@ TCanvas::TCanvas(Surface* surface, TextRenderer* renderer)
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
   if (!surface_) throw std::logic_error("TextOut on a canvas that has no surface");
   held_ = true;
-  if (Brush.Style == bsSolid && !text.empty()) {
+  if (Brush.Style == TBrushStyle::Solid && !text.empty()) {
     const TextSize size = TextExtent(text);
     surface_->FillRect({x, y, x + size.Width, y + size.Height}, surface_->MapColor(Brush.Color));
   }

@@ -66,7 +66,7 @@ class TextRenderer {
   std::uint64_t glyphRenders_ = 0;
 };
 
-enum TBrushStyle { bsSolid, bsClear };
+enum class TBrushStyle { Solid, Clear };
 
 struct TFont {
   std::string Name = "MS Sans Serif";
@@ -75,7 +75,7 @@ struct TFont {
 };
 
 struct TBrush {
-  TBrushStyle Style = bsSolid;
+  TBrushStyle Style = TBrushStyle::Solid;
   TColor Color = clWhite;
 };
 

@@ -553,20 +553,20 @@ void TBevel::Paint(Surface& client) {
   TRect r = FormRect(*this);
   TRect area = ControlClip(*this);
   const TRect formClient = Form ? TRect{0, 0, Form->ClientWidth, Form->ClientHeight} : client.ClientRect();
-  if (Align == alClient) {
+  if (Align == TAlign::Client) {
     // An aligned bevel lies where its parent puts it, whatever its design box.
     r = Parent ? FormRect(*Parent) : formClient;
     if (const auto* panel = dynamic_cast<const TPanel*>(Parent)) {
-      const int inset = panel->BevelWidth * ((panel->BevelOuter != bvNone) + (panel->BevelInner != bvNone));
+      const int inset = panel->BevelWidth * ((panel->BevelOuter != TPanelBevel::None) + (panel->BevelInner != TPanelBevel::None));
       r = {r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
     }
     area = Parent ? ControlClip(*Parent) : formClient;
   }
   ClipScope clip(p, area);
-  const TColor c1 = Style == bsLowered ? clBtnShadow : clBtnHighlight;
-  const TColor c2 = Style == bsLowered ? clBtnHighlight : clBtnShadow;
+  const TColor c1 = Style == TBevelStyle::Lowered ? clBtnShadow : clBtnHighlight;
+  const TColor c2 = Style == TBevelStyle::Lowered ? clBtnHighlight : clBtnShadow;
   const int l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
-  if (Shape == bsBox) {
+  if (Shape == TBevelShape::Box) {
     BevelRect(p, l, t, rr, b, c1, c2);
   } else {
     // A frame: an outline in the second colour, and over it one pixel up and left in the first.
@@ -582,9 +582,9 @@ void TPanel::Paint(Surface& client) {
   ClipScope clip(p, *this);
   TRect r = FormRect(*this);
   auto bevel = [&](TPanelBevel kind) {
-    if (kind == bvNone) return;
-    const TColor top = kind == bvRaised ? clBtnHighlight : clBtnShadow;
-    const TColor bottom = kind == bvRaised ? clBtnShadow : clBtnHighlight;
+    if (kind == TPanelBevel::None) return;
+    const TColor top = kind == TPanelBevel::Raised ? clBtnHighlight : clBtnShadow;
+    const TColor bottom = kind == TPanelBevel::Raised ? clBtnShadow : clBtnHighlight;
     for (int i = 0; i < BevelWidth; ++i) Frame3D(p, r, top, bottom);
   };
   bevel(BevelOuter);

@@ -26,7 +26,7 @@ constexpr TColor clGrayText = RGBColor(128, 128, 128);
 constexpr const char* kDialogFontName = "MS Sans Serif";
 constexpr int kDialogFontPoints = 8;
 
-enum TAlign { alNone, alClient };
+enum class TAlign { None, Client };
 
 // Draws a one-pixel 3D frame just inside r (top and left lines in topLeft, bottom and right in bottomRight,
 // the bottom-left and top-right corners belonging to the bottom-right colour) and shrinks r by one pixel.
@@ -132,24 +132,24 @@ class TButton : public TControl {
   bool spaceHeld_ = false;
 };
 
-enum TBevelShape { bsBox, bsFrame };
-enum TBevelStyle { bsLowered, bsRaised };
+enum class TBevelShape { Box, Frame };
+enum class TBevelStyle { Lowered, Raised };
 
 class TBevel : public TControl {
  public:
-  TBevelShape Shape = bsBox;
-  TBevelStyle Style = bsLowered;
-  TAlign Align = alNone;  // alClient: fills its parent's client area
+  TBevelShape Shape = TBevelShape::Box;
+  TBevelStyle Style = TBevelStyle::Lowered;
+  TAlign Align = TAlign::None;  // TAlign::Client: fills its parent's client area
   void Paint(Surface& client) override;
 };
 
-enum TPanelBevel { bvNone, bvLowered, bvRaised };
+enum class TPanelBevel { None, Lowered, Raised };
 
 // A panel: its bevels and its colour; controls whose Parent is the panel lie on it.
 class TPanel : public TControl {
  public:
-  TPanelBevel BevelInner = bvNone;
-  TPanelBevel BevelOuter = bvRaised;
+  TPanelBevel BevelInner = TPanelBevel::None;
+  TPanelBevel BevelOuter = TPanelBevel::Raised;
   int BevelWidth = 1;
   bool ParentColor = false;
   TColor Color = clBtnFace;

@@ -94,8 +94,8 @@ void TForm::SetIcon(const Surface& icon) {
 void TForm::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
   if (!window_) return;
-  SDL_SetWindowBordered(window_, style == bsNone ? SDL_FALSE : SDL_TRUE);
-  SDL_SetWindowResizable(window_, style == bsSizeable ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowBordered(window_, style == TBorderStyle::None ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowResizable(window_, style == TBorderStyle::Sizeable ? SDL_TRUE : SDL_FALSE);
   // SDL writes its own decoration hint above; ours says more.
   ApplyWindowManagerHints();
 }
@@ -115,8 +115,8 @@ void TForm::CreateWindowIfNeeded() {
   if (window_) return;
   scale_ = PixelScale();
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-  if (borderStyle_ == bsSizeable) flags |= SDL_WINDOW_RESIZABLE;
+  if (borderStyle_ == TBorderStyle::None) flags |= SDL_WINDOW_BORDERLESS;
+  if (borderStyle_ == TBorderStyle::Sizeable) flags |= SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow(Cp1251ToUtf8(Caption).c_str(), left_, top_, ClientWidth * scale_,
                              ClientHeight * scale_, flags);
   if (!window_) throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
@@ -207,7 +207,7 @@ void TForm::PlaceOnFirstShow() {
 void TForm::Show() {
   CreateWindowIfNeeded();
   const bool first = !shownOnce_;
-  const bool placed = first && Position == poScreenCenter && PlaceBeforeFirstMap();
+  const bool placed = first && Position == TPosition::ScreenCenter && PlaceBeforeFirstMap();
   SDL_ShowWindow(window_);
   shownOnce_ = true;
   visible_ = true;
@@ -216,7 +216,7 @@ void TForm::Show() {
   PaintIfNeeded();
   if (OnShow) OnShow();
   // Last, after the display may have made the native window anew.
-  if (first && Position == poScreenCenter && !placed) PlaceOnFirstShow();
+  if (first && Position == TPosition::ScreenCenter && !placed) PlaceOnFirstShow();
 }
 
 void TForm::Hide() {
@@ -415,9 +415,9 @@ void TForm::DispatchMouse(const SDL_Event& event) {
     } else if (event.type == SDL_MOUSEBUTTONDOWN) {
       TMouseButton b;
       switch (event.button.button) {
-        case SDL_BUTTON_LEFT: b = mbLeft; break;
-        case SDL_BUTTON_RIGHT: b = mbRight; break;
-        case SDL_BUTTON_MIDDLE: b = mbMiddle; break;
+        case SDL_BUTTON_LEFT: b = TMouseButton::Left; break;
+        case SDL_BUTTON_RIGHT: b = TMouseButton::Right; break;
+        case SDL_BUTTON_MIDDLE: b = TMouseButton::Middle; break;
         default: return;  // side buttons are not buttons of the game surface
       }
       unsigned s = mods;

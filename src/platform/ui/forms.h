@@ -18,7 +18,7 @@ union SDL_Event;
 class TForm;
 class TCanvas;
 
-enum TPosition { poDesigned, poScreenCenter };
+enum class TPosition { Designed, ScreenCenter };
 
 // Modal results.
 constexpr int mrNone = 0;
@@ -99,7 +99,7 @@ class TForm : public DisplayOwner {
   AnsiString Caption;
   int ClientWidth = 0;
   int ClientHeight = 0;
-  TPosition Position = poDesigned;
+  TPosition Position = TPosition::Designed;
   bool KeyPreview = false;
   TColor Color = RGBColor(192, 192, 192);  // the button-face colour
   unsigned BorderIcons = biSystemMenu | biMinimize | biMaximize;
@@ -200,7 +200,7 @@ class TForm : public DisplayOwner {
   virtual bool PaintsControls() const { return true; }
 
   SDL_Window* window_ = nullptr;
-  TBorderStyle borderStyle_ = bsSizeable;
+  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   bool visible_ = false;
   bool shownOnce_ = false;
   bool inModal_ = false;

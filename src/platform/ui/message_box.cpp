@@ -39,9 +39,9 @@ AnsiString JoinLines(const std::vector<AnsiString>& lines) {
 
 TMessageForm::TMessageForm(const AnsiString& text, const AnsiString& caption, unsigned flags) {
   Caption = caption;
-  SetBorderStyle(bsDialog);
+  SetBorderStyle(TBorderStyle::Dialog);
   answeredBeforeExit_ = true;
-  Position = poScreenCenter;
+  Position = TPosition::ScreenCenter;
 
   TextRenderer& fonts = TextRenderer::Shared();
   const std::vector<AnsiString> lines = fonts.WrapText(kDialogFontName, kDialogFontPoints, text, kMaxTextWidth);

@@ -3,7 +3,7 @@
 
 #include "platform/system/window_system.h"
 
-enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TBorderStyle { None, Single, Sizeable, Dialog };
 // The title-bar buttons a design asks for (a set of these bits).
 constexpr unsigned biSystemMenu = 1, biMinimize = 2, biMaximize = 4;
 

@@ -121,15 +121,15 @@ struct NameDialogLayout {
   TButton* button;
   NameDialogLayout() {
     form.Caption = "Form1";
-    form.SetBorderStyle(bsNone);
+    form.SetBorderStyle(TBorderStyle::None);
     form.ClientWidth = 161;
     form.ClientHeight = 70;
-    form.Position = poScreenCenter;
+    form.Position = TPosition::ScreenCenter;
     label = form.Add<TLabel>();
     label->Left = 8, label->Top = 0, label->Width = 53, label->Height = 13;
     label->Caption = Cp("Ваше имя:");
     bevel = form.Add<TBevel>();
-    bevel->Width = 161, bevel->Height = 70, bevel->Align = alClient;
+    bevel->Width = 161, bevel->Height = 70, bevel->Align = TAlign::Client;
     edit = form.Add<TEdit>();
     edit->Left = 8, edit->Top = 16, edit->Width = 137, edit->Height = 21;
     edit->SetText("Player!!!");

@@ -115,8 +115,8 @@ TEST_F(MessageBoxTest, OtherKeysAndClicksBesideOkLeaveItOpen) {
 TEST_F(MessageBoxTest, ShortTextOneLineCaptionedWithTheTitle) {
   Run("Выиграл: синий", MB_OK, [](TMessageForm& box) {
     EXPECT_STREQ(SDL_GetWindowTitle(box.Window()), "Brimto! v. 1,0");
-    EXPECT_EQ(box.BorderStyle(), bsDialog);
-    EXPECT_EQ(box.Position, poScreenCenter);
+    EXPECT_EQ(box.BorderStyle(), TBorderStyle::Dialog);
+    EXPECT_EQ(box.Position, TPosition::ScreenCenter);
     EXPECT_EQ(box.Icon, nullptr);
     EXPECT_EQ(Cp1251ToUtf8(box.Message->Caption), "Выиграл: синий");
     EXPECT_EQ(box.Message->Lines().size(), 1u);

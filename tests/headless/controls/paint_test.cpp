@@ -122,8 +122,8 @@ TEST_F(ControlsTest, AboutBoxPanelImageAndDefaultButton) {
   form.ClientHeight = 213;
   auto* panel = form.Add<TPanel>();
   panel->Left = 8, panel->Top = 8, panel->Width = 281, panel->Height = 129;
-  panel->BevelInner = bvRaised;
-  panel->BevelOuter = bvLowered;
+  panel->BevelInner = TPanelBevel::Raised;
+  panel->BevelOuter = TPanelBevel::Lowered;
   panel->ParentColor = true;
   auto* image = form.Add<TImage>();
   image->Parent = panel;

@@ -32,11 +32,11 @@ struct TextlessForm {
     form.ClientWidth = 120;
     form.ClientHeight = 90;
     auto* bevel = form.Add<TBevel>();
-    bevel->Align = alClient;
+    bevel->Align = TAlign::Client;
     auto* panel = form.Add<TPanel>();
     panel->Left = 4, panel->Top = 4, panel->Width = 60, panel->Height = 50;
-    panel->BevelInner = bvRaised;
-    panel->BevelOuter = bvLowered;
+    panel->BevelInner = TPanelBevel::Raised;
+    panel->BevelOuter = TPanelBevel::Lowered;
     auto* image = form.Add<TImage>();
     image->Parent = panel;
     image->Left = 3, image->Top = 3, image->Width = 50, image->Height = 40;

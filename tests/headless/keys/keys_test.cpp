@@ -15,7 +15,7 @@
 namespace {
 
 bool DialogOpen(ScriptedProgram& p) { return p.form1 && p.form1->InModal(); }
-bool FullScreen(ScriptedProgram& p) { return p.main->DXDraw.Options.Contains(doFullScreen); }
+bool FullScreen(ScriptedProgram& p) { return p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen); }
 
 // What the game state says at one moment, for comparing a step's outcome in one line.
 struct Bets {

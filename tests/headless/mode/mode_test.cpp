@@ -37,7 +37,7 @@ bool WindowFullScreen(TMainForm& m) {
 struct Snapshot {
   std::string at;  // "finalized", "initializing" (the display's own start, before it builds anything), "initialized"
   bool option = false;
-  TBorderStyle border = bsSingle;
+  TBorderStyle border = TBorderStyle::Single;
   bool placementStored = false;
   bool timerEnabled = false;
   bool displayUp = false;
@@ -61,7 +61,7 @@ struct SwitchRecorder {
   void Attach(ScriptedProgram& p) {
     TMainForm& m = *p.main;
     auto snap = [&p, &m, this](const char* at) {
-      events.push_back({at, m.DXDraw.Options.Contains(doFullScreen), m.BorderStyle(), m.PlacementStored(),
+      events.push_back({at, m.DXDraw.Options.Contains(TDXDrawOption::FullScreen), m.BorderStyle(), m.PlacementStored(),
                         m.DXTimer.Enabled(), m.DXDraw.Initialized(), WindowFullScreen(m), m.DXDraw.Cursor,
                         p.ticks, p.clock.ms});
     };
@@ -137,16 +137,16 @@ TEST(DisplayModeSwitch, FinalisesThenSwapsOptionPlacementAndBorderThenInitialise
     int cursor;
   };
   const Expected expected[] = {
-      {"initializing", false, bsSingle, false, true, false, false, crDefault},
-      {"initialized", false, bsSingle, false, true, true, false, crDefault},
+      {"initializing", false, TBorderStyle::Single, false, true, false, false, crDefault},
+      {"initialized", false, TBorderStyle::Single, false, true, true, false, crDefault},
       // To full screen: nothing is changed before the display is down and the timer off.
-      {"finalized", false, bsSingle, false, false, false, false, crNone},
-      {"initializing", true, bsNone, true, false, false, false, crNone},
-      {"initialized", true, bsNone, true, true, true, true, crNone},
+      {"finalized", false, TBorderStyle::Single, false, false, false, false, crNone},
+      {"initializing", true, TBorderStyle::None, true, false, false, false, crNone},
+      {"initialized", true, TBorderStyle::None, true, true, true, true, crNone},
       // Back to the window: the placement is consumed, the border becomes resizable.
-      {"finalized", true, bsNone, true, false, false, false, crNone},
-      {"initializing", false, bsSizeable, false, false, false, false, crDefault},
-      {"initialized", false, bsSizeable, false, true, true, false, crDefault},
+      {"finalized", true, TBorderStyle::None, true, false, false, false, crNone},
+      {"initializing", false, TBorderStyle::Sizeable, false, false, false, false, crDefault},
+      {"initialized", false, TBorderStyle::Sizeable, false, true, true, false, crDefault},
   };
   for (std::size_t i = 0; i < rec.events.size(); ++i) {
     const Snapshot& s = rec.events[i];
@@ -187,9 +187,9 @@ TEST(DisplayModeSwitch, ASecondRestoreWithoutAStoreLeavesTheWindowWhereItIs) {
   bool storedAfterRoundTrip = true;
   PastTheNameDialog(p)
       .Do("Alt+Enter", [&] { AltEnter(p); })
-      .Wait("full screen", [&] { return p.main->DXDraw.Initialized() && p.main->BorderStyle() == bsNone; })
+      .Wait("full screen", [&] { return p.main->DXDraw.Initialized() && p.main->BorderStyle() == TBorderStyle::None; })
       .Do("Alt+Enter again", [&] { AltEnter(p); })
-      .Wait("window", [&] { return p.main->DXDraw.Initialized() && p.main->BorderStyle() == bsSizeable; })
+      .Wait("window", [&] { return p.main->DXDraw.Initialized() && p.main->BorderStyle() == TBorderStyle::Sizeable; })
       .Do("move, then restore once more", [&] {
         storedAfterRoundTrip = p.main->PlacementStored();
         p.main->SetLeft(101);
@@ -353,7 +353,7 @@ TEST(DisplayModeSwitch, AHeldAltEnterSwitchesOnceAndInsideTheAboutBoxItDoesNothi
       .Idle(10)
       .Do("look, then Enter", [&] {
         openAfterChords = p.about->InModal();
-        fullScreenAfterChords = p.main->DXDraw.Options.Contains(doFullScreen);
+        fullScreenAfterChords = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen);
         eventsInBox = rec.events.size() - eventsInBox;
         ScriptedProgram::PressKey(*p.about, SDLK_RETURN);
       })
@@ -431,9 +431,9 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
     ScriptedProgram p("fault");
     int ticksAtFailure = -1, ticksInBox = -1, ticksAfterBox = -1, ticksAfterRecovery = -1;
     bool upAfterBox = true, timerAfterBox = true, optionAfterBox = false;
-    TBorderStyle borderAfterBox = bsSingle;
+    TBorderStyle borderAfterBox = TBorderStyle::Single;
     bool upAfterRecovery = false, optionAfterRecovery = true, fullScreenAfterRecovery = true;
-    TBorderStyle borderAfterRecovery = bsNone;
+    TBorderStyle borderAfterRecovery = TBorderStyle::None;
     bool reachedTheEnd = false;
     PastTheNameDialog(p)
         .Do("Alt+Enter", [&] { AltEnter(p); })
@@ -450,7 +450,7 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
           ticksAfterBox = p.ticks - ticksAtFailure;
           upAfterBox = p.main->DXDraw.Initialized();
           timerAfterBox = p.main->DXTimer.Enabled();
-          optionAfterBox = p.main->DXDraw.Options.Contains(doFullScreen);
+          optionAfterBox = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen);
           borderAfterBox = p.main->BorderStyle();
         });
     if (then == Then::Esc) {
@@ -464,7 +464,7 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
           .Wait("ticks again", [&] { return p.ticks >= ticksAfterRecovery + 10; })
           .Do("look", [&] {
             upAfterRecovery = p.main->DXDraw.Initialized();
-            optionAfterRecovery = p.main->DXDraw.Options.Contains(doFullScreen);
+            optionAfterRecovery = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen);
             fullScreenAfterRecovery = WindowFullScreen(*p.main);
             borderAfterRecovery = p.main->BorderStyle();
             reachedTheEnd = true;
@@ -482,7 +482,7 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
     EXPECT_FALSE(upAfterBox);
     EXPECT_FALSE(timerAfterBox);
     EXPECT_TRUE(optionAfterBox) << "the option records the mode asked for";
-    EXPECT_EQ(borderAfterBox, bsNone);
+    EXPECT_EQ(borderAfterBox, TBorderStyle::None);
     if (then == Then::Esc) {
       EXPECT_FALSE(p.Finished()) << "Esc ended the program before the script did";
     } else {
@@ -490,7 +490,7 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
       EXPECT_TRUE(upAfterRecovery);
       EXPECT_FALSE(optionAfterRecovery);
       EXPECT_FALSE(fullScreenAfterRecovery);
-      EXPECT_EQ(borderAfterRecovery, bsSizeable);
+      EXPECT_EQ(borderAfterRecovery, TBorderStyle::Sizeable);
     }
   }
 }
@@ -555,12 +555,12 @@ TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
     bool integerScaleShown = false;
     p.Wait("dialog open", [&p] { return DialogOpen(p); })
         .Idle(5)
-        .Do("look in the dialog", [&] { fullScreenDuringDialog = p.main->DXDraw.Options.Contains(doFullScreen); })
+        .Do("look in the dialog", [&] { fullScreenDuringDialog = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen); })
         .Do("OK", [&p] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("dialog closed", [&p] { return !DialogOpen(p); })
         .Idle(10)
         .Do("look", [&] {
-          optionAfterDialog = p.main->DXDraw.Options.Contains(doFullScreen);
+          optionAfterDialog = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen);
           fullScreenAfterDialog = WindowFullScreen(*p.main);
           integerScaleShown = p.main->DXDraw.IntegerScale;
         });

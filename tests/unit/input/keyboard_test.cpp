@@ -184,7 +184,7 @@ struct FakeWindow final : DisplayModeTarget {
   bool displayUp = true;
   bool fullScreenOption = false;
   bool upInFullScreen = false;  // the mode the display last came up in
-  TBorderStyle border = bsSingle;
+  TBorderStyle border = TBorderStyle::Single;
   int cursor = crDefault;
   Placement placement{100, 50, 646, 505};
   Placement stored{};
@@ -218,14 +218,14 @@ TEST(DisplayModeSwitch, GoesToFullScreenAndBackToTheSameWindow) {
   SwitchDisplayMode(w);
   EXPECT_TRUE(w.displayUp);
   EXPECT_TRUE(w.upInFullScreen);
-  EXPECT_EQ(w.border, bsNone);
+  EXPECT_EQ(w.border, TBorderStyle::None);
   EXPECT_EQ(w.cursor, crNone);
   EXPECT_EQ(w.stored, windowed);
 
   SwitchDisplayMode(w);
   EXPECT_TRUE(w.displayUp);
   EXPECT_FALSE(w.upInFullScreen);
-  EXPECT_EQ(w.border, bsSizeable);  // resizable after full screen
+  EXPECT_EQ(w.border, TBorderStyle::Sizeable);  // resizable after full screen
   EXPECT_EQ(w.cursor, crDefault);
   EXPECT_EQ(w.placement, windowed);
   EXPECT_EQ(w.changesWhileUp, 0) << "the mode's settings changed while the display was up";
@@ -243,7 +243,7 @@ TEST(DisplayModeSwitch, AFailedInitialisationKeepsTheNewOptionSoTheNextSwitchGoe
   EXPECT_TRUE(w.displayUp);
   EXPECT_FALSE(w.upInFullScreen);
   EXPECT_EQ(w.placement, windowed);
-  EXPECT_EQ(w.border, bsSizeable);
+  EXPECT_EQ(w.border, TBorderStyle::Sizeable);
 }
 
 }  // namespace

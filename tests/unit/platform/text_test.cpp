@@ -366,7 +366,7 @@ TEST(Canvas, IsTakenByOutputAndHeldUntilReleased) {
   Surface s(100, 40);
   TCanvas canvas(&s, &renderer);
   EXPECT_FALSE(canvas.Held());
-  canvas.Brush.Style = bsClear;
+  canvas.Brush.Style = TBrushStyle::Clear;
   canvas.Font.Name = kTimes;
   canvas.Font.Size = 14;
   canvas.TextOut(0, 0, "x");
@@ -387,7 +387,7 @@ TEST(Canvas, IsTakenByOutputAndHeldUntilReleased) {
 
 TEST(Canvas, BrushStyleDecidesWhatIsBehindTheText) {
   TextRenderer renderer;
-  for (TBrushStyle style : {bsClear, bsSolid}) {
+  for (TBrushStyle style : {TBrushStyle::Clear, TBrushStyle::Solid}) {
     Surface s(120, 40);
     FillPattern(s);
     const auto before = Pixels(s);
@@ -399,8 +399,8 @@ TEST(Canvas, BrushStyleDecidesWhatIsBehindTheText) {
     EXPECT_EQ(cell.Width, renderer.Extent(kTimes, 14, "Hg").Width);
     for (int x = 4; x < 4 + cell.Width; ++x) {
       // The top row of the cell is above every glyph: background only.
-      const std::uint32_t expected = style == bsClear ? before[5 * s.Width() + x] : s.MapColor(clYellow);
-      EXPECT_EQ(s.GetPixel(x, 5), expected) << (style == bsClear ? "clear" : "solid") << " at x " << x;
+      const std::uint32_t expected = style == TBrushStyle::Clear ? before[5 * s.Width() + x] : s.MapColor(clYellow);
+      EXPECT_EQ(s.GetPixel(x, 5), expected) << (style == TBrushStyle::Clear ? "clear" : "solid") << " at x " << x;
     }
     EXPECT_EQ(s.GetPixel(3, 5), before[5 * s.Width() + 3]) << "left of the cell";
     EXPECT_EQ(s.GetPixel(4, 4), before[4 * s.Width() + 4]) << "above the cell";
@@ -412,7 +412,7 @@ TEST(Canvas, AFrameOfUnchangedTextsRendersNoGlyph) {
   Surface back(640, 481);
   TCanvas canvas(&back, &renderer);
   auto frame = [&] {
-    canvas.Brush.Style = bsClear;
+    canvas.Brush.Style = TBrushStyle::Clear;
     canvas.Font.Color = clBlack;
     canvas.Font.Name = kTimes;
     canvas.Font.Size = 13;

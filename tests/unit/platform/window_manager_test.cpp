@@ -17,19 +17,19 @@ TEST(WindowHints, FollowTheBorderStyleAndIconsAndAModalWindowIsNeverMinimisable)
     WindowHints want;
   };
   const Case cases[] = {
-      {"main window at start", bsSingle, 0, false, {kMwmFuncMove, kFrame, false}},
-      {"main window back from full screen", bsSizeable, 0, false,
+      {"main window at start", TBorderStyle::Single, 0, false, {kMwmFuncMove, kFrame, false}},
+      {"main window back from full screen", TBorderStyle::Sizeable, 0, false,
        {kMwmFuncMove | kMwmFuncResize | kMwmFuncMaximize, kFrame | kMwmDecorResizeHandle | kMwmDecorMaximize, false}},
-      {"main window in full screen", bsNone, 0, false, {kMwmFuncMove | kMwmFuncResize, 0, false}},
-      {"name dialog", bsNone, kAllIcons, true, {0, 0, false}},
-      {"about box and message boxes", bsDialog, kAllIcons, true, {kMwmFuncMove | kMwmFuncClose, kFrame, true}},
-      {"a dialog frame ignores the icons", bsDialog, 0, false, {kMwmFuncMove | kMwmFuncClose, kFrame, true}},
-      {"a single frame with every icon", bsSingle, kAllIcons, false,
+      {"main window in full screen", TBorderStyle::None, 0, false, {kMwmFuncMove | kMwmFuncResize, 0, false}},
+      {"name dialog", TBorderStyle::None, kAllIcons, true, {0, 0, false}},
+      {"about box and message boxes", TBorderStyle::Dialog, kAllIcons, true, {kMwmFuncMove | kMwmFuncClose, kFrame, true}},
+      {"a dialog frame ignores the icons", TBorderStyle::Dialog, 0, false, {kMwmFuncMove | kMwmFuncClose, kFrame, true}},
+      {"a single frame with every icon", TBorderStyle::Single, kAllIcons, false,
        {kMwmFuncMove | kMwmFuncClose | kMwmFuncMinimize | kMwmFuncMaximize,
         kFrame | kMwmDecorMenu | kMwmDecorMinimize | kMwmDecorMaximize, false}},
-      {"the same shown modally", bsSingle, kAllIcons, true,
+      {"the same shown modally", TBorderStyle::Single, kAllIcons, true,
        {kMwmFuncMove | kMwmFuncClose | kMwmFuncMaximize, kFrame | kMwmDecorMenu | kMwmDecorMaximize, false}},
-      {"a sizeable frame with the minimise icon only", bsSizeable, biMinimize, false,
+      {"a sizeable frame with the minimise icon only", TBorderStyle::Sizeable, biMinimize, false,
        {kMwmFuncMove | kMwmFuncResize | kMwmFuncMaximize | kMwmFuncMinimize,
         kFrame | kMwmDecorResizeHandle | kMwmDecorMaximize | kMwmDecorMinimize, false}},
   };
