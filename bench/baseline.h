@@ -13,6 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace brimto {
+
 // The least a shown 32-bit frame can cost: clear the 640 x 481 16-bit back surface, copy a frame onto it,
 // and widen its 640 x 480 shown rows once to 32 bits. The widening is written here on its own, with SSE2,
 // so F stays put whatever the program's own loops do.
@@ -78,3 +80,5 @@ inline void TimeAgainstBaseline(benchmark::State& state, const std::function<voi
   state.counters["F_us"] = state.iterations() ? baselineSeconds * 1e6 / static_cast<double>(state.iterations()) : 0;
   state.counters["ratio_to_F"] = baselineSeconds > 0 ? workSeconds / baselineSeconds : 0;
 }
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
 
+namespace brimto {
+
 namespace {
 
 struct Catalogue {
@@ -58,5 +60,7 @@ BENCHMARK_CAPTURE(BM_Draw, keyed_panel, "00");
 BENCHMARK_CAPTURE(BM_Draw, keyed_mouse, "mouse");
 
 }  // namespace
+
+}  // namespace brimto
 
 BENCHMARK_MAIN();

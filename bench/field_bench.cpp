@@ -12,6 +12,8 @@
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/sprites.h"
 
+namespace brimto {
+
 namespace {
 
 using World = GameWorld;
@@ -70,5 +72,7 @@ void BM_RacerStep(benchmark::State& state) {
   world.Root().X = 0;
 }
 BENCHMARK(BM_RacerStep);
+
+}  // namespace brimto
 
 BENCHMARK_MAIN();

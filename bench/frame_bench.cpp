@@ -24,6 +24,8 @@
 #include "support/fake_clock.h"
 #include "support/scripted_program.h"
 
+namespace brimto {
+
 namespace {
 
 constexpr int kLag = 16;
@@ -293,6 +295,10 @@ void BM_IdleFrameScaledTo1920x1080(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameScaledTo1920x1080)->UseManualTime();
 
 }  // namespace
+
+}  // namespace brimto
+
+using namespace brimto;
 
 int main(int argc, char** argv) {
   std::vector<BenchTarget> targets{{"BM_RaceTick", "ratio_to_F", 2.0, "race tick (Racing, moving view)"},

@@ -13,6 +13,8 @@
 #include "platform/gfx/sprites.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 namespace {
 
 // The field and overlay as a first run shows them.
@@ -71,5 +73,7 @@ void BM_FieldAndOverlay(benchmark::State& state) {
 BENCHMARK(BM_FieldAndOverlay)->UseManualTime();
 
 }  // namespace
+
+}  // namespace brimto
 
 BENCHMARK_MAIN();

@@ -16,6 +16,8 @@
 #include "storage/record_file.h"
 #include "support/game_world.h"
 
+namespace brimto {
+
 namespace {
 
 long ResidentKiB() {
@@ -106,4 +108,6 @@ const int kRaces = [] {
 BENCHMARK(BM_SoakRaces)->Iterations(kRaces)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace brimto
+
 BENCHMARK_MAIN();

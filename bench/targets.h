@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace brimto {
+
 // The window sizes a race tick is measured at (BM_RaceTickAtScale/index), each with its limit in F: the
 // window's own 2 F, times what a race may cost beside the window's (1.6 for twice its size, 2.5 for the
 // full screen's sharp bilinear; scale 3 and 1.6 sharp as the full screen).
@@ -80,3 +82,5 @@ inline int RunBenchmarksWithTargets(int argc, char** argv, std::vector<BenchTarg
   benchmark::Shutdown();
   return 0;
 }
+
+}  // namespace brimto

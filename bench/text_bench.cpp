@@ -9,6 +9,8 @@
 #include "platform/gfx/surface.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 namespace {
 
 struct OverlayText {
@@ -97,5 +99,7 @@ void BM_BaselineBackSurfaceCopy(benchmark::State& state) {
 BENCHMARK(BM_BaselineBackSurfaceCopy);
 
 }  // namespace
+
+}  // namespace brimto
 
 BENCHMARK_MAIN();

@@ -30,10 +30,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(WRITE "${OUTPUT}.tmp"
     "// Generated from ${ORIGIN} by cmake/EmbedAssets.cmake; do not edit.\n"
     "#include <cstddef>\n\n"
-    "namespace brimto_assets {\n"
+    "namespace brimto::assets {\n"
     "extern const unsigned char ${SYMBOL}[] = {\n${body}};\n"
     "extern const std::size_t ${SYMBOL}_size = ${size};\n"
-    "}  // namespace brimto_assets\n")
+    "}  // namespace brimto::assets\n")
   file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
   file(REMOVE "${OUTPUT}.tmp")
   return()
@@ -65,7 +65,7 @@ function(brimto_embed_assets target asset_dir)
     list(APPEND sources "${out}")
     string(APPEND declarations
       "extern const unsigned char ${symbol}[];\nextern const std::size_t ${symbol}_size;\n")
-    string(APPEND rows "      EmbeddedAsset{\"${name}\", ${symbol}, ${symbol}_size},\n")
+    string(APPEND rows "      EmbeddedAsset{\"${name}\", assets::${symbol}, assets::${symbol}_size},\n")
     math(EXPR count "${count} + 1")
   endforeach()
 
@@ -77,11 +77,12 @@ function(brimto_embed_assets target asset_dir)
 
 #include <array>
 
-namespace brimto_assets {
-${declarations}}  // namespace brimto_assets
+namespace brimto {
+
+namespace assets {
+${declarations}}  // namespace assets
 
 std::span<const EmbeddedAsset> EmbeddedAssets() {
-  using namespace brimto_assets;
   // Built on first use: the sizes live in other translation units.
   static const std::array<EmbeddedAsset, ${count}> table{{
 ${rows}  }};
@@ -93,6 +94,8 @@ const EmbeddedAsset* FindEmbeddedAsset(std::string_view name) {
     if (asset.Name == name) return &asset;
   return nullptr;
 }
+
+}  // namespace brimto
 " @ONLY)
   target_sources(${target} PRIVATE ${sources} "${index}")
 endfunction()

@@ -23,6 +23,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -437,6 +439,10 @@ void MeasureScaledRaces(int samples) {
 }
 
 }  // namespace
+
+}  // namespace brimto
+
+using namespace brimto;
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "all";

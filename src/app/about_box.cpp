@@ -5,6 +5,8 @@
 #include "game/tables.h"
 #include "game/texts.h"
 
+namespace brimto {
+
 namespace {
 template <class T>
 T* Place(T* control, TControl* parent, int left, int top, int width, int height) {
@@ -60,3 +62,5 @@ TAboutBox::TAboutBox() {
 }
 
 void TAboutBox::OKButtonClick() { Close(); }
+
+}  // namespace brimto

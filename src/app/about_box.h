@@ -4,6 +4,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
 
+namespace brimto {
+
 class TAboutBox : public TForm {
  public:
   TAboutBox();
@@ -20,3 +22,5 @@ class TAboutBox : public TForm {
 
   void OKButtonClick();
 };
+
+}  // namespace brimto

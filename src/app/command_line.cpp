@@ -4,6 +4,8 @@
 #include <charconv>
 #include <ostream>
 
+namespace brimto {
+
 #ifndef BRIMTO_VERSION
 #error "the build passes the program's version as BRIMTO_VERSION"
 #endif
@@ -121,3 +123,5 @@ std::optional<int> AnswerCommandLine(const CommandLine& line, std::string_view p
   }
   return std::nullopt;
 }
+
+}  // namespace brimto

@@ -9,6 +9,8 @@
 
 #include "platform/system/language.h"
 
+namespace brimto {
+
 struct CommandLine {
   bool help = false;     // --help, -h: print the usage and exit 0
   bool version = false;  // --version: print the version and exit 0
@@ -40,3 +42,5 @@ std::string VersionText();
 // when the game is to start.
 std::optional<int> AnswerCommandLine(const CommandLine& line, std::string_view program, std::ostream& out,
                                      std::ostream& err);
+
+}  // namespace brimto

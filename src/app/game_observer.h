@@ -10,6 +10,8 @@
 
 #include "base/ansi_string.h"
 
+namespace brimto {
+
 class Surface;
 
 class GameObserver {
@@ -45,3 +47,5 @@ class GameObserver {
 
 // The recorder when `recordTo` names a file (which it creates, or throws), else an observer that does nothing.
 std::unique_ptr<GameObserver> MakeGameObserver(const std::filesystem::path& recordTo);
+
+}  // namespace brimto

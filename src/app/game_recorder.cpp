@@ -5,6 +5,8 @@
 
 #include "display/frame_hash.h"
 
+namespace brimto {
+
 std::unique_ptr<GameObserver> MakeGameObserver(const std::filesystem::path& recordTo) {
   if (recordTo.empty()) return std::make_unique<GameObserver>();
   return std::make_unique<GameRecorder>(recordTo);
@@ -39,3 +41,5 @@ void GameRecorder::RaceSettled(int winner, std::int32_t money) {
 }
 void GameRecorder::Closing() { out_.Line("close"); }
 void GameRecorder::Finished(const std::filesystem::path& f) { out_.Finish(f); }
+
+}  // namespace brimto

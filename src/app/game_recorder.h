@@ -9,6 +9,8 @@
 #include "app/game_observer.h"
 #include "app/replay_log.h"
 
+namespace brimto {
+
 class GameRecorder final : public GameObserver {
  public:
   // Throws when the file cannot be created.
@@ -35,3 +37,5 @@ class GameRecorder final : public GameObserver {
  private:
   replay::Writer out_;
 };
+
+}  // namespace brimto

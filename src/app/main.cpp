@@ -15,6 +15,14 @@
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 
+namespace brimto {
+
+
+
+}  // namespace brimto
+
+using namespace brimto;
+
 int main(int argc, char** argv) {
   ConnectStandardStreams();
   try {

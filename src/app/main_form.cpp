@@ -17,6 +17,8 @@
 #include "platform/system/clock.h"
 #include "storage/record_file.h"
 
+namespace brimto {
+
 TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
     : State(state),
       DXTimer(Application(), seams.clock ? *seams.clock : SystemClock()),
@@ -274,3 +276,5 @@ void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int x, int y) {
   observer_->PointerPressed(x, y);
   PressPanels(rules_, shellCommands_, Client(), x, y);
 }
+
+}  // namespace brimto

@@ -31,6 +31,8 @@
 #include "storage/record_file.h"
 #include <vector>
 
+namespace brimto {
+
 class Clock;
 class TForm1;
 class TAboutBox;
@@ -216,3 +218,5 @@ class TMainForm : public TDXForm {
   bool displayStarted_ = false;
   bool shownFullScreen_ = false;
 };
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 #include "game/tables.h"
 #include "game/texts.h"
 
+namespace brimto {
+
 TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
   Caption = "Form1";
   borderStyle_ = TBorderStyle::None;
@@ -65,3 +67,5 @@ void TForm1::Button1Click() {
   mainForm_.SetTop((TScreen::Height() - mainForm_.OuterHeight()) / 2);
   Close();
 }
+
+}  // namespace brimto

@@ -4,6 +4,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
 
+namespace brimto {
+
 class TMainForm;
 
 class TForm1 : public TForm {
@@ -20,3 +22,5 @@ class TForm1 : public TForm {
  private:
   TMainForm& mainForm_;
 };
+
+}  // namespace brimto

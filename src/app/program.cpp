@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <string>
 
+namespace brimto {
+
 namespace {
 
 // What the last run left: its settings, or none when there is no file or a damaged one (said on stderr).
@@ -76,3 +78,5 @@ int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHo
   if (failed) std::rethrow_exception(failed);
   return 0;
 }
+
+}  // namespace brimto

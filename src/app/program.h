@@ -5,6 +5,8 @@
 
 #include "app/main_form.h"
 
+namespace brimto {
+
 class TForm1;
 class TAboutBox;
 
@@ -20,3 +22,5 @@ inline constexpr const char* ApplicationTitle = "Brimto! v. 1,0";
 // Runs the game until its main window closes; returns the process's exit status. Throws when the video system,
 // the main window or its display cannot be brought up.
 int RunProgram(GameState& state, const ProgramSeams& seams, const ProgramHooks& hooks = {});
+
+}  // namespace brimto

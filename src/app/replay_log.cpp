@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace brimto {
+
 namespace replay {
 
 std::string Hex(std::string_view bytes) {
@@ -92,3 +94,5 @@ const Reader::Words* Reader::FindAhead(std::string_view kind) const {
 std::string Reader::Where() const { return path_.filename().string() + " line " + std::to_string(next_); }
 
 }  // namespace replay
+
+}  // namespace brimto

@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brimto {
+
 namespace replay {
 
 inline constexpr const char* Header = "brimto-replay 1";
@@ -77,3 +79,5 @@ class Reader {
 };
 
 }  // namespace replay
+
+}  // namespace brimto

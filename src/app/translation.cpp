@@ -5,10 +5,12 @@
 
 #include "platform/system/cp1251.h"
 
-namespace brimto_assets {
+namespace brimto {
+
+namespace assets {
 extern const unsigned char catalogue_en[];
 extern const std::size_t catalogue_en_size;
-}  // namespace brimto_assets
+}  // namespace assets
 
 namespace {
 Language gLanguage = Language::Russian;
@@ -30,7 +32,7 @@ std::string_view CatalogueTexts::Find(std::string_view russian) const {
 
 std::span<const unsigned char> EmbeddedCatalogue(Language language) {
   if (language != Language::English) return {};
-  return {brimto_assets::catalogue_en, brimto_assets::catalogue_en_size};
+  return {assets::catalogue_en, assets::catalogue_en_size};
 }
 
 void UseLanguage(Language language) {
@@ -49,3 +51,5 @@ void UseLanguage(Language language) {
 }
 
 Language LanguageInUse() { return gLanguage; }
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include "platform/system/language.h"
 #include "platform/system/message_catalogue.h"
 
+namespace brimto {
+
 // A .mo catalogue of UTF-8 texts, answering the core in Windows-1251.
 class CatalogueTexts final : public TextCatalogue {
  public:
@@ -28,3 +30,5 @@ std::span<const unsigned char> EmbeddedCatalogue(Language language);
 // catalogue. Throws when the built-in catalogue cannot be read (a broken build).
 void UseLanguage(Language language);
 Language LanguageInUse();
+
+}  // namespace brimto

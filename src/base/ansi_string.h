@@ -3,4 +3,8 @@
 
 #include <string>
 
+namespace brimto {
+
 using AnsiString = std::string;
+
+}  // namespace brimto

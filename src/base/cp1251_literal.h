@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace brimto {
+
 namespace cp1251 {
 
 // Compile-time UTF-8 to Windows-1251 for the program's own texts: ASCII, the Cyrillic
@@ -44,6 +46,8 @@ struct Literal {
 // A Windows-1251 text written in UTF-8 in the source: CP1251(u8"Ставка:").
 #define CP1251(utf8)                                         \
   ([]() -> std::string_view {                                \
-    static constexpr ::cp1251::Literal literal_{utf8};       \
+    static constexpr ::brimto::cp1251::Literal literal_{utf8};       \
     return literal_.view();                                  \
   }())
+
+}  // namespace brimto

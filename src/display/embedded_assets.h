@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+namespace brimto {
+
 struct EmbeddedAsset {
   std::string_view Name;  // the file name without ".bmp", as spelled in assets/
   const unsigned char* Data;
@@ -15,3 +17,5 @@ struct EmbeddedAsset {
 std::span<const EmbeddedAsset> EmbeddedAssets();
 // The file with exactly this name; nullptr when there is none.
 const EmbeddedAsset* FindEmbeddedAsset(std::string_view name);
+
+}  // namespace brimto

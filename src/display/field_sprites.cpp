@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace brimto {
+
 void TMonoSprite::DoMove(int moveCount) {
   TImageSprite::DoMove(moveCount);
   ShowRacer();
@@ -73,3 +75,5 @@ void MoveField(Game& game, TDXSpriteEngine& engine, int lagCount) {
   engine.Move(lagCount);
   if (viewMoved) engine.Engine().X = game.Field().ViewX;
 }
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/sprites.h"
 
+namespace brimto {
+
 // A racer's picture: its step is the image sprite's base step, then it shows its racer as the rules left
 // it: the X and the image (looked up when the rules changed it).
 class TMonoSprite : public TImageSprite {
@@ -49,3 +51,5 @@ bool BuildField(Game& game, TSpriteEngine& root, TDXImageList& imageList);
 // The move step of a tick: the racers' step of the rules, then the sprites' move pass, in which each racer
 // sprite takes its racer's X and image; the view (the root's X) follows when the rules moved it.
 void MoveField(Game& game, TDXSpriteEngine& engine, int lagCount);
+
+}  // namespace brimto

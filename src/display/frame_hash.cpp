@@ -7,6 +7,8 @@
 
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 namespace {
 // Final mixing: multiply and rotate.
 constexpr std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
@@ -61,3 +63,5 @@ std::uint64_t FrameHash(const Surface& back) {
   for (int k = 1; k < 4; ++k) h = Mix(h, lane[k]);
   return h;
 }
+
+}  // namespace brimto

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace brimto {
+
 class Surface;
 
 constexpr int GameFrameWidth = 640;
@@ -11,3 +13,5 @@ constexpr int GameFrameHeight = 480;
 // The frame's rows top to bottom, its pixel bytes only (never the padding of a row, never the last row of a
 // taller surface): two surfaces with the same frame have the same hash, however they are stored.
 std::uint64_t FrameHash(const Surface& back);
+
+}  // namespace brimto

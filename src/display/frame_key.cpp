@@ -3,6 +3,8 @@
 
 #include "platform/gfx/sprites.h"
 
+namespace brimto {
+
 namespace {
 std::uint64_t Field(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 std::uint64_t Flag(bool v) { return v ? 1u : 0u; }
@@ -34,3 +36,5 @@ void ShownFrameKey::Forget() {
   known_ = false;
   forgetNext_ = true;
 }
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include "game/layout.h"
 #include "game/screen_state.h"
 
+namespace brimto {
+
 class TSprite;
 
 using FrameKey = std::vector<std::uint64_t>;
@@ -37,3 +39,5 @@ class ShownFrameKey {
   bool known_ = false;
   bool forgetNext_ = false;
 };
+
+}  // namespace brimto

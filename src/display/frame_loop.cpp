@@ -1,6 +1,8 @@
 // The frame tick.
 #include "display/frame_loop.h"
 
+namespace brimto {
+
 void SlidePanels(ScreenState& screen, bool racing) {
   if (racing && screen.PanelShift < PanelShiftMax) {
     screen.PanelShift += PanelShiftStep;
@@ -37,3 +39,5 @@ void RunFrameTick(Game& game, ScreenState& screen, FrameOps& ops, int lagCount) 
   else
     ops.Present();
 }
+
+}  // namespace brimto

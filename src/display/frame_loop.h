@@ -4,6 +4,8 @@
 #include "game/game.h"
 #include "game/screen_state.h"
 
+namespace brimto {
+
 // The steps of a tick that are not the rules': the display, the sprites and the main window.
 class FrameOps {
  public:
@@ -35,3 +37,5 @@ void SlidePanels(ScreenState& screen, bool racing);
 
 // The frame tick: move, dead, clear, draw, settle, start hold and slide, ranking and overlay, pointer, present.
 void RunFrameTick(Game& game, ScreenState& screen, FrameOps& ops, int lagCount);
+
+}  // namespace brimto

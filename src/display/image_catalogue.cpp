@@ -8,6 +8,8 @@
 
 #include "display/embedded_assets.h"
 
+namespace brimto {
+
 namespace {
 constexpr TColor kPanelKey = 8911357;   // 253, 249, 135
 constexpr TColor kTileKey = 10615549;   // 253, 250, 161
@@ -96,3 +98,5 @@ void AdoptColorTable(TDXImageList& imageList, TDXDraw& draw) {
   static_assert(sizeof(draw.ColorTable) == sizeof(TColorTable));
   std::memcpy(draw.ColorTable, imageList.Items.ColorTable.data(), sizeof(draw.ColorTable));
 }
+
+}  // namespace brimto

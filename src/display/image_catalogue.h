@@ -8,6 +8,8 @@
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 // The settings of one entry; its picture is the embedded assets/<Name>.bmp.
 struct ImageCatalogueEntry {
   std::string_view Name;
@@ -32,3 +34,5 @@ TColorTable BuildColorTable(const TPictureCollection& items);
 // FormCreate's colour step: builds Items.ColorTable and hands it to the display as its current and
 // default colour table, then applies it to the display's palette.
 void AdoptColorTable(TDXImageList& imageList, TDXDraw& draw);
+
+}  // namespace brimto

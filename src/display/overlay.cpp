@@ -8,6 +8,8 @@
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 void SurfaceOverlaySink::Image(std::string_view name, int x, int y) {
   // Looked up by name at every draw.
   images_.Items.Find(name).Draw(surface_, x, y, 0);
@@ -66,3 +68,5 @@ void DrawOverlay(const GameState& s, const ScreenState& screen, ClientSize clien
   sink.ReleaseCanvas();
   if (!s.Racing) sink.Image("mouse", screen.PointerX, screen.PointerY);  // the game's pointer, between races
 }
+
+}  // namespace brimto

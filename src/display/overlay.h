@@ -9,6 +9,8 @@
 #include "platform/system/cp1251.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 class TDXImageList;
 class TCanvas;
 
@@ -43,3 +45,5 @@ inline constexpr const char* OverlayFontName = "Times New Roman";
 // The overlay's steps in their order, from the game's values and the screen's (the standings as the
 // tick ranked them for this frame).
 void DrawOverlay(const GameState& state, const ScreenState& screen, ClientSize client, OverlaySink& sink);
+
+}  // namespace brimto

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace brimto {
+
 namespace {
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
@@ -105,3 +107,5 @@ double Extended::ToDouble() const {
   const double magnitude = std::ldexp(static_cast<double>(kept), exponent - 52);
   return negative_ ? -magnitude : magnitude;
 }
+
+}  // namespace brimto

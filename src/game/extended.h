@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brimto {
+
 // A product of two mantissas, and a sum with the alignment's bits kept (GCC's and clang's 128-bit integer).
 __extension__ typedef unsigned __int128 ExtendedWide;
 
@@ -40,3 +42,5 @@ class Extended {
   int exponent_ = 0;
   std::uint64_t mantissa_ = 0;  // 0: the value is zero
 };
+
+}  // namespace brimto

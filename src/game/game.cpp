@@ -4,6 +4,8 @@
 #include "game/money.h"
 #include "game/tables.h"
 
+namespace brimto {
+
 void Game::NewRun(const AnsiString& recordName, std::int32_t recordMoney) {
   state_.RecordName = recordName;
   state_.RecordMoney = recordMoney;
@@ -66,3 +68,5 @@ void Game::RankStandings() {
     state_.StandingKeys[static_cast<std::size_t>(best)] = -100;
   }
 }
+
+}  // namespace brimto

@@ -12,6 +12,8 @@
 #include "game/seed_source.h"
 #include "game/settlement.h"
 
+namespace brimto {
+
 class Game {
  public:
   // The reseeds read `seeds`; the state, the field and the generator are the caller's and outlive the game.
@@ -49,7 +51,7 @@ class Game {
   // racer that crosses its line ends the race, and the ones after it stand still. True when the view moved.
   bool StepRacers(int lagCount);
   bool FinishPending() const { return state_.FinishPending; }
-  void SettleRace(SettlementActions& actions) { ::SettleRace(state_, actions); }
+  void SettleRace(SettlementActions& actions) { brimto::SettleRace(state_, actions); }
   // A racing tick counted towards the end of the start hold (ticks while the main window shows).
   void CountHoldTick();
   // The standings by key, largest first, ties to the lower number; each key becomes -100 as its racer is
@@ -64,3 +66,5 @@ class Game {
 };
 
 constexpr int HoldTicksPerStart = 20;
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 
 #include "base/ansi_string.h"
 
+namespace brimto {
+
 struct GameState {
   bool FieldBuilt = false;
   bool Racing = false;
@@ -24,3 +26,5 @@ struct GameState {
   // main window's hidden label was designed with, where the name used to be kept.
   AnsiString PlayerName = "Label1";
 };
+
+}  // namespace brimto

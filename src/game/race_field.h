@@ -9,6 +9,8 @@
 #include "game/random.h"
 #include "game/tables.h"
 
+namespace brimto {
+
 // One racer's state.
 struct Racer {
   std::int32_t Number = 0;
@@ -59,3 +61,5 @@ std::int32_t RankingKey(double x, int number);
 // view, in that order. Game::StepRacers runs it for racers 1 to 4.
 RacerStepResult RacerStep(GameState& state, RaceField& field, Racer& racer, int lagCount, RandomGenerator& random,
                           SeedSource& seeds);
+
+}  // namespace brimto

@@ -5,6 +5,8 @@
 #include "game/extended.h"
 #include "game/race_field.h"
 
+namespace brimto {
+
 // The motion is defined in extended precision (a 64-bit mantissa, rounding to nearest): Extended, the
 // same bits on every target.
 
@@ -86,3 +88,5 @@ RacerStepResult RacerStep(GameState& state, RaceField& field, Racer& r, int lagC
   }
   return result;
 }
+
+}  // namespace brimto

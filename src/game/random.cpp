@@ -1,6 +1,8 @@
 // The shared generator's recurrence and reseeding.
 #include "game/random.h"
 
+namespace brimto {
+
 void RandomGenerator::Randomize(SeedSource& seeds) {
   std::uint64_t counter = 0;
   if (seeds.PerformanceCounter(counter))
@@ -14,3 +16,5 @@ std::int32_t RandomGenerator::Random(std::int32_t n) {
   const std::uint64_t product = static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(n);
   return static_cast<std::int32_t>(product >> 32);
 }
+
+}  // namespace brimto

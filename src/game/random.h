@@ -5,6 +5,8 @@
 
 #include "game/seed_source.h"
 
+namespace brimto {
+
 class RandomGenerator {
  public:
   std::uint32_t RandSeed = 0;
@@ -14,3 +16,5 @@ class RandomGenerator {
   // A number from 0 to n - 1: the high 32 bits of the new state times n.
   std::int32_t Random(std::int32_t n);
 };
+
+}  // namespace brimto

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brimto {
+
 struct ScreenState {
   std::int32_t PointerX = 0;  // the last pointer position over the display, in frame pixels
   std::int32_t PointerY = 0;
@@ -15,3 +17,5 @@ struct ScreenState {
 constexpr int HoverStart = 10;
 constexpr int HoverStakeUp = 20;
 constexpr int HoverStakeDown = 30;
+
+}  // namespace brimto

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace brimto {
+
 class SeedSource {
  public:
   virtual ~SeedSource() = default;
@@ -11,3 +13,5 @@ class SeedSource {
   // Milliseconds since an arbitrary start, the fallback without a counter.
   virtual std::uint32_t Milliseconds() = 0;
 };
+
+}  // namespace brimto

@@ -7,6 +7,8 @@
 #include "game/tables.h"
 #include "game/texts.h"
 
+namespace brimto {
+
 void SettleRace(GameState& s, SettlementActions& actions) {
   const std::int32_t stake = BetAmounts[static_cast<std::size_t>(s.BetIndex)];
   // Paid before any message, so the nested ticks' overlay shows the new money.
@@ -31,3 +33,5 @@ void SettleRace(GameState& s, SettlementActions& actions) {
     actions.WriteRecord(s.RecordName, s.RecordMoney);
   }
 }
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 #include "base/ansi_string.h"
 #include "game/game_state.h"
 
+namespace brimto {
+
 // What the settlement does outside the game state.
 class SettlementActions {
  public:
@@ -17,3 +19,5 @@ class SettlementActions {
 };
 
 void SettleRace(GameState& state, SettlementActions& actions);
+
+}  // namespace brimto

@@ -1,6 +1,8 @@
 // The texts of the constant tables.
 #include "game/tables.h"
 
+namespace brimto {
+
 const std::array<std::string_view, 6>& PanelCaptions() {
   static const std::array<std::string_view, 6> table = {
       "",
@@ -24,3 +26,5 @@ const std::array<std::string_view, 6>& RacerNames() {
   };
   return table;
 }
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include "base/ansi_string.h"
 #include "base/cp1251_literal.h"
 
+namespace brimto {
+
 constexpr int RacerCount = 4;
 constexpr int BetCount = 10;
 constexpr int MinimumStake = 50;
@@ -33,3 +35,5 @@ constexpr std::uint32_t StandingsColor(int n) {
   constexpr std::uint32_t colors[5] = {0, 0x0000FF, 0xFF0000, 0x008000, 0x800080};
   return colors[n];
 }
+
+}  // namespace brimto

@@ -1,6 +1,8 @@
 // The text seam: the catalogue in use and the lookup that keeps a text's surrounding spaces.
 #include "game/texts.h"
 
+namespace brimto {
+
 namespace {
 const TextCatalogue* gCatalogue = nullptr;
 }  // namespace
@@ -19,3 +21,5 @@ AnsiString Tr(std::string_view russian) {
   if (found.empty()) return AnsiString(russian);
   return AnsiString(russian.substr(0, first)) + AnsiString(found) + AnsiString(russian.substr(last + 1));
 }
+
+}  // namespace brimto

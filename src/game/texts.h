@@ -5,6 +5,8 @@
 
 #include "base/ansi_string.h"
 
+namespace brimto {
+
 // Where the program's other languages come from; the core knows only this seam, the program fills it.
 class TextCatalogue {
  public:
@@ -21,3 +23,5 @@ const TextCatalogue* CurrentTextCatalogue();
 // `russian` as the player reads it: the catalogue's text when it has one, with the original's leading
 // and trailing spaces kept around it (the panel captions and the winner message are drawn with them).
 AnsiString Tr(std::string_view russian);
+
+}  // namespace brimto

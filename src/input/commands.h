@@ -2,6 +2,8 @@
 // and the display mode. The main window answers them.
 #pragma once
 
+namespace brimto {
+
 class ShellCommands {
  public:
   virtual ~ShellCommands() = default;
@@ -10,3 +12,5 @@ class ShellCommands {
   virtual void CloseMainWindow() = 0;
   virtual void SwitchDisplayMode() = 0;
 };
+
+}  // namespace brimto

@@ -5,6 +5,8 @@
 #include "input/pointer_controls.h"
 #include "platform/gfx/dxdraw.h"
 
+namespace brimto {
+
 namespace {
 
 PanelPoint Centre(const HitArea& a) { return {(a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2}; }
@@ -88,3 +90,5 @@ void SwitchDisplayMode(DisplayModeTarget& t) {
   }
   t.InitializeDisplay();
 }
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include "input/commands.h"
 #include "platform/ui/forms.h"
 
+namespace brimto {
+
 // What the window keys ask for, whatever the game is doing.
 enum class ShellKey { None, Close, SwitchDisplayMode };
 ShellKey ShellKeyFor(std::uint16_t key, unsigned shift);
@@ -47,3 +49,5 @@ class DisplayModeTarget {
 
 // Finalise, then change the mode's settings, then initialise: the option takes effect only at initialisation.
 void SwitchDisplayMode(DisplayModeTarget& target);
+
+}  // namespace brimto

@@ -3,6 +3,8 @@
 
 #include "game/tables.h"
 
+namespace brimto {
+
 HitArea RacerPanelArea(ClientSize client, int racer) {
   return {client.Width - 200, client.Width, PanelRowTop(racer), PanelRowTop(racer) + 50};
 }
@@ -41,3 +43,5 @@ void PressPanels(Game& game, ShellCommands& shell, ClientSize client, int x, int
   if (AboutPanelArea(client).Contains(x, y)) shell.ShowAbout();
   if (StakeDownArea().Contains(x, y)) game.LowerStake();
 }
+
+}  // namespace brimto

@@ -7,6 +7,8 @@
 #include "game/screen_state.h"
 #include "input/commands.h"
 
+namespace brimto {
+
 // A hit area: the point must lie strictly inside on both axes.
 struct HitArea {
   int Left, Right, Top, Bottom;
@@ -24,3 +26,5 @@ void TrackPointer(ScreenState& screen, const GameState& state, ClientSize client
 // A press of any button: between races, the racer panels, start, stake up, the about panel and stake down,
 // in that order.
 void PressPanels(Game& game, ShellCommands& shell, ClientSize client, int x, int y);
+
+}  // namespace brimto

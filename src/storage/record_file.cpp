@@ -11,6 +11,8 @@
 #include "platform/system/known_folders.h"
 #include "platform/system/textfile.h"
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -190,3 +192,5 @@ std::optional<StoredRecord> RecordFile::Write(const AnsiString& name, std::int32
   seen_ = StoredRecord{name, money};
   return std::nullopt;
 }
+
+}  // namespace brimto

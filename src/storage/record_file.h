@@ -9,6 +9,8 @@
 
 #include "platform/system/cp1251.h"
 
+namespace brimto {
+
 class TextFile;
 
 // Looks up an environment variable; null when it is not set.
@@ -79,3 +81,5 @@ class RecordFile {
   std::vector<std::filesystem::path> former_;
   std::optional<StoredRecord> seen_;  // empty until this run has seen a whole record in the file
 };
+
+}  // namespace brimto

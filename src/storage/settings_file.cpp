@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,3 +136,5 @@ bool WriteSettings(const fs::path& file, const StoredSettings& settings, std::st
   }
   return true;
 }
+
+}  // namespace brimto

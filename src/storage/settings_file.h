@@ -7,6 +7,8 @@
 
 #include "storage/record_file.h"
 
+namespace brimto {
+
 struct StoredSettings {
   bool FullScreen = false;    // the display mode the last run ended in
   bool IntegerScale = false;  // whole scale factors only
@@ -26,3 +28,5 @@ std::optional<StoredSettings> ReadSettings(const std::filesystem::path& file, st
 // Writes the settings whole: a temporary file beside it, flushed, then renamed over it, so a failed or
 // killed write leaves the old file. Missing folders are created. False, with the reason, on failure.
 bool WriteSettings(const std::filesystem::path& file, const StoredSettings& settings, std::string& error);
+
+}  // namespace brimto

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace brimto {
+
 // SDL's dummy driver gives a full-screen window the screen's size everywhere but on Windows, where SDL 2.26
 // leaves that resize to the windows driver's own messages (SDL_UpdateFullscreenMode sends it only
 // #if !defined(__WIN32__)): there a switch to full screen cannot be played headless.
@@ -30,3 +32,4 @@ inline bool DummyDriverGoesFullScreen() {
 #define SKIP_WHERE_THE_DUMMY_DRIVER_CANNOT_GO_FULL_SCREEN() \
   if (!DummyDriverGoesFullScreen()) GTEST_SKIP() << "SDL's dummy driver here never gives a window the whole screen"
 
+}  // namespace brimto

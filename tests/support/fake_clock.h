@@ -5,6 +5,8 @@
 
 #include "platform/system/clock.h"
 
+namespace brimto {
+
 class FakeClock final : public Clock {
  public:
   std::uint32_t ms = 0;
@@ -56,3 +58,5 @@ class FakeClock final : public Clock {
   }
   std::uint64_t subMs_ = 0;  // nanoseconds not yet a whole millisecond
 };
+
+}  // namespace brimto

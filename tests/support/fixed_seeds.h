@@ -5,6 +5,8 @@
 
 #include "game/seed_source.h"
 
+namespace brimto {
+
 class FixedSeeds final : public SeedSource {
  public:
   std::uint64_t counter = 0;
@@ -19,3 +21,5 @@ class FixedSeeds final : public SeedSource {
   }
   std::uint32_t Milliseconds() override { return ms; }
 };
+
+}  // namespace brimto

@@ -15,6 +15,8 @@
 #include "platform/gfx/sprites.h"
 #include "support/fixed_seeds.h"
 
+namespace brimto {
+
 struct GameWorld {
   enum Road { WithRoad, WithoutRoad };
 
@@ -33,7 +35,7 @@ struct GameWorld {
   Surface& Back() { return *draw.BackSurface(); }
   void DrawOverlay() {
     SurfaceOverlaySink sink(images, Back(), draw.Canvas());
-    ::DrawOverlay(state, screen, ClientSize{640, 480}, sink);
+    brimto::DrawOverlay(state, screen, ClientSize{640, 480}, sink);
   }
   // The back surface's part of a tick: clear, field, and when asked the ranking and the overlay.
   void DrawFrame(bool withOverlay = false) {
@@ -55,3 +57,5 @@ struct GameWorld {
   Game game{state, field, random, seeds};
   TBackgroundSprite* road = nullptr;
 };
+
+}  // namespace brimto

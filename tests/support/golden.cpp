@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+namespace brimto {
+
 namespace {
 void Put(std::vector<std::uint8_t>& v, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) v.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -103,3 +105,5 @@ std::string CompareWithGolden(const Surface& actual, const std::string& group, c
        << "); actual frame: " << actualPath;
   return text.str();
 }
+
+}  // namespace brimto

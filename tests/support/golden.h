@@ -6,6 +6,8 @@
 
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 // Writes an RGB565 surface as a 16-bit BMP with 5-6-5 bit fields.
 void SaveRgb565Bmp(const Surface& surface, const std::string& path);
 // Reads a file written by SaveRgb565Bmp; nothing when it is missing or of another kind.
@@ -15,3 +17,5 @@ std::optional<Surface> LoadRgb565Bmp(const std::string& path);
 // With BRIMTO_UPDATE_GOLDEN=1 it rewrites the reference instead. Returns an empty text on a match, else
 // what differs (the actual frame is then written into the working folder for a look).
 std::string CompareWithGolden(const Surface& actual, const std::string& group, const std::string& name);
+
+}  // namespace brimto

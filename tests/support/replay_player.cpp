@@ -26,6 +26,8 @@
 #include "platform/gfx/sprites.h"
 #include "storage/record_file.h"
 
+namespace brimto {
+
 namespace {
 
 int ToInt(const std::string& word) { return std::stoi(word); }
@@ -228,3 +230,5 @@ ReplayOutcome PlayRecording(const std::filesystem::path& recording, const std::f
   std::filesystem::remove_all(scratchFolder);
   return outcome;
 }
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace brimto {
+
 struct ReplayOutcome {
   std::vector<std::pair<int, int>> races;  // winner and money after each settlement
   std::vector<std::string> messages;       // the message boxes, in order (Windows-1251)
@@ -21,3 +23,5 @@ struct ReplayOutcome {
 // Throws std::runtime_error at the first event where the game departs from the recording, naming the line.
 // The record file lives in scratchFolder while the game plays.
 ReplayOutcome PlayRecording(const std::filesystem::path& recording, const std::filesystem::path& scratchFolder);
+
+}  // namespace brimto

@@ -13,6 +13,8 @@
 
 #include "platform/system/textfile.h"
 
+namespace brimto {
+
 // A new folder of its own under the system's temporary folder; empty when none could be made.
 inline std::filesystem::path MakeScratchFolder() {
 #ifdef _WIN32
@@ -73,3 +75,5 @@ std::string IOErrorOf(F&& action) {
   }
   return "";
 }
+
+}  // namespace brimto

@@ -19,6 +19,8 @@
 #include "platform/ui/application.h"
 #include "support/fake_clock.h"
 
+namespace brimto {
+
 class ScriptedProgram {
  public:
   struct Step {
@@ -185,3 +187,5 @@ class ScriptedProgram {
   std::vector<Step> steps_;
   std::size_t next_ = 0;
 };
+
+}  // namespace brimto

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace brimto {
+
 class VirtualPad {
  public:
   VirtualPad() { Plug(); }
@@ -47,3 +49,5 @@ class VirtualPad {
  private:
   SDL_Joystick* joystick_ = nullptr;
 };
+
+}  // namespace brimto

@@ -4,6 +4,8 @@
 
 struct SDL_Window;
 
+namespace brimto {
+
 class DisplayOwner {
  public:
   virtual SDL_Window* Window() const = 0;
@@ -15,3 +17,5 @@ class DisplayOwner {
  protected:
   ~DisplayOwner() = default;
 };
+
+}  // namespace brimto

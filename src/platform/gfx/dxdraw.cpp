@@ -17,6 +17,8 @@
 #include "platform/system/window_system.h"
 #include "platform/gfx/pixels.h"
 
+namespace brimto {
+
 struct TDXDraw::Output {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -606,3 +608,5 @@ void TDXDraw::PaceAfterPresent(std::uint64_t presentStart) {
     output_->pacer.Wait(PacingClock(), period);
   ++paced_;
 }
+
+}  // namespace brimto

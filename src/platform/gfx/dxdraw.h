@@ -13,6 +13,9 @@
 #include "platform/gfx/text.h"
 
 struct SDL_Rect;
+
+namespace brimto {
+
 class Clock;
 
 enum class TDXDrawOption { FullScreen, WaitVBlank, Flip };
@@ -183,3 +186,5 @@ class TDXDraw {
   std::map<int, std::function<void(TDXDrawNotifyType)>> notify_;
   int nextNotifyId_ = 1;
 };
+
+}  // namespace brimto

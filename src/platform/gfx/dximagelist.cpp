@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace brimto {
+
 // ---- TDIB ----------------------------------------------------------------------------------------
 
 TDIB::TDIB() = default;
@@ -204,3 +206,5 @@ void TDXImageList::Notify(TDXDrawNotifyType type) {
       break;
   }
 }
+
+}  // namespace brimto

@@ -16,6 +16,8 @@
 
 struct SDL_Surface;
 
+namespace brimto {
+
 // One palette entry as a colour table keeps it: blue, green, red, a zero byte.
 using TPaletteEntry = std::array<std::uint8_t, 4>;
 using TColorTable = std::array<TPaletteEntry, 256>;
@@ -141,3 +143,5 @@ class TDXImageList {
   TDXDraw& draw_;
   int notifyId_ = 0;
 };
+
+}  // namespace brimto

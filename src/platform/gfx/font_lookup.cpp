@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace brimto {
+
 namespace {
 
 std::string Lower(const std::string& s) {
@@ -47,3 +49,5 @@ std::filesystem::path FontFolderBesideProgram() {
   }
   return folder / "fonts";
 }
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace brimto {
+
 // A font file and the face in it.
 struct FontFace {
   std::string File;    // UTF-8
@@ -28,3 +30,5 @@ BesideFont BesideFontFor(const std::string& family);
 FontFace ResolveBesideFont(const std::string& family, const std::filesystem::path& folder);
 // The folder the travelling fonts are in: "fonts" beside the executable.
 std::filesystem::path FontFolderBesideProgram();
+
+}  // namespace brimto

@@ -7,6 +7,8 @@
 
 #include "platform/gfx/font_lookup.h"
 
+namespace brimto {
+
 namespace {
 
 // Families to try after a design family that fontconfig cannot offer. "MS Sans Serif" is a raster
@@ -52,3 +54,5 @@ FontFace ResolveFontFamily(const std::string& family) {
   if (face.File.empty()) throw std::runtime_error("Cannot find the font \"" + family + "\": the match has no file");
   return face;
 }
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+namespace brimto {
+
 // Windows has no exec to close on, and writes bytes as they are only in binary mode.
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
@@ -38,3 +40,5 @@ void FrameLog::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace brimto {
+
 // How a frame reached the screen.
 enum class FrameShown : std::uint32_t {
   Presented = 0,       // sent to the screen
@@ -50,3 +52,5 @@ inline std::vector<FrameLogRecord> ReadFrameLog(const std::string& path) {
   while (in.read(reinterpret_cast<char*>(&r), sizeof r)) out.push_back(r);
   return out;
 }
+
+}  // namespace brimto

@@ -3,6 +3,8 @@
 
 #include "platform/system/clock.h"
 
+namespace brimto {
+
 void FramePacer::Wait(Clock& clock, std::uint64_t periodNs) {
   const std::uint64_t now = clock.PaceNanoseconds();
   if (!started_ || periodNs != period_) {
@@ -26,3 +28,5 @@ void FramePacer::Follow(std::uint64_t now, std::uint64_t periodNs) {
 }
 
 std::uint64_t RefreshPeriodNs(int hz) { return 1000000000u / static_cast<std::uint64_t>(hz > 0 ? hz : 60); }
+
+}  // namespace brimto

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace brimto {
+
 class Clock;
 
 // Deadlines on a fixed grid from a start time (start + k x period) on the clock's pacing nanoseconds.
@@ -26,3 +28,5 @@ class FramePacer {
 
 // The refresh period in nanoseconds for a rate in hertz (60 when the rate is unknown).
 std::uint64_t RefreshPeriodNs(int hz);
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace brimto {
+
 std::vector<ScaleTap> SharpBilinearTaps(int outSize, int frameSize, int wholeFactor) {
   std::vector<ScaleTap> taps;
   if (outSize <= 0 || frameSize <= 0) return taps;
@@ -161,3 +163,5 @@ void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int out
     BlendRows(upper, lower, t.Weight, dst, static_cast<std::size_t>(outWidth));
   }
 }
+
+}  // namespace brimto

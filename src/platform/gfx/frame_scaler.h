@@ -6,6 +6,8 @@
 
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 // One output column (or row) of a scaled frame: a blend of two frame pixels, `Weight` 256ths of `To`.
 struct ScaleTap {
   int From = 0, To = 0;
@@ -40,3 +42,5 @@ class FrameScaler {
   std::vector<std::uint32_t> scaled_[2];  // the two frame rows the current output row blends
   int scaledRow_[2] = {-1, -1};
 };
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace brimto {
+
 void FillPixels16(std::uint16_t* pixels, std::size_t count, std::uint16_t value) {
   // A pixel whose two bytes are equal (black, white) is a plain byte fill.
   if ((value >> 8) == (value & 0xFF)) {
@@ -154,3 +156,5 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint3
 #endif
   BlendRowsPlain(a + i, b + i, w, out + i, count - i);
 }
+
+}  // namespace brimto

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace brimto {
+
 // Sets `count` pixels to `value`.
 void FillPixels16(std::uint16_t* pixels, std::size_t count, std::uint16_t value);
 void FillPixels32(std::uint32_t* pixels, std::size_t count, std::uint32_t value);
@@ -22,3 +24,5 @@ void WidenRgb565EnlargedPlain(const std::uint16_t* in, std::uint32_t* out, std::
 // Pixels of a and b mixed channel by channel, w 256ths of b (0..256), rounded: (a(256 - w) + bw + 128) / 256.
 void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
 void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
+
+}  // namespace brimto

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace brimto {
+
 // ---- helpers -----------------------------------------------------------------------------------
 
 int TruncToInt(double v) {
@@ -338,3 +340,5 @@ void TDXSpriteEngine::Notify(TDXDrawNotifyType type) {
 void TDXSpriteEngine::Draw() {
   if (draw_.Initialized()) engine_->Draw();
 }
+
+}  // namespace brimto

@@ -9,6 +9,8 @@
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 class TSpriteEngine;
 
 // A sprite owns its children; deleting one takes it out of its parent's lists.
@@ -204,3 +206,5 @@ class TDXSpriteEngine {
   std::unique_ptr<TSpriteEngine> engine_;
   int notifyId_ = 0;
 };
+
+}  // namespace brimto

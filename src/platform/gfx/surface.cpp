@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+namespace brimto {
+
 namespace {
 Uint32 SdlFormat(PixelFormat f) {
   return f == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_XRGB8888;
@@ -133,3 +135,5 @@ void Surface::DrawKeyed(const Surface& src, int x, int y, std::uint32_t key) {
 void* Surface::Pixels() { return surface_->pixels; }
 const void* Surface::Pixels() const { return surface_->pixels; }
 int Surface::Pitch() const { return surface_->pitch; }
+
+}  // namespace brimto

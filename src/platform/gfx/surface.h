@@ -6,6 +6,8 @@
 
 struct SDL_Surface;
 
+namespace brimto {
+
 // A pixel colour as the game names it: red + 256 * green + 65536 * blue.
 using TColor = std::uint32_t;
 
@@ -87,3 +89,5 @@ class Surface {
   SDL_Surface* surface_ = nullptr;
   PixelFormat format_ = PixelFormat::RGB565;
 };
+
+}  // namespace brimto

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <utility>
 
+namespace brimto {
+
 int PointsToPixels(int points) {
   // Rounded to nearest, halves away from zero.
   const long scaled = static_cast<long>(points) * kScreenPixelsPerInch;
@@ -429,3 +431,5 @@ void TCanvas::SetSurface(Surface* surface) {
   Release();
   surface_ = surface;
 }
+
+}  // namespace brimto

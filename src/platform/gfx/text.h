@@ -12,6 +12,8 @@
 #include "platform/gfx/font_lookup.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 // The screen density the game's point sizes are meant for.
 constexpr int kScreenPixelsPerInch = 96;
 
@@ -107,3 +109,5 @@ class TCanvas {
   TextRenderer* renderer_;
   bool held_ = false;
 };
+
+}  // namespace brimto

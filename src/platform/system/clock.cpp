@@ -7,6 +7,8 @@
 
 #include "platform/system/host.h"
 
+namespace brimto {
+
 namespace {
 class SdlClock final : public Clock {
  public:
@@ -35,3 +37,5 @@ Clock& SystemClock() {
   static SdlClock clock;
   return clock;
 }
+
+}  // namespace brimto

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace brimto {
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -25,3 +27,5 @@ class Clock {
 
 // The real clock of the machine.
 Clock& SystemClock();
+
+}  // namespace brimto

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace brimto {
+
 namespace {
 
 // The code points of the bytes 0x80..0xFF (0: no character; the bytes below are ASCII). A table of our
@@ -113,3 +115,5 @@ AnsiString Utf8ToCp1251(std::string_view utf8) {
   }
   return out;
 }
+
+}  // namespace brimto

@@ -6,7 +6,11 @@
 
 #include "base/ansi_string.h"
 
+namespace brimto {
+
 // Converts Windows-1251 bytes to UTF-8 for drawing.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 // Converts UTF-8 to Windows-1251; characters with no Windows-1251 form are dropped.
 AnsiString Utf8ToCp1251(std::string_view utf8);
+
+}  // namespace brimto

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+namespace brimto {
+
 void SleepUntilSteady(std::uint64_t deadline) {
   using Steady = std::chrono::steady_clock;
   std::this_thread::sleep_until(Steady::time_point(std::chrono::nanoseconds(deadline)));
@@ -12,3 +14,5 @@ void SleepUntilSteady(std::uint64_t deadline) {
 void GiveHostATurn() {}
 
 void PersistWrittenFiles() {}
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 
 #include "platform/system/window_system.h"
 
+namespace brimto {
+
 namespace {
 
 bool Empty(const char* s) { return s == nullptr || *s == '\0'; }
@@ -39,3 +41,5 @@ void FocusWindow(SDL_Window* window) {
   }
   SDL_SetWindowInputFocus(window);
 }
+
+}  // namespace brimto

@@ -4,6 +4,8 @@
 
 struct SDL_Window;
 
+namespace brimto {
+
 // After the video system started: ends start-up with an error when no real display was found (SDL fell back to
 // a window-less driver nobody asked for), and on X11 takes over the connection's error handling: a failed
 // request of ours is reported once and play goes on; a lost connection ends the program at once with status 1.
@@ -17,3 +19,5 @@ const char* NoDisplayReason(const char* videoDriverAsked, const char* display, c
 // Gives the window the keyboard focus when the window system can (on X11: the window is viewable, its frame
 // shown); otherwise only raises it, so no request fails.
 void FocusWindow(SDL_Window* window);
+
+}  // namespace brimto

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+namespace brimto {
+
 namespace file_calls {
 
 // Each returns 0 or the errno value of its failure; a descriptor is set only on success.
@@ -42,3 +44,5 @@ std::filesystem::path AccountHome();
 std::string Reason(int err);
 
 }  // namespace file_calls
+
+}  // namespace brimto

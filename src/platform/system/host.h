@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace brimto {
+
 // Waits until the steady clock (std::chrono::steady_clock, in nanoseconds since its start) reads `deadline`;
 // returns at once when it has passed.
 void SleepUntilSteady(std::uint64_t deadline);
@@ -16,3 +18,5 @@ void GiveHostATurn();
 // Called once a file has been replaced and its folder synced: makes it last where the host keeps files
 // apart from the program's own view of them. Does nothing on the desktop.
 void PersistWrittenFiles();
+
+}  // namespace brimto

@@ -4,8 +4,12 @@
 
 #include <filesystem>
 
+namespace brimto {
+
 // The user's roaming application data folder (%APPDATA%); empty where the system has none of its own.
 std::filesystem::path ApplicationDataFolder();
 // Where Windows keeps the files an old program without a manifest wrote to a folder only administrators
 // may write (%LOCALAPPDATA%\VirtualStore); empty elsewhere.
 std::filesystem::path VirtualStoreFolder();
+
+}  // namespace brimto

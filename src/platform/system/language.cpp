@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace brimto {
+
 namespace {
 
 // The language part of a locale name: "en_GB.UTF-8@euro" gives "en".
@@ -52,3 +54,5 @@ Language LanguageFromEnvironment(const LanguageEnv& env) {
 }
 
 std::string_view LanguageCode(Language language) { return language == Language::English ? "en" : "ru"; }
+
+}  // namespace brimto

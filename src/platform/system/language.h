@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+namespace brimto {
+
 enum class Language { Russian, English };
 
 // Looks up an environment variable; null when it is not set.
@@ -19,3 +21,5 @@ std::optional<Language> LanguageNamed(std::string_view name);
 Language LanguageFromEnvironment(const LanguageEnv& env);
 // The folder name of a language's catalogue and pictures ("ru", "en").
 std::string_view LanguageCode(Language language);
+
+}  // namespace brimto

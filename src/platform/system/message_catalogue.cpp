@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace brimto {
+
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412de;
@@ -81,3 +83,5 @@ std::string_view MessageCatalogue::Find(std::string_view source) const {
   const auto it = entries_.find(source);
   return it == entries_.end() ? std::string_view() : std::string_view(it->second);
 }
+
+}  // namespace brimto

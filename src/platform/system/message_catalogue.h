@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace brimto {
+
 class MessageCatalogue {
  public:
   // Reads a whole .mo file of either byte order. False, with the reason, when the bytes are not one
@@ -23,3 +25,5 @@ class MessageCatalogue {
  private:
   std::map<std::string, std::string, std::less<>> entries_;
 };
+
+}  // namespace brimto

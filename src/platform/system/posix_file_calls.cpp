@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brimto {
+
 namespace file_calls {
 
 int OpenForReading(const std::filesystem::path& path, int& fd) {
@@ -124,3 +126,5 @@ std::filesystem::path AccountHome() {
 std::string Reason(int err) { return std::strerror(err); }
 
 }  // namespace file_calls
+
+}  // namespace brimto

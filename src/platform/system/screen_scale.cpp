@@ -8,6 +8,8 @@
 
 #include "platform/system/window_system.h"
 
+namespace brimto {
+
 int ChooseScaleFactor(int requested, double dotsPerInch, int usableWidth, int usableHeight, int designWidth,
                       int designHeight) {
   if (requested > 0) return requested;
@@ -33,3 +35,5 @@ int ScaleFactorForScreen(int requested, int designWidth, int designHeight) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
   return ChooseScaleFactor(0, ScreenDotsPerInch(), usable.w, usable.h, designWidth, designHeight);
 }
+
+}  // namespace brimto

@@ -1,6 +1,8 @@
 // The pixel scale of every window: one whole factor, asked for on the command line or taken from the screen.
 #pragma once
 
+namespace brimto {
+
 // The density the designs were made for; every multiple of it is one step of the scale.
 constexpr int kDesignDotsPerInch = 96;
 constexpr int kMaxScaleFactor = 8;
@@ -17,3 +19,5 @@ double ScreenDotsPerInch();
 
 // ChooseScaleFactor on the primary screen's density and usable area (video must be up).
 int ScaleFactorForScreen(int requested, int designWidth, int designHeight);
+
+}  // namespace brimto

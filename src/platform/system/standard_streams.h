@@ -2,5 +2,9 @@
 // started from one, it writes there (windows/); on POSIX systems the streams are there already.
 #pragma once
 
+namespace brimto {
+
 // Called first in main, before anything is written.
 void ConnectStandardStreams();
+
+}  // namespace brimto

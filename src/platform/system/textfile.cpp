@@ -13,6 +13,8 @@
 #include "platform/system/file_calls.h"
 #include "platform/system/host.h"
 
+namespace brimto {
+
 namespace {
 
 constexpr std::size_t kWriteBuffer = 128;
@@ -406,3 +408,5 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
 FolderLock::~FolderLock() { file_calls::UnlockFolder(fd_); }
 
 std::filesystem::path AccountHomeFolder() { return file_calls::AccountHome(); }
+
+}  // namespace brimto

@@ -9,6 +9,8 @@
 
 #include "platform/system/cp1251.h"
 
+namespace brimto {
+
 // I/O error codes with messages of their own, and the runtime codes of misused files.
 constexpr int ioFileNotFound = 2;
 constexpr int ioInvalidFilename = 3;
@@ -178,3 +180,5 @@ bool RemoveFile(const std::filesystem::path& path);
 void SyncFolder(const std::filesystem::path& folder);
 // The user's home folder from the account database, empty when unknown.
 std::filesystem::path AccountHomeFolder();
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace brimto {
+
 namespace {
 // Whether a folder holds one of libdecor's frame-drawing plugins (a shared object).
 bool HoldsPlugin(const std::filesystem::path& folder) {
@@ -50,3 +52,5 @@ WindowSystem& CurrentWindowSystem() {
   static WindowSystem plain;
   return plain;
 }
+
+}  // namespace brimto

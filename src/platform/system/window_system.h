@@ -6,6 +6,8 @@
 
 struct SDL_Window;
 
+namespace brimto {
+
 // Motif window-manager hints: the functions the manager offers and the decorations it draws.
 constexpr std::uint32_t kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncMaximize = 16,
                         kMwmFuncClose = 32;
@@ -83,3 +85,5 @@ WindowSystem& CurrentWindowSystem();
 
 // The rooms' own: each is defined only where its room is built (see CMakeLists.txt).
 WindowSystem& X11WindowSystem();
+
+}  // namespace brimto

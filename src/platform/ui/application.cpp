@@ -17,6 +17,8 @@
 #include "platform/system/textfile.h"
 #include "platform/system/window_system.h"
 
+namespace brimto {
+
 TApplication& Application() {
   static TApplication app;
   return app;
@@ -342,3 +344,5 @@ void TApplication::Guard(const std::function<void()>& handler) {
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
   return RunMessageBox(text, caption, flags);
 }
+
+}  // namespace brimto

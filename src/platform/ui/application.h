@@ -13,6 +13,9 @@
 #include "platform/ui/form_host.h"
 
 union SDL_Event;
+
+namespace brimto {
+
 class TForm;
 class Clock;
 class TestPadFeed;
@@ -115,3 +118,5 @@ class TApplication final : public FormHost {
 
 // The one application object of the program.
 TApplication& Application();
+
+}  // namespace brimto

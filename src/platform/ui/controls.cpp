@@ -10,6 +10,8 @@
 #include "platform/system/shift_state.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 namespace {
 
 TextRenderer& Fonts() { return TextRenderer::Shared(); }
@@ -627,3 +629,5 @@ void TImage::Paint(Surface& client) {
   }
   client.Draw(*enlarged_, p.Px(x), p.Px(y));
 }
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include "platform/ui/forms.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 // The classic system colours the controls draw with.
 constexpr TColor clBtnFace = RGBColor(192, 192, 192);
 constexpr TColor clBtnHighlight = RGBColor(255, 255, 255);
@@ -172,3 +174,5 @@ class TImage : public TControl {
   std::unique_ptr<Surface> enlarged_;  // the picture at the window's scale, made when first painted
   int enlargedScale_ = 0;
 };
+
+}  // namespace brimto

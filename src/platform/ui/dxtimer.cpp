@@ -6,6 +6,8 @@
 #include "platform/ui/application.h"
 #include "platform/system/clock.h"
 
+namespace brimto {
+
 TDXTimer::TDXTimer(TApplication& app, Clock& clock) : app_(app), clock_(clock) {}
 
 TDXTimer::~TDXTimer() { SetEnabled(false); }
@@ -43,3 +45,5 @@ void TDXTimer::AppActivated() {
 void TDXTimer::AppDeactivated() {
   if (OnDeactivate) OnDeactivate();
 }
+
+}  // namespace brimto

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace brimto {
+
 class Clock;
 class TApplication;
 
@@ -37,3 +39,5 @@ class TDXTimer {
   int idleId_ = 0;
   std::uint32_t previous_ = 0;
 };
+
+}  // namespace brimto

@@ -7,6 +7,8 @@
 
 #include "platform/system/cp1251.h"
 
+namespace brimto {
+
 class TForm;
 
 // Message box flags.
@@ -39,3 +41,5 @@ class FormHost {
 
 // The application, as the forms and the display see it.
 FormHost& Host();
+
+}  // namespace brimto

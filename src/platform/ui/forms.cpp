@@ -10,6 +10,8 @@
 #include "platform/system/display_connection.h"
 #include "platform/gfx/dxdraw.h"
 
+namespace brimto {
+
 // ---- TControl ----
 
 int TControl::FormLeft() const { return Left + (Parent ? Parent->FormLeft() : 0); }
@@ -570,3 +572,5 @@ std::uint16_t VirtualKeyFromSdl(int sym) {
     default: return 0;
   }
 }
+
+}  // namespace brimto

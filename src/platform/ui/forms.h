@@ -15,6 +15,9 @@
 
 struct SDL_Window;
 union SDL_Event;
+
+namespace brimto {
+
 class TForm;
 class TCanvas;
 
@@ -240,3 +243,5 @@ class TDXForm : public TForm {
 
 // Maps an SDL key event's key to the virtual key code the handlers see (0 for keys nobody uses).
 std::uint16_t VirtualKeyFromSdl(int sdlKeycode);
+
+}  // namespace brimto

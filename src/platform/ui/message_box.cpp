@@ -9,6 +9,8 @@
 #include "platform/ui/form_host.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 namespace {
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
@@ -140,3 +142,5 @@ int RunMessageBox(const AnsiString& text, const AnsiString& caption, unsigned fl
   host.RemoveIdleHandler(announce);
   return result;
 }
+
+}  // namespace brimto

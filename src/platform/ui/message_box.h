@@ -6,6 +6,8 @@
 #include "platform/ui/forms.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 // The box's window; RunMessageBox builds one for each message.
 class TMessageForm : public TForm {
  public:
@@ -28,3 +30,5 @@ Surface StopIconPicture(TColor background);
 // Shows the message box modally (Enter, Space, Esc and the close box press OK) and returns mrOk.
 // The application's OnMessageBoxShown sees the text once the box is up, inside its modal loop.
 int RunMessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
+
+}  // namespace brimto

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace brimto {
+
 std::unique_ptr<TestPadFeed> TestPadFeed::FromEnvironment() {
 #ifdef BRIMTO_FAULT_SEAMS
   const char* path = std::getenv("BRIMTO_TEST_PAD");
@@ -63,3 +65,5 @@ void TestPadFeed::Apply(const std::string& line) {
   }
   SDL_JoystickSetVirtualButton(joystick_, button, state == "down" ? 1 : 0);
 }
+
+}  // namespace brimto

@@ -9,6 +9,9 @@
 
 struct _SDL_Joystick;
 
+namespace brimto {
+
+
 class TestPadFeed {
  public:
   // The feed the environment asks for; none without BRIMTO_TEST_PAD (or in a build without the seams).
@@ -30,3 +33,5 @@ class TestPadFeed {
   std::uint32_t lastPollMs_ = 0;
   _SDL_Joystick* joystick_ = nullptr;
 };
+
+}  // namespace brimto

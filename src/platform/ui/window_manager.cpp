@@ -1,6 +1,8 @@
 // The window-manager hints of each design.
 #include "platform/ui/window_manager.h"
 
+namespace brimto {
+
 WindowHints HintsFor(TBorderStyle style, unsigned borderIcons, bool modal) {
   WindowHints h;
   switch (style) {
@@ -38,3 +40,5 @@ WindowHints HintsFor(TBorderStyle style, unsigned borderIcons, bool modal) {
   }
   return h;
 }
+
+}  // namespace brimto

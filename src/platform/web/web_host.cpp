@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+namespace brimto {
+
 namespace {
 // Whether the program has waited since the last pass of a waiting loop.
 bool waited = false;
@@ -40,3 +42,5 @@ void GiveHostATurn() {
 }
 
 void PersistWrittenFiles() { SaveStores(); }
+
+}  // namespace brimto

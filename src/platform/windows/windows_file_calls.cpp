@@ -17,6 +17,8 @@
 #include <mutex>
 #include <unordered_map>
 
+namespace brimto {
+
 namespace file_calls {
 namespace {
 
@@ -223,3 +225,5 @@ std::string Reason(int err) {
 }
 
 }  // namespace file_calls
+
+}  // namespace brimto

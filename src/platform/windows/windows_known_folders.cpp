@@ -6,6 +6,8 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+namespace brimto {
+
 namespace {
 
 std::filesystem::path KnownFolder(REFKNOWNFOLDERID id) {
@@ -24,3 +26,5 @@ std::filesystem::path VirtualStoreFolder() {
   const std::filesystem::path local = KnownFolder(FOLDERID_LocalAppData);
   return local.empty() ? local : local / L"VirtualStore";
 }
+
+}  // namespace brimto

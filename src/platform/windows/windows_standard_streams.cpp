@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace brimto {
+
 namespace {
 
 bool Given(DWORD which) {
@@ -33,3 +35,5 @@ void ConnectStandardStreams() {
   }
   WriteBytesAsTheyAre();
 }
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 
 #include "platform/x11/x11_window_system.h"
 
+namespace brimto {
+
 namespace {
 
 int ReportRequestError(Display* display, XErrorEvent* error) {
@@ -72,3 +74,5 @@ WindowSystem& X11WindowSystem() {
   static X11System x11;
   return x11;
 }
+
+}  // namespace brimto

@@ -7,6 +7,8 @@
 
 #include "platform/x11/x11_window_system.h"
 
+namespace brimto {
+
 #ifndef SDL_VIDEO_DRIVER_X11
 #error "the X11 room needs SDL with its X11 video driver"
 #endif
@@ -167,3 +169,4 @@ bool X11System::RealClientSize(SDL_Window* window, int& width, int& height) {
   return true;
 }
 
+}  // namespace brimto

@@ -6,6 +6,8 @@
 
 #include "platform/system/window_system.h"
 
+namespace brimto {
+
 class X11System final : public WindowSystem {
  public:
   void WatchConnection() override;
@@ -27,3 +29,5 @@ struct XWindow {
   ::Window window = 0;
 };
 bool X11Of(SDL_Window* w, XWindow& out);
+
+}  // namespace brimto

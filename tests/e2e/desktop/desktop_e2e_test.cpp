@@ -10,6 +10,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -264,3 +266,5 @@ TEST_F(DesktopEndToEnd, AMessageBoxShowsItsWholeTitleInTheWindowManagersTitleBar
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -9,6 +9,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -126,3 +128,5 @@ TEST_F(ControllerEndToEnd, AWholeGameToItsEndByAControllerAlone) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -122,3 +124,5 @@ TEST_F(KeysEndToEnd, CtrlQEndsTheGame) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -99,3 +101,5 @@ TEST(DesktopEntry, StartupWMClassIsTheMainWindowsClass) {
 }
 
 }  // namespace
+
+}  // namespace brimto

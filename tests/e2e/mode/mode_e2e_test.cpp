@@ -6,6 +6,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -147,3 +149,5 @@ TEST_F(ModeEndToEnd, TheModeAtExitSurvivesARestartAndWindowOverridesIt) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -18,6 +18,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -251,3 +253,5 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -5,6 +5,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -162,3 +164,5 @@ TEST_F(OverlayEndToEnd, AboutBoxDraggedByItsTitleBarUnderAWindowManagerReopensTh
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -5,6 +5,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -123,3 +125,5 @@ TEST_F(RaceEndToEnd, AStakeOfAMillionWithAThousandInHandEndsTheGameWhenLost) {
 }
 
 }  // namespace
+
+}  // namespace brimto

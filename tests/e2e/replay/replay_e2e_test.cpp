@@ -11,6 +11,8 @@
 #include "support/replay_player.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -137,3 +139,5 @@ INSTANTIATE_TEST_SUITE_P(WindowAndFullScreen, RecordedGame, ::testing::Values(fa
                          [](const auto& p) { return p.param ? "FullScreen" : "Window"; });
 
 }  // namespace
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -67,3 +69,5 @@ TEST(ShellEndToEnd, WithoutAGpuNoGlDriverIsLoaded) {
   for (const char* library : {"libGLX", "libGL.so", "libEGL", "libLLVM", "swrast", "_dri.so"})
     EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
 }
+
+}  // namespace brimto

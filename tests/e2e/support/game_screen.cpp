@@ -4,6 +4,8 @@
 #include "game/layout.h"
 #include "input/pointer_controls.h"
 
+namespace brimto {
+
 namespace e2e {
 namespace {
 
@@ -120,3 +122,5 @@ PanelLook GameScreen::StartPanel(const Image& shot, const FrameView& view) const
 }
 
 }  // namespace e2e
+
+}  // namespace brimto

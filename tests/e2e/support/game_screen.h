@@ -6,6 +6,8 @@
 
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace e2e {
 
 struct Point {
@@ -66,3 +68,5 @@ class GameScreen {
 };
 
 }  // namespace e2e
+
+}  // namespace brimto

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace brimto {
+
 namespace e2e {
 namespace {
 
@@ -163,3 +165,5 @@ Geometry DifferingArea(const Image& a, const Image& b) {
 }
 
 }  // namespace e2e
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace e2e {
 
 class WaylandCompositor {
@@ -54,3 +56,5 @@ class WaylandCompositor {
 Geometry DifferingArea(const Image& a, const Image& b);
 
 }  // namespace e2e
+
+}  // namespace brimto

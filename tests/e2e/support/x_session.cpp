@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace brimto {
+
 namespace e2e {
 namespace {
 
@@ -517,3 +519,5 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
 }
 
 }  // namespace e2e
+
+}  // namespace brimto

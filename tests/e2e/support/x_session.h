@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace brimto {
+
 namespace e2e {
 
 struct Geometry {
@@ -146,3 +148,5 @@ std::filesystem::path FreshDataHome(const std::string& name);
 std::string ReadFileBytes(const std::filesystem::path& path);
 
 }  // namespace e2e
+
+}  // namespace brimto

@@ -11,6 +11,8 @@
 #include "platform/system/display_connection.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 class XErrorsEndToEnd : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(XErrorsEndToEnd, AWindowWhoseParentIsHiddenIsRaisedNotFocused) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -12,6 +12,8 @@
 #include "support/wayland_session.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -194,3 +196,5 @@ TEST_F(WaylandEndToEnd, WithDisplaySetTheGameStaysOnX11) {
 }
 
 }  // namespace
+
+}  // namespace brimto

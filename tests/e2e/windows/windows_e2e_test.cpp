@@ -11,6 +11,8 @@
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -142,3 +144,5 @@ TEST_F(WindowsEndToEnd, TheFirstReleasesRecordAtProgramFilesIsTakenOverOnce) {
 }
 
 }  // namespace
+
+}  // namespace brimto

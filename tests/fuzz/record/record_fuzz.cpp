@@ -10,6 +10,8 @@
 #include "platform/system/textfile.h"
 #include "storage/record_file.h"
 
+namespace brimto {
+
 namespace {
 
 // Reads a record from bytes; gives the error code, 0 when none.
@@ -53,6 +55,10 @@ std::optional<std::int32_t> ExpectedNumber(std::string_view word) {
 }
 
 }  // namespace
+
+}  // namespace brimto
+
+using namespace brimto;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -11,6 +11,8 @@
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 namespace {
 
 TEST_F(ControlsTest, ButtonClickRunsOnClickThenSetsTheFormsModalResult) {
@@ -166,3 +168,5 @@ TEST_F(ControlsTest, ControlsShowThroughTheirPanelsColour) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -15,6 +15,8 @@
 #include "platform/system/cp1251.h"
 #include "platform/ui/forms.h"
 
+namespace brimto {
+
 // Texts are written here in UTF-8 and held by the controls in Windows-1251.
 inline AnsiString Cp(const std::string& utf8) { return Utf8ToCp1251(utf8); }
 
@@ -141,3 +143,5 @@ struct NameDialogLayout {
     button->TabOrder = 1;
   }
 };
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 namespace {
 
 struct Step {
@@ -221,3 +223,5 @@ TEST_F(ControlsTest, EditSelectionSettersClampToTheText) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -14,6 +14,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 
+namespace brimto {
+
 namespace {
 
 class MessageBoxTest : public ControlsTest {
@@ -236,3 +238,5 @@ TEST_F(MessageBoxTest, AControllersAAndBCloseItAndUnpluggingStopsNothing) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -11,6 +11,8 @@
 #include "controls_fixture.h"
 #include "platform/ui/controls.h"
 
+namespace brimto {
+
 namespace {
 
 // The name dialog's layout as the platform builds it: no default and no cancel button, OK confirms and
@@ -143,3 +145,5 @@ TEST_F(NameDialogTest, CharactersWithNoWindows1251FormAreDropped) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 namespace {
 
 // Paints a form's controls the way its window does, onto a client surface of its own.
@@ -181,3 +183,5 @@ TEST_F(ControlsTest, StopIconIsARedDiscWithAWhiteCross) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -12,6 +12,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 namespace {
 
 // Paints a form's controls as its window does, on a client surface of the form's scaled size.
@@ -161,3 +163,5 @@ TEST_F(ControlsTest, AMessageBoxAtTheScreensScaleIsItsDesignTimesTheScaleAndItsO
 }
 
 }  // namespace
+
+}  // namespace brimto

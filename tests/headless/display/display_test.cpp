@@ -9,6 +9,8 @@
 #include "platform/ui/forms.h"
 #include "support/fake_clock.h"
 
+namespace brimto {
+
 namespace {
 
 struct DisplayWindow : ::testing::Test {
@@ -180,3 +182,5 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
 }
 
 }  // namespace
+
+}  // namespace brimto

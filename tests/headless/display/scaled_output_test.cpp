@@ -14,6 +14,8 @@
 #include "platform/ui/forms.h"
 #include "support/fake_clock.h"
 
+namespace brimto {
+
 namespace {
 
 constexpr int kW = 640, kH = 480;
@@ -171,3 +173,5 @@ TEST(ScaledOutput, BarsAreDrawnAgainWhenTheScreenLostThemAndAfterAResize) {
 }
 
 }  // namespace
+
+}  // namespace brimto

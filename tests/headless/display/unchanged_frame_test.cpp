@@ -14,6 +14,8 @@
 #include "platform/gfx/frame_log.h"
 #include "support/fake_clock.h"
 
+namespace brimto {
+
 namespace {
 
 class MainWindowTicks : public ::testing::Test {
@@ -146,3 +148,5 @@ TEST(FrameLog, AFileThatCannotBeWrittenLeavesTheLogClosed) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -14,6 +14,8 @@
 #include "platform/gfx/sprites.h"
 #include "support/game_world.h"
 
+namespace brimto {
+
 namespace {
 
 class Field : public testing::Test, public GameWorld {};
@@ -186,3 +188,5 @@ INSTANTIATE_TEST_SUITE_P(Golden, FieldFrames,
                          [](const testing::TestParamInfo<Scene>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+}  // namespace brimto

@@ -12,6 +12,8 @@
 #include "support/scripted_program.h"
 #include "support/virtual_pad.h"
 
+namespace brimto {
+
 namespace {
 
 bool DialogOpen(ScriptedProgram& p) { return p.form1 && p.form1->InModal(); }
@@ -250,3 +252,5 @@ TEST(ControllerGame, AWholeGameByAControllerAlone) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -15,6 +15,8 @@
 #include "support/dummy_full_screen.h"
 #include "support/scripted_program.h"
 
+namespace brimto {
+
 namespace {
 
 bool DialogOpen(ScriptedProgram& p) { return p.form1 && p.form1->InModal(); }
@@ -594,3 +596,5 @@ TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
     }
   }
 }
+
+}  // namespace brimto

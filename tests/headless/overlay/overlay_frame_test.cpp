@@ -22,6 +22,8 @@
 #include "platform/gfx/text.h"
 #include "support/fake_clock.h"
 
+namespace brimto {
+
 namespace {
 
 class OverlayFrame : public testing::Test, public GameWorld {
@@ -184,3 +186,5 @@ TEST_F(OverlayFrame, AnUnchangedFrameRendersNoTextAndOneChangedNumberRendersOne)
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 #include "display/overlay.h"
 #include "platform/gfx/text.h"
 
+namespace brimto {
+
 std::string DescribeOverlayFont() {
   try {
     const FontFace face = ResolveFontFamily(OverlayFontName);
@@ -14,3 +16,5 @@ std::string DescribeOverlayFont() {
     return e.what();
   }
 }
+
+}  // namespace brimto

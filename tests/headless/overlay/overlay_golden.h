@@ -3,6 +3,9 @@
 
 #include <string>
 
+namespace brimto {
 
 // The font file the overlay's texts come from, for a failure message: the pictures hold its glyphs.
 std::string DescribeOverlayFont();
+
+}  // namespace brimto

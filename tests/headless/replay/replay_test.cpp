@@ -10,6 +10,8 @@
 #include "game/tables.h"
 #include "support/replay_player.h"
 
+namespace brimto {
+
 namespace {
 
 const std::filesystem::path kReplays = std::filesystem::path(BRIMTO_TEST_SOURCE_DIR) / "tests" / "replays";
@@ -105,3 +107,5 @@ TEST(Replay, AChangedRecordingIsCaughtAtTheLineThatDeparts) {
 }
 
 }  // namespace
+
+}  // namespace brimto

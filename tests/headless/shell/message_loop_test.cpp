@@ -14,6 +14,8 @@
 #include "platform/ui/forms.h"
 #include "support/scripted_program.h"
 
+namespace brimto {
+
 namespace {
 
 // Watches the frame tick for the close: ticks that begin after it, and frames the display sends after it
@@ -126,3 +128,5 @@ TEST(MessageLoop, GameOverRunsTheClosingTickToItsEndAndNoTickAfterItAlsoWhileAnE
 }
 
 }  // namespace
+
+}  // namespace brimto

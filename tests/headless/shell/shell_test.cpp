@@ -13,6 +13,8 @@
 #include "platform/ui/forms.h"
 #include "support/scripted_program.h"
 
+namespace brimto {
+
 namespace {
 
 struct ShellTest : ::testing::Test {
@@ -602,3 +604,5 @@ TEST(KeyboardDialogs, EnterConfirmsTheNameAndEscClosesTheAboutBox) {
 }
 
 }  // namespace
+
+}  // namespace brimto

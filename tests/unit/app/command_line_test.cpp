@@ -7,6 +7,8 @@
 
 #include "app/command_line.h"
 
+namespace brimto {
+
 namespace {
 
 CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
@@ -135,3 +137,5 @@ TEST(CommandLine, UsageNamesEveryOptionAndVersionIsOneLine) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -10,6 +10,8 @@
 #include "base/cp1251_literal.h"
 #include "game/tables.h"
 
+namespace brimto {
+
 namespace {
 
 // Every text the game passes through the seam (the tables, the overlay, the settlement, the two dialogs).
@@ -74,3 +76,5 @@ TEST_F(TranslationTest, ABrokenCatalogueIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -18,6 +18,8 @@
 
 #include <zlib.h>
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -607,3 +609,5 @@ TEST(ArtGenerator, RewritesTheCommittedAssetsByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace brimto

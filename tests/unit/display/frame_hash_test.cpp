@@ -7,6 +7,8 @@
 #include "display/frame_hash.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 namespace {
 
 // A frame with something in every pixel, so that no change can hide in a run of equal words.
@@ -77,3 +79,5 @@ TEST(FrameHash, KeepsTheValuesRecordedGamesStore) {
 }
 
 }  // namespace
+
+}  // namespace brimto

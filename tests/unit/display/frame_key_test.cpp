@@ -8,6 +8,8 @@
 #include "platform/gfx/dximagelist.h"
 #include "support/game_world.h"
 
+namespace brimto {
+
 namespace {
 
 struct KeyedWorld : GameWorld {
@@ -103,3 +105,5 @@ TEST(ShownFrameKey, MatchesOnlyAPresentedKeyAndForgetsAComposedFrame) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include "display/frame_loop.h"
 #include "support/fixed_seeds.h"
 
+namespace brimto {
+
 namespace {
 
 // A display, a field and a settlement in miniature: the back surface holds a text of what was drawn on it,
@@ -178,3 +180,5 @@ TEST(PanelSlide, SlidesOutInFortyRacingTicksAndBackInFortyMore) {
 }
 
 }  // namespace
+
+}  // namespace brimto

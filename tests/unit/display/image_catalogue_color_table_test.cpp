@@ -10,6 +10,8 @@
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
 
+namespace brimto {
+
 namespace {
 
 // The 16 standard colours as (index, red, green, blue).
@@ -140,3 +142,5 @@ TEST(ColorTable, AfterStartUpHoldsTheStandardColoursAndTheAsphaltPalette) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -14,6 +14,8 @@
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 namespace {
 
 struct Expected {
@@ -321,3 +323,5 @@ TEST(ImageCatalogueTable, MatchesTheEmbeddedFiles) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include "display/overlay.h"
 #include "game/tables.h"
 
+namespace brimto {
+
 namespace {
 
 struct Recorded {
@@ -171,3 +173,5 @@ TEST(Overlay, TheStartPanelFollowsHalfTheWidthTruncated) {
 }
 
 }  // namespace
+
+}  // namespace brimto

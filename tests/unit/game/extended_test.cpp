@@ -8,6 +8,8 @@
 
 #include "game/extended.h"
 
+namespace brimto {
+
 namespace {
 
 constexpr bool kHaveX87 = std::numeric_limits<long double>::digits == 64;
@@ -127,3 +129,5 @@ TEST_F(ExtendedTest, ArbitraryProductsAndSumsMatch) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -15,6 +15,8 @@
 #include "game/tables.h"
 #include "support/fixed_seeds.h"
 
+namespace brimto {
+
 namespace {
 
 // A game over values of the test's own.
@@ -375,3 +377,5 @@ TEST(RecordedGames, TheRulesAlonePlayEveryRecordedGameToItsRecordedOutcomes) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -8,6 +8,8 @@
 #include "game/tables.h"
 #include "support/fixed_seeds.h"
 
+namespace brimto {
+
 namespace {
 
 // The field as it stands after building, and a move pass that steps racers 1 to 4 in number order.
@@ -268,3 +270,5 @@ TEST_F(Racers, NotRacingNothingButTheHoldRuns) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 #include "game/random.h"
 #include "support/fixed_seeds.h"
 
+namespace brimto {
+
 namespace {
 
 TEST(RandomGenerator, DrawsKnownValuesFromKnownSeeds) {
@@ -45,3 +47,5 @@ TEST(RandomGenerator, ReseedsFromTheCountersLowBitsOrTheMillisecondsWithoutIt) {
 }
 
 }  // namespace
+
+}  // namespace brimto

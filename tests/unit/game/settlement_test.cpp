@@ -8,6 +8,8 @@
 #include "game/settlement.h"
 #include "game/tables.h"
 
+namespace brimto {
+
 namespace {
 
 struct Outcome {
@@ -110,3 +112,5 @@ TEST(Settlement, PayoutSaturatesInsteadOfOverflowing) {
 }
 
 }  // namespace
+
+}  // namespace brimto

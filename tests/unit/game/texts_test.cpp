@@ -8,6 +8,8 @@
 
 #include "base/cp1251_literal.h"
 
+namespace brimto {
+
 namespace {
 
 class FakeCatalogue final : public TextCatalogue {
@@ -64,3 +66,5 @@ TEST_F(TextsTest, TheCatalogueIsAskedForTheTextWithoutItsSpacesWhichStayAroundTh
 }
 
 }  // namespace
+
+}  // namespace brimto

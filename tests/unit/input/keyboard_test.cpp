@@ -10,6 +10,8 @@
 #include "platform/gfx/dxdraw.h"
 #include "support/fixed_seeds.h"
 
+namespace brimto {
+
 namespace {
 
 // A game over values of the test's own, and what the keys asked of the windows.
@@ -247,3 +249,5 @@ TEST(DisplayModeSwitch, AFailedInitialisationKeepsTheNewOptionSoTheNextSwitchGoe
 }
 
 }  // namespace
+
+}  // namespace brimto

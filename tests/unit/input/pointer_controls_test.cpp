@@ -7,6 +7,8 @@
 #include "input/pointer_controls.h"
 #include "support/fixed_seeds.h"
 
+namespace brimto {
+
 namespace {
 
 constexpr ClientSize Designed{640, 480};
@@ -184,3 +186,5 @@ TEST(PointerPress, MoneyStopsAtTheLowestAmountInsteadOfWrapping) {
 }
 
 }  // namespace
+
+}  // namespace brimto

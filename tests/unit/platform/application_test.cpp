@@ -3,6 +3,8 @@
 
 #include "platform/ui/application.h"
 
+namespace brimto {
+
 namespace {
 
 TEST(ErrorBoxText, AppendsAFullStopOnlyAfterCharactersSortingAfterTheDot) {
@@ -27,3 +29,5 @@ TEST(ErrorBoxText, AppendsAFullStopOnlyAfterCharactersSortingAfterTheDot) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -9,6 +9,8 @@
 #include <iconv.h>
 #endif
 
+namespace brimto {
+
 namespace {
 
 struct RoundTrip {
@@ -107,3 +109,5 @@ TEST(Cp1251, EveryByteConvertsAsTheSystemsIconvDoes) {
 #endif
 
 }  // namespace
+
+}  // namespace brimto

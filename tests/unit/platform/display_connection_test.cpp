@@ -5,6 +5,8 @@
 
 #include "platform/system/display_connection.h"
 
+namespace brimto {
+
 namespace {
 
 TEST(NoDisplayReasonTest, OnlyAWindowLessDriverNobodyAskedForMeansNoDisplay) {
@@ -35,3 +37,5 @@ TEST(NoDisplayReasonTest, OnlyAWindowLessDriverNobodyAskedForMeansNoDisplay) {
 }
 
 }  // namespace
+
+}  // namespace brimto

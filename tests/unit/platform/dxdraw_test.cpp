@@ -4,6 +4,8 @@
 #include "input/pointer_controls.h"
 #include "platform/gfx/dxdraw.h"
 
+namespace brimto {
+
 namespace {
 
 TEST(FrameFit, ScalesToFitKeepingTheAspectCentred) {
@@ -113,3 +115,5 @@ TEST(ClientCoversScreen, OnlyWhenBothWidthAndHeightReachTheScreens) {
 }
 
 }  // namespace
+
+}  // namespace brimto

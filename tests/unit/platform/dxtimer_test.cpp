@@ -7,6 +7,8 @@
 #include "platform/ui/dxtimer.h"
 #include "support/fake_clock.h"
 
+namespace brimto {
+
 namespace {
 
 struct TimerFixture : ::testing::Test {
@@ -80,3 +82,5 @@ TEST_F(TimerFixture, AnIntervalSkipsIdlePassesUntilItHasPassed) {
 }
 
 }  // namespace
+
+}  // namespace brimto

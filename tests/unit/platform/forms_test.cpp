@@ -4,6 +4,8 @@
 
 #include "platform/ui/forms.h"
 
+namespace brimto {
+
 namespace {
 
 TEST(CentredFrameCorner, CentresTheClientAreaWithEachSideOfItsFrameAndNeverLeavesTheScreen) {
@@ -30,3 +32,5 @@ TEST(CentredFrameCorner, CentresTheClientAreaWithEachSideOfItsFrameAndNeverLeave
 }
 
 }  // namespace
+
+}  // namespace brimto

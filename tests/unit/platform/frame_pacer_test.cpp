@@ -6,6 +6,8 @@
 #include "platform/gfx/frame_pacer.h"
 #include "support/fake_clock.h"
 
+namespace brimto {
+
 namespace {
 
 constexpr std::uint64_t kMs = 1000000;
@@ -76,3 +78,5 @@ TEST(FramePacer, FollowsAPresentThatWaitedAndRestartsOnANewPeriod) {
 }
 
 }  // namespace
+
+}  // namespace brimto

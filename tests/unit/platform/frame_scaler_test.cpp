@@ -6,6 +6,8 @@
 
 #include "platform/gfx/frame_scaler.h"
 
+namespace brimto {
+
 namespace {
 
 TEST(FrameScaling, SharpBilinearTapsBlendOnlyAcrossTheEdgesOfWholeFactorBlocks) {
@@ -77,3 +79,5 @@ TEST(FrameScaling, TheProcessorScalerBlendsEachOutputPixelFromItsFourTaps) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace brimto {
+
 namespace {
 
 TEST(Language, LangOptionWords) {
@@ -56,3 +58,5 @@ TEST(Language, FromTheEnvironmentInGettextsOrder) {
 }
 
 }  // namespace
+
+}  // namespace brimto

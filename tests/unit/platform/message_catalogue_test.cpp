@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace brimto {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -110,3 +112,5 @@ TEST(MessageCatalogue, AnEmptyCatalogueIsACatalogue) {
 }
 
 }  // namespace
+
+}  // namespace brimto

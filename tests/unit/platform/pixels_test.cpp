@@ -9,6 +9,8 @@
 #include "platform/gfx/pixels.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 namespace {
 
 constexpr std::uint32_t kGuard = 0xA5A5A5A5u;
@@ -142,3 +144,5 @@ TEST(FillPixels, SurfaceFillReachesEveryPixel) {
 }
 
 }  // namespace
+
+}  // namespace brimto

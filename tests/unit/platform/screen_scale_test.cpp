@@ -3,6 +3,8 @@
 
 #include "platform/system/screen_scale.h"
 
+namespace brimto {
+
 namespace {
 
 TEST(WindowScale, RequestedOrTheDensityInWholeStepsOf96DpiLimitedByTheUsableArea) {
@@ -34,3 +36,5 @@ TEST(WindowScale, RequestedOrTheDensityInWholeStepsOf96DpiLimitedByTheUsableArea
 }
 
 }  // namespace
+
+}  // namespace brimto

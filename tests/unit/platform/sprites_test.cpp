@@ -14,6 +14,8 @@
 #include "platform/gfx/sprites.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 namespace {
 
 struct Journal {
@@ -617,3 +619,5 @@ TEST(DXSpriteEngine, DrawsOnTheBackSurfaceOnlyWhileTheDisplayIsUp) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -13,6 +13,8 @@
 #include "platform/system/cp1251.h"
 #include "platform/gfx/surface.h"
 
+namespace brimto {
+
 namespace {
 
 const std::string kTimes = "Times New Roman";
@@ -442,3 +444,5 @@ TEST(Canvas, AFrameOfUnchangedTextsRendersNoGlyph) {
 }
 
 }  // namespace
+
+}  // namespace brimto

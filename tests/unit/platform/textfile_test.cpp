@@ -9,6 +9,8 @@
 
 #include "support/scratch_folder.h"
 
+namespace brimto {
+
 namespace {
 
 TEST(IOErrorTest, MessagesFollowTheCodeTable) {
@@ -353,3 +355,5 @@ TEST_F(TextFileDiskTest, RenameReplacesAndReportsFailures) {
 }
 
 }  // namespace
+
+}  // namespace brimto

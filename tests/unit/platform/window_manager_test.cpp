@@ -3,6 +3,8 @@
 
 #include "platform/ui/window_manager.h"
 
+namespace brimto {
+
 namespace {
 
 constexpr unsigned kAllIcons = biSystemMenu | biMinimize | biMaximize;
@@ -42,3 +44,5 @@ TEST(WindowHints, FollowTheBorderStyleAndIconsAndAModalWindowIsNeverMinimisable)
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -14,6 +14,8 @@
 #include "storage/record_file.h"
 #include "support/scratch_folder.h"
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,3 +136,5 @@ TEST_F(WindowsFiles, FailuresCarryTheCodeAndTheSystemsReason) {
 }
 
 }  // namespace
+
+}  // namespace brimto

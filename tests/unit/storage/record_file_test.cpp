@@ -19,6 +19,8 @@
 #include "platform/system/textfile.h"
 #include "support/scratch_folder.h"
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -663,3 +665,5 @@ TEST_F(RecordFileTest, AFailedCreationOfTheTemporaryKeepsTheSystemsReason) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -9,6 +9,8 @@
 #include "storage/record_file.h"
 #include "support/scratch_folder.h"
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -107,3 +109,5 @@ TEST_F(RecordImport, ADamagedFormerRecordIsReportedOnceAndLosesNothing) {
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -14,6 +14,8 @@
 #include "support/scratch_folder.h"
 #include "storage/record_file.h"
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,3 +81,5 @@ TEST_F(KilledWriteTest, ARecordWriteKilledAnywhereKeepsAWholeRecordAndLeavesAtMo
 }
 
 }  // namespace
+
+}  // namespace brimto

@@ -9,6 +9,8 @@
 
 #include "support/scratch_folder.h"
 
+namespace brimto {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -142,3 +144,5 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace brimto
