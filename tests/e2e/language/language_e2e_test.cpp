@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"russian_locale", {{"LC_ALL", std::nullopt}, {"LANG", "ru_RU.UTF-8"}}, {}, false},
                     Case{"lang_ru_over_an_english_locale", {{"LC_ALL", "en_GB.UTF-8"}}, {"--lang", "ru"}, false},
                     Case{"lang_en_over_the_c_locale", {}, {"--lang=en"}, true}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.what); });
 
 }  // namespace
 

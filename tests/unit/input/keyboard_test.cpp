@@ -170,8 +170,12 @@ TEST(RunKeyCommands, TheKeysPressThePanelsWhereTheClientSizePutsThem) {
                                               : StakeDownArea();
       EXPECT_TRUE(area.Contains(press->X, press->Y)) << key << " at " << client.Width << "x" << client.Height;
       // The stake keys press their own arrow only, outside the other one.
-      if (key == VK_UP) EXPECT_FALSE(StakeDownArea().Contains(press->X, press->Y));
-      if (key == VK_DOWN) EXPECT_FALSE(StakeUpArea().Contains(press->X, press->Y));
+      if (key == VK_UP) {
+        EXPECT_FALSE(StakeDownArea().Contains(press->X, press->Y));
+      }
+      if (key == VK_DOWN) {
+        EXPECT_FALSE(StakeUpArea().Contains(press->X, press->Y));
+      }
     }
   }
 }

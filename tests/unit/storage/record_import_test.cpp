@@ -62,8 +62,12 @@ TEST_F(RecordImport, TheFirstFormerRecordFoundStartsTheGameAndIsCopiedIntoOurs) 
     EXPECT_EQ(money, c.money);
     EXPECT_EQ(Bytes(ours_), c.ours);
     // The former files are only ever read.
-    if (!c.virtualised.empty()) EXPECT_EQ(Bytes(virtualised_), c.virtualised);
-    if (!c.original.empty()) EXPECT_EQ(Bytes(original_), c.original);
+    if (!c.virtualised.empty()) {
+      EXPECT_EQ(Bytes(virtualised_), c.virtualised);
+    }
+    if (!c.original.empty()) {
+      EXPECT_EQ(Bytes(original_), c.original);
+    }
   }
 }
 
