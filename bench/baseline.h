@@ -41,10 +41,10 @@ struct Baseline {
     for (; i + 8 <= count; i += 8) {
       const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
       const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), redHigh), _mm_srli_epi16(p, 13));
-      const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), greenHigh),
-                                     _mm_and_si128(_mm_srli_epi16(p, 9), greenLow));
-      const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), redHigh),
-                                     _mm_and_si128(_mm_srli_epi16(p, 2), lowRed));
+      const __m128i g =
+          _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), greenHigh), _mm_and_si128(_mm_srli_epi16(p, 9), greenLow));
+      const __m128i b =
+          _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), redHigh), _mm_and_si128(_mm_srli_epi16(p, 2), lowRed));
       const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(gb, r));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(gb, r));

@@ -28,7 +28,7 @@ Catalogue& Shared() {
 
 // The names one frame asks for (overlay and racers), spelled as the game spells them.
 void BM_FindByName(benchmark::State& state) {
-  const std::vector<std::string> names = {"00", "01", "02", "00", "q",  "d1", "u1", "c1", "c1", "c1",
+  const std::vector<std::string> names = {"00", "01", "02",    "00", "q",  "d1", "u1", "c1",  "c1",        "c1",
                                           "c1", "c1", "mouse", "11", "21", "31", "41", "fin", "Background"};
   TPictureCollection& items = Shared().images.Items;
   std::size_t i = 0;

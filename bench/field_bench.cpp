@@ -1,16 +1,15 @@
 // The race field's move and draw passes, with the draw pass reported against the frame floor F of the same run.
 #include <benchmark/benchmark.h>
 
-
 #include "baseline.h"
-#include "support/game_world.h"
-#include "display/image_catalogue.h"
 #include "display/field_sprites.h"
+#include "display/image_catalogue.h"
 #include "game/game_state.h"
-#include "platform/system/clock.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/sprites.h"
+#include "platform/system/clock.h"
+#include "support/game_world.h"
 
 namespace brimto {
 

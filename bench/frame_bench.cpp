@@ -5,24 +5,24 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/main_form.h"
 #include "app/program.h"
 #include "baseline.h"
-#include "targets.h"
-#include "display/frame_loop.h"
 #include "display/field_sprites.h"
 #include "display/frame_hash.h"
-#include "platform/ui/application.h"
+#include "display/frame_loop.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/application.h"
 #include "support/fake_clock.h"
 #include "support/scripted_program.h"
+#include "targets.h"
 
 namespace brimto {
 
@@ -52,7 +52,7 @@ struct Program {
     if (recording) seams.recordGameTo = dataHome / "bench.replay";
     main = std::make_unique<TMainForm>(state, seams);
     app.CreateForm(main.get());
-    main->Show();         // initialises the display
+    main->Show();          // initialises the display
     main->FormActivate();  // builds the field; no name dialog is attached
     // The frames are run by hand below, not from the idle passes.
     main->DXTimer.SetEnabled(false);
@@ -92,9 +92,8 @@ Program& Shared(bool recording = false) {
 }
 
 void CountRenders(benchmark::State& state, std::uint64_t before) {
-  state.counters["renders_per_frame"] =
-      benchmark::Counter(static_cast<double>(TextRenderer::Shared().GlyphRenders() - before),
-                         benchmark::Counter::kAvgIterations);
+  state.counters["renders_per_frame"] = benchmark::Counter(
+      static_cast<double>(TextRenderer::Shared().GlyphRenders() - before), benchmark::Counter::kAvgIterations);
 }
 
 // A whole tick between races with the pointer moving: move, clear, field, slide, overlay, present.

@@ -2,16 +2,16 @@
 #include <benchmark/benchmark.h>
 
 #include "baseline.h"
-#include "support/game_world.h"
+#include "display/field_sprites.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
-#include "display/field_sprites.h"
 #include "game/game_state.h"
-#include "platform/system/clock.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/sprites.h"
 #include "platform/gfx/text.h"
+#include "platform/system/clock.h"
+#include "support/game_world.h"
 
 namespace brimto {
 
@@ -49,8 +49,8 @@ void BM_OverlayWarmTextCache(benchmark::State& state) {
   const auto rendersBefore = text.GlyphRenders();
   TimeAgainstBaseline(state, [&w] { w.Overlay(); });
   // Texts rendered per steady frame: 0 when the cache holds every text of the frame.
-  state.counters["renders_per_frame"] = benchmark::Counter(static_cast<double>(text.GlyphRenders() - rendersBefore),
-                                                           benchmark::Counter::kAvgIterations);
+  state.counters["renders_per_frame"] =
+      benchmark::Counter(static_cast<double>(text.GlyphRenders() - rendersBefore), benchmark::Counter::kAvgIterations);
   w.screen.PanelShift = 0;
   w.state.Racing = false;
 }
@@ -67,8 +67,8 @@ void BM_FieldAndOverlay(benchmark::State& state) {
     w.engine.Draw();
     w.Overlay();
   });
-  state.counters["renders_per_frame"] = benchmark::Counter(static_cast<double>(text.GlyphRenders() - rendersBefore),
-                                                           benchmark::Counter::kAvgIterations);
+  state.counters["renders_per_frame"] =
+      benchmark::Counter(static_cast<double>(text.GlyphRenders() - rendersBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FieldAndOverlay)->UseManualTime();
 

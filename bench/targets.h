@@ -21,11 +21,8 @@ struct ScaleMode {
   double limit;
 };
 inline constexpr ScaleMode kScaleModes[] = {
-    {"scale 1", 640, 480, 2.0},
-    {"scale 2", 1280, 960, 3.2},
-    {"scale 3", 1920, 1440, 5.0},
-    {"2.25 sharp", 1920, 1080, 5.0},
-    {"1.6 sharp", 1024, 768, 5.0},
+    {"scale 1", 640, 480, 2.0},      {"scale 2", 1280, 960, 3.2},   {"scale 3", 1920, 1440, 5.0},
+    {"2.25 sharp", 1920, 1080, 5.0}, {"1.6 sharp", 1024, 768, 5.0},
 };
 
 // A figure of one benchmark that must stay at or below a limit: named by the benchmark's function alone

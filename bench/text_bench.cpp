@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/cp1251.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/text.h"
+#include "platform/system/cp1251.h"
 
 namespace brimto {
 

@@ -256,7 +256,8 @@ void StartRace(const e2e::XServer& x, const e2e::FrameView& view) {
 // The intervals in milliseconds between successive times, sorted.
 std::vector<double> SortedIntervals(const std::vector<std::uint64_t>& times) {
   std::vector<double> intervals;
-  for (std::size_t i = 1; i < times.size(); ++i) intervals.push_back(static_cast<double>(times[i] - times[i - 1]) / 1e6);
+  for (std::size_t i = 1; i < times.size(); ++i)
+    intervals.push_back(static_cast<double>(times[i] - times[i - 1]) / 1e6);
   std::sort(intervals.begin(), intervals.end());
   return intervals;
 }
@@ -300,8 +301,8 @@ void ReportPacing(const std::vector<FrameLogRecord>& frames, const std::vector<s
     if (t >= from && t <= to) presentTimes.push_back(t);
   const auto presentIntervals = SortedIntervals(presentTimes);
   std::printf("  presents the X server has taken (counted by the preloaded shim, no target):\n");
-  std::printf("    %.2f a second, 99th percentile interval %.2f ms\n", static_cast<double>(presentTimes.size()) / seconds,
-              Percentile(presentIntervals, 99));
+  std::printf("    %.2f a second, 99th percentile interval %.2f ms\n",
+              static_cast<double>(presentTimes.size()) / seconds, Percentile(presentIntervals, 99));
   ReportIntervals(presentIntervals);
 }
 
@@ -392,7 +393,8 @@ void MeasureScaledRaces(int samples) {
   for (const Mode& mode : modes) {
     Game game(x, "scaled", 1, mode.args);
     const auto mainWindow = PassNameDialog(x);
-    if (!mainWindow) throw std::runtime_error("the name dialog did not close; see " + (game.Home() / "game.log").string());
+    if (!mainWindow)
+      throw std::runtime_error("the name dialog did not close; see " + (game.Home() / "game.log").string());
     if (mode.fullScreen) {
       x.Key("alt+Return");
       const bool whole = e2e::Eventually(

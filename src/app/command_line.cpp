@@ -18,8 +18,8 @@ bool ReadScale(std::string_view text, CommandLine& out) {
   const char* end = text.data() + text.size();
   const auto [at, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || at != end || value < MinScale || value > MaxScale) {
-    out.error = "--scale takes a whole number from " + std::to_string(MinScale) + " to " +
-                std::to_string(MaxScale) + ", not '" + std::string(text) + "'";
+    out.error = "--scale takes a whole number from " + std::to_string(MinScale) + " to " + std::to_string(MaxScale) +
+                ", not '" + std::string(text) + "'";
     return false;
   }
   out.scale = value;
@@ -83,8 +83,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
 std::string UsageText(std::string_view program) {
   std::string p(program.empty() ? "brimto" : program);
-  return "Usage: " + p + " [--scale N] [--integer-scale | --no-integer-scale] [--window] [--lang ru|en]\n"
-         "       " + p + " --help | --version\n"
+  return "Usage: " + p +
+         " [--scale N] [--integer-scale | --no-integer-scale] [--window] [--lang ru|en]\n"
+         "       " +
+         p +
+         " --help | --version\n"
          "\n"
          "A betting game: pick one of four racers, set a stake, and win four times the stake.\n"
          "\n"

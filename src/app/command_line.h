@@ -12,14 +12,14 @@
 namespace brimto {
 
 struct CommandLine {
-  bool help = false;     // --help, -h: print the usage and exit 0
-  bool version = false;  // --version: print the version and exit 0
+  bool help = false;         // --help, -h: print the usage and exit 0
+  bool version = false;      // --version: print the version and exit 0
   std::optional<int> scale;  // --scale N, N in 1..8; none means the screen decides
   // --integer-scale: whole scale factors only; --no-integer-scale: smoothed; none: as the last run kept it
   std::optional<bool> integerScale;
-  bool window = false;  // --window: start in the window whatever the last run ended in
+  bool window = false;               // --window: start in the window whatever the last run ended in
   std::optional<Language> language;  // --lang ru|en: the texts' language whatever the locale says
-  std::string error;  // not empty: the arguments were rejected, with this one-line reason
+  std::string error;                 // not empty: the arguments were rejected, with this one-line reason
 };
 
 inline constexpr int MinScale = 1;

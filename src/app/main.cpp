@@ -9,17 +9,13 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "platform/ui/application.h"
 #include "platform/system/clock.h"
 #include "platform/system/standard_streams.h"
+#include "platform/ui/application.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 
-namespace brimto {
-
-
-
-}  // namespace brimto
+namespace brimto {}  // namespace brimto
 
 using namespace brimto;
 
@@ -29,7 +25,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "brimto";
     // Named as it is typed: "brimto" on Windows too.
-    if (program.size() > 4 && (program.ends_with(".exe") || program.ends_with(".EXE"))) program.resize(program.size() - 4);
+    if (program.size() > 4 && (program.ends_with(".exe") || program.ends_with(".EXE")))
+      program.resize(program.size() - 4);
     const CommandLine line = ParseCommandLine(args);
     if (const auto status = AnswerCommandLine(line, program, std::cout, std::cerr)) return *status;
 

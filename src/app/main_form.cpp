@@ -6,15 +6,15 @@
 #include "app/about_box.h"
 #include "app/name_dialog.h"
 #include "display/embedded_assets.h"
-#include "display/image_catalogue.h"
-#include "display/overlay.h"
 #include "display/field_sprites.h"
 #include "display/frame_hash.h"
+#include "display/image_catalogue.h"
+#include "display/overlay.h"
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
-#include "platform/ui/application.h"
 #include "platform/system/clock.h"
+#include "platform/ui/application.h"
 #include "storage/record_file.h"
 
 namespace brimto {
@@ -187,7 +187,9 @@ void TMainForm::MainShellCommands::CloseMainWindow() { form_.CloseObserved(); }
 void TMainForm::MainShellCommands::SwitchDisplayMode() { form_.SwitchMode(); }
 
 void TMainForm::MainDisplayModeTarget::FinalizeDisplay() { form_.DXDraw.Finalize(); }
-bool TMainForm::MainDisplayModeTarget::FullScreenOption() { return form_.DXDraw.Options.Contains(TDXDrawOption::FullScreen); }
+bool TMainForm::MainDisplayModeTarget::FullScreenOption() {
+  return form_.DXDraw.Options.Contains(TDXDrawOption::FullScreen);
+}
 void TMainForm::MainDisplayModeTarget::StorePlacement() { form_.StoreWindowPlacement(); }
 void TMainForm::MainDisplayModeTarget::RestorePlacement() { form_.RestoreWindowPlacement(); }
 void TMainForm::MainDisplayModeTarget::SetCursor(int cursor) { form_.DXDraw.Cursor = cursor; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include <vector>
 #include "app/game_observer.h"
 #include "display/frame_key.h"
 #include "display/frame_loop.h"
@@ -21,15 +22,14 @@
 #include "game/settlement.h"
 #include "input/commands.h"
 #include "input/keyboard.h"
-#include "platform/ui/controls.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
-#include "platform/ui/dxtimer.h"
-#include "platform/ui/forms.h"
 #include "platform/gfx/sprites.h"
 #include "platform/system/language.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dxtimer.h"
+#include "platform/ui/forms.h"
 #include "storage/record_file.h"
-#include <vector>
 
 namespace brimto {
 
@@ -40,8 +40,8 @@ class TAboutBox;
 // What the program takes from outside: the clock, the reseeds' source, the record file's place and the
 // display options of the command line.
 struct ProgramSeams {
-  Clock* clock = nullptr;        // the frame timer's and the display's; the system clock when null
-  SeedSource* seeds = nullptr;   // the generator's reseeds; the clock's counter when null
+  Clock* clock = nullptr;       // the frame timer's and the display's; the system clock when null
+  SeedSource* seeds = nullptr;  // the generator's reseeds; the clock's counter when null
   std::filesystem::path recordPath;
   // Where an earlier release kept the record, read when the record file is missing (FormerRecordFilePaths).
   std::vector<std::filesystem::path> formerRecordPaths;
@@ -205,7 +205,7 @@ class TMainForm : public TDXForm {
   Clock& clock_;
   ClockSeedSource clockSeeds_;
   std::unique_ptr<GameObserver> observer_;  // the recorder, or one that does nothing
-  ObservedSeedSource seeds_;  // the seams' seeds, or the clock's counter, told to the observer
+  ObservedSeedSource seeds_;                // the seams' seeds, or the clock's counter, told to the observer
   Game rules_;
   std::filesystem::path recordPath_;
   RecordFile recordFile_;

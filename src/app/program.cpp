@@ -7,10 +7,10 @@
 #include "app/name_dialog.h"
 #include "app/translation.h"
 #include "game/layout.h"
-#include "platform/ui/application.h"
-#include "platform/ui/forms.h"
 #include "platform/system/clock.h"
 #include "platform/system/screen_scale.h"
+#include "platform/ui/application.h"
+#include "platform/ui/forms.h"
 #include "storage/settings_file.h"
 
 #include <cstdio>

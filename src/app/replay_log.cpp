@@ -44,9 +44,7 @@ Writer::Writer(const std::filesystem::path& path) : path_(path), out_(path, std:
   Line(Header);
 }
 
-void Writer::Line(const std::string& line) {
-  out_ << line << '\n';
-}
+void Writer::Line(const std::string& line) { out_ << line << '\n'; }
 
 void Writer::Finish(const std::filesystem::path& recordFile) {
   if (finished_) return;

@@ -44,10 +44,10 @@ struct Literal {
 }  // namespace cp1251
 
 // A Windows-1251 text written in UTF-8 in the source: CP1251(u8"Ставка:").
-#define CP1251(utf8)                                         \
-  ([]() -> std::string_view {                                \
-    static constexpr ::brimto::cp1251::Literal literal_{utf8};       \
-    return literal_.view();                                  \
+#define CP1251(utf8)                                           \
+  ([]() -> std::string_view {                                  \
+    static constexpr ::brimto::cp1251::Literal literal_{utf8}; \
+    return literal_.view();                                    \
   }())
 
 }  // namespace brimto

@@ -32,9 +32,9 @@ std::uint64_t FrameHash(const Surface& back) {
   const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel);
   const auto* pixels = static_cast<const unsigned char*>(back.Pixels());
   // Four independent lanes, so the multiplies overlap: recording a game must not slow its ticks.
-  std::uint64_t lane[4] = {0xCBF29CE484222325ull ^ (static_cast<std::uint64_t>(width) << 32) ^
-                               static_cast<std::uint64_t>(height),
-                           0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full};
+  std::uint64_t lane[4] = {
+      0xCBF29CE484222325ull ^ (static_cast<std::uint64_t>(width) << 32) ^ static_cast<std::uint64_t>(height),
+      0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full};
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(back.Pitch());
     std::size_t i = 0;

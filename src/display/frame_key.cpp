@@ -11,14 +11,13 @@ std::uint64_t Flag(bool v) { return v ? 1u : 0u; }
 }  // namespace
 
 void BuildFrameKey(FrameKey& key, const GameState& state, const ScreenState& screen, ClientSize client,
-                   const TSprite& root,
-                   std::uint64_t outputGeneration) {
+                   const TSprite& root, std::uint64_t outputGeneration) {
   key.clear();
-  key.insert(key.end(), {outputGeneration, Field(client.Width), Field(client.Height), Flag(state.FieldBuilt),
-                         Flag(state.Racing), Flag(state.FinishPending), Flag(state.StartHold),
-                         Field(state.ChosenRacer), Field(state.BetIndex), Field(screen.PointerX),
-                         Field(screen.PointerY), Field(screen.PanelShift), Field(screen.HoverCode), Field(state.Winner),
-                         Field(state.Money), Field(state.HoldTicks), Field(state.RecordMoney)});
+  key.insert(key.end(),
+             {outputGeneration, Field(client.Width), Field(client.Height), Flag(state.FieldBuilt), Flag(state.Racing),
+              Flag(state.FinishPending), Flag(state.StartHold), Field(state.ChosenRacer), Field(state.BetIndex),
+              Field(screen.PointerX), Field(screen.PointerY), Field(screen.PanelShift), Field(screen.HoverCode),
+              Field(state.Winner), Field(state.Money), Field(state.HoldTicks), Field(state.RecordMoney)});
   for (const std::int32_t v : state.StandingKeys) key.push_back(Field(v));
   for (const std::int32_t v : state.Standings) key.push_back(Field(v));
   key.push_back(state.RecordName.size());

@@ -15,11 +15,11 @@ class TSprite;
 using FrameKey = std::vector<std::uint64_t>;
 
 // Fills `key` (reusing its storage) from the game state and the screen's state the overlay reads (the
-// standings before this frame's ranking among them), the client size it lays out for, the sprite tree from its root (view offset; each sprite's place, image and pattern) and
-// the display's output generation, which moves whenever the screen no longer shows the last frame.
+// standings before this frame's ranking among them), the client size it lays out for, the sprite tree from its root
+// (view offset; each sprite's place, image and pattern) and the display's output generation, which moves whenever the
+// screen no longer shows the last frame.
 void BuildFrameKey(FrameKey& key, const GameState& state, const ScreenState& screen, ClientSize client,
-                   const TSprite& root,
-                   std::uint64_t outputGeneration);
+                   const TSprite& root, std::uint64_t outputGeneration);
 
 // The key of the frame on the screen.
 class ShownFrameKey {

@@ -11,26 +11,18 @@
 namespace brimto {
 
 namespace {
-constexpr TColor kPanelKey = 8911357;   // 253, 249, 135
-constexpr TColor kTileKey = 10615549;   // 253, 250, 161
+constexpr TColor kPanelKey = 8911357;  // 253, 249, 135
+constexpr TColor kTileKey = 10615549;  // 253, 250, 161
 
 constexpr std::array<ImageCatalogueEntry, ImageCatalogueSize> kCatalogue = {{
-    {"background", false, 14588891},
-    {"11", true, clWhite}, {"12", true, clWhite}, {"13", true, clWhite}, {"14", true, clWhite},
-    {"21", true, clWhite}, {"22", true, clWhite}, {"23", true, clWhite}, {"24", true, clWhite},
-    {"31", true, clWhite}, {"32", true, clWhite}, {"33", true, clWhite}, {"34", true, clWhite},
-    {"41", true, clWhite}, {"42", true, clWhite}, {"43", true, clWhite}, {"44", true, clWhite},
-    {"asphalt", false, 5915738},
-    {"Fin", true, clGray},
-    {"Mouse", true, clBlack},
-    {"00", true, kPanelKey}, {"01", true, kPanelKey}, {"02", true, kPanelKey}, {"03", true, kPanelKey},
-    {"c1", true, 4781563},
-    {"c0", true, 4737279},
-    {"u1", false, kTileKey},
-    {"u2", false, kTileKey},
-    {"d1", true, kTileKey},
-    {"d2", false, kTileKey},
-    {"Q", false, kTileKey},
+    {"background", false, 14588891}, {"11", true, clWhite},       {"12", true, clWhite},   {"13", true, clWhite},
+    {"14", true, clWhite},           {"21", true, clWhite},       {"22", true, clWhite},   {"23", true, clWhite},
+    {"24", true, clWhite},           {"31", true, clWhite},       {"32", true, clWhite},   {"33", true, clWhite},
+    {"34", true, clWhite},           {"41", true, clWhite},       {"42", true, clWhite},   {"43", true, clWhite},
+    {"44", true, clWhite},           {"asphalt", false, 5915738}, {"Fin", true, clGray},   {"Mouse", true, clBlack},
+    {"00", true, kPanelKey},         {"01", true, kPanelKey},     {"02", true, kPanelKey}, {"03", true, kPanelKey},
+    {"c1", true, 4781563},           {"c0", true, 4737279},       {"u1", false, kTileKey}, {"u2", false, kTileKey},
+    {"d1", true, kTileKey},          {"d2", false, kTileKey},     {"Q", false, kTileKey},
 }};
 
 struct StandardColor {
@@ -38,9 +30,9 @@ struct StandardColor {
   TColor Color;
 };
 constexpr StandardColor kStandardColors[16] = {
-    {0, clBlack},     {1, clMaroon}, {2, clGreen}, {3, clOlive},   {4, clNavy},     {5, clPurple},
-    {6, clTeal},      {7, clSilver}, {248, clGray}, {249, clRed},  {250, clLime},   {251, clYellow},
-    {252, clBlue},    {253, clFuchsia}, {254, clAqua}, {255, clWhite},
+    {0, clBlack},  {1, clMaroon},    {2, clGreen},  {3, clOlive},   {4, clNavy},   {5, clPurple},
+    {6, clTeal},   {7, clSilver},    {248, clGray}, {249, clRed},   {250, clLime}, {251, clYellow},
+    {252, clBlue}, {253, clFuchsia}, {254, clAqua}, {255, clWhite},
 };
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include "game/game_state.h"
 #include "game/layout.h"
 #include "game/screen_state.h"
-#include "platform/system/cp1251.h"
 #include "platform/gfx/surface.h"
+#include "platform/system/cp1251.h"
 
 namespace brimto {
 

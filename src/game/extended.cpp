@@ -32,8 +32,9 @@ Extended Extended::FromDouble(double value) {
 
 Extended Extended::FromInt(std::int32_t value) {
   if (value == 0) return {};
-  const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
-                                            : static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude = value < 0
+                                      ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
+                                      : static_cast<std::uint64_t>(value);
   const int shift = LeadingZeros(magnitude);
   return {value < 0, 63 - shift, magnitude << shift};
 }
@@ -61,8 +62,7 @@ Extended operator*(const Extended& a, const Extended& b) {
   const bool negative = a.negative_ != b.negative_;
   if (a.mantissa_ == 0 || b.mantissa_ == 0) return {negative, 0, 0};
   // ma × 2^(ea−63) × mb × 2^(eb−63) = product × 2^((ea+eb+1) − 127)
-  return Extended::Round(negative, a.exponent_ + b.exponent_ + 1,
-                         static_cast<ExtendedWide>(a.mantissa_) * b.mantissa_);
+  return Extended::Round(negative, a.exponent_ + b.exponent_ + 1, static_cast<ExtendedWide>(a.mantissa_) * b.mantissa_);
 }
 
 Extended operator+(const Extended& a, const Extended& b) {

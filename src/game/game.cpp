@@ -25,7 +25,8 @@ void Game::ChooseRacer(int racer) { state_.ChosenRacer = racer; }
 
 void Game::StartRace() {
   if (state_.ChosenRacer == 0) return;
-  state_.Money = SaturatingAdd(state_.Money, -static_cast<std::int64_t>(BetAmounts[static_cast<std::size_t>(state_.BetIndex)]));
+  state_.Money =
+      SaturatingAdd(state_.Money, -static_cast<std::int64_t>(BetAmounts[static_cast<std::size_t>(state_.BetIndex)]));
   state_.StartHold = true;
   state_.Racing = true;
   state_.Winner = 0;
@@ -61,7 +62,9 @@ void Game::RankStandings() {
     int best = 0;
     for (int n = 1; n <= RacerCount; ++n) {
       if (placed[n]) continue;
-      if (best == 0 || state_.StandingKeys[static_cast<std::size_t>(n)] > state_.StandingKeys[static_cast<std::size_t>(best)]) best = n;
+      if (best == 0 ||
+          state_.StandingKeys[static_cast<std::size_t>(n)] > state_.StandingKeys[static_cast<std::size_t>(best)])
+        best = n;
     }
     placed[best] = true;
     state_.Standings[static_cast<std::size_t>(p)] = best;

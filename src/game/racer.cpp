@@ -30,8 +30,9 @@ void SetUpField(RaceField& field, int racerWidth) {
     r.Y = RacerLaneY(n);
     r.Width = racerWidth;
   }
-  for (int n = 1; n <= RacerCount; ++n) field.Markers[static_cast<std::size_t>(n - 1)] = {
-      static_cast<double>(FinishMarkerX(n)), static_cast<double>(FinishMarkerY(n))};
+  for (int n = 1; n <= RacerCount; ++n)
+    field.Markers[static_cast<std::size_t>(n - 1)] = {static_cast<double>(FinishMarkerX(n)),
+                                                      static_cast<double>(FinishMarkerY(n))};
 }
 
 // X rounded half to even (the default rounding mode) plus the racer's bias, kept inside the 32-bit range.
@@ -48,7 +49,8 @@ RacerStepResult RacerStep(GameState& state, RaceField& field, Racer& r, int lagC
   // Only a running race moves a racer; after a crossing in this tick the racers after it stand still.
   if (!state.Racing) return result;
   // The move: left to right in extended precision, with the pace from before this step's draw.
-  const Extended step = Extended::FromInt(r.Pace) * Extended::Tenth() * Extended::Twentieth() * Extended::FromInt(lagCount);
+  const Extended step =
+      Extended::FromInt(r.Pace) * Extended::Tenth() * Extended::Twentieth() * Extended::FromInt(lagCount);
   r.X = (Extended::FromDouble(r.X) + step).ToDouble();
   ++r.StepCount;
   // Reseeded on every racing step, whether or not the pace is drawn.

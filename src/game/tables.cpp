@@ -17,12 +17,7 @@ const std::array<std::string_view, 6>& PanelCaptions() {
 
 const std::array<std::string_view, 6>& RacerNames() {
   static const std::array<std::string_view, 6> table = {
-      "",
-      CP1251(u8"красный"),
-      CP1251(u8"синий"),
-      CP1251(u8"зелёный"),
-      CP1251(u8"фиолетовый"),
-      CP1251(u8" СТАРТ!"),
+      "", CP1251(u8"красный"), CP1251(u8"синий"), CP1251(u8"зелёный"), CP1251(u8"фиолетовый"), CP1251(u8" СТАРТ!"),
   };
   return table;
 }

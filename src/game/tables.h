@@ -19,7 +19,8 @@ constexpr int PayoutFactor = 4;
 const std::array<std::string_view, 6>& PanelCaptions();
 const std::array<std::string_view, 6>& RacerNames();
 // Indexed 0..9 by BetIndex.
-constexpr std::array<std::int32_t, BetCount> BetAmounts = {50, 100, 500, 1000, 5000, 10000, 50000, 100000, 500000, 1000000};
+constexpr std::array<std::int32_t, BetCount> BetAmounts = {50,    100,   500,    1000,   5000,
+                                                           10000, 50000, 100000, 500000, 1000000};
 
 // Per-racer constants, for racer number n = 1..4.
 constexpr int RacerLaneY(int n) { return 70 * n + 70; }

@@ -184,7 +184,8 @@ std::optional<StoredRecord> RecordFile::Write(const AnsiString& name, std::int32
   FolderLock lock(file_.parent_path());
   // A file as this run last saw it is this run's own: the record in memory replaces it, whatever it
   // holds (the created defaults are never loaded).
-  if (std::optional<StoredRecord> current = CurrentRecord(file_); current && current != seen_ && current->Money > money) {
+  if (std::optional<StoredRecord> current = CurrentRecord(file_);
+      current && current != seen_ && current->Money > money) {
     seen_ = current;
     return current;
   }

@@ -26,11 +26,10 @@ std::filesystem::path UserFolder(const char* variable, const std::filesystem::pa
                                  const EnvLookup& env = ProcessEnv, const HomeLookup& accountHome = nullptr);
 
 // On Windows %APPDATA%\qumofiles\rec.jpg (the first release's c:\program files needs administrator
-// rights since Vista). Elsewhere $XDG_DATA_HOME/qumofiles/rec.jpg, with $HOME/.local/share in place of $XDG_DATA_HOME when that
-// is unset, empty or not absolute; then the account's home folder in place of $HOME; failing
-// all, qumofiles/rec.jpg in the working folder.
-std::filesystem::path RecordFilePath(const EnvLookup& env = ProcessEnv,
-                                     const HomeLookup& accountHome = nullptr);
+// rights since Vista). Elsewhere $XDG_DATA_HOME/qumofiles/rec.jpg, with $HOME/.local/share in place of $XDG_DATA_HOME
+// when that is unset, empty or not absolute; then the account's home folder in place of $HOME; failing all,
+// qumofiles/rec.jpg in the working folder.
+std::filesystem::path RecordFilePath(const EnvLookup& env = ProcessEnv, const HomeLookup& accountHome = nullptr);
 
 // Where the first release kept the record: c:\program files\qumofiles\rec.jpg, and the copy Windows'
 // file virtualisation made of it (checked first); empty where that release never ran (not Windows).

@@ -2,9 +2,9 @@
 // the sprite engine and the whole race field are built on it, as start-up and the first activation do.
 #pragma once
 
+#include "display/field_sprites.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
-#include "display/field_sprites.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/race_field.h"

@@ -74,7 +74,8 @@ std::optional<Surface> LoadRgb565Bmp(const std::string& path) {
 }
 
 std::string CompareWithGolden(const Surface& actual, const std::string& group, const std::string& name) {
-  const std::string golden = EnvOr("BRIMTO_SOURCE_DIR", BRIMTO_TEST_SOURCE_DIR) + "/tests/" + group + "/golden/" + name + ".bmp";
+  const std::string golden =
+      EnvOr("BRIMTO_SOURCE_DIR", BRIMTO_TEST_SOURCE_DIR) + "/tests/" + group + "/golden/" + name + ".bmp";
   if (EnvOr("BRIMTO_UPDATE_GOLDEN", "") == "1") {
     SaveRgb565Bmp(actual, golden);
     return "";
@@ -86,8 +87,8 @@ std::string CompareWithGolden(const Surface& actual, const std::string& group, c
   const std::string actualPath = "./" + prefix + "_golden_" + name + "_actual.bmp";
   if (!expected) {
     SaveRgb565Bmp(actual, actualPath);
-    return "no reference picture " + golden + " (run with BRIMTO_UPDATE_GOLDEN=1 to make it); actual frame: " +
-           actualPath;
+    return "no reference picture " + golden +
+           " (run with BRIMTO_UPDATE_GOLDEN=1 to make it); actual frame: " + actualPath;
   }
   if (expected->Width() != actual.Width() || expected->Height() != actual.Height())
     return "the reference " + golden + " has another size";

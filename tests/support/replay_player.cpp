@@ -103,8 +103,8 @@ class Replay final : public SeedSource, FrameOps, SettlementActions, ShellComman
       } else if (kind == "down") {
         PressPanels(game_, *this, client_, ToInt(w.at(1)), ToInt(w.at(2)));
       } else if (kind == "key") {
-        RunKeyCommands(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), game_, client_,
-                       *this);
+        RunKeyCommands(static_cast<std::uint16_t>(ToInt(w.at(1))), static_cast<unsigned>(ToInt(w.at(2))), game_,
+                       client_, *this);
       } else if (kind == "activate") {
         if (!BuildField(game_, engine_.Engine(), images_)) Fail("the field was built already");
         Modal("name");
@@ -180,7 +180,8 @@ class Replay final : public SeedSource, FrameOps, SettlementActions, ShellComman
     log_.Take("end-modal");
   }
   void WriteRecord(const AnsiString& name, std::int32_t money) override {
-    if (replay::Unhex(log_.Take("player-name").at(1)) != name) Fail("the new record takes another name: " + replay::Hex(name));
+    if (replay::Unhex(log_.Take("player-name").at(1)) != name)
+      Fail("the new record takes another name: " + replay::Hex(name));
     // As in the game: a better record another copy stored stays, and shows.
     if (auto kept = recordFile_.Write(name, money)) game_.KeepStoredRecord(kept->Name, kept->Money);
   }

@@ -14,10 +14,10 @@ struct ReplayOutcome {
   std::vector<std::pair<int, int>> races;  // winner and money after each settlement
   std::vector<std::string> messages;       // the message boxes, in order (Windows-1251)
   int ticks = 0;
-  int frames = 0;  // presented frames whose hash matched
-  bool closed = false;  // the main window was asked to close
+  int frames = 0;            // presented frames whose hash matched
+  bool closed = false;       // the main window was asked to close
   int framesAfterClose = 0;  // the closing tick's own frame; never a later tick's
-  std::string recordFile;  // the record file's bytes at the end ("" when there is none)
+  std::string recordFile;    // the record file's bytes at the end ("" when there is none)
 };
 
 // Throws std::runtime_error at the first event where the game departs from the recording, naming the line.

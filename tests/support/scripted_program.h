@@ -39,11 +39,11 @@ class ScriptedProgram {
   int idlePasses = 0;
   int maxIdlePasses = 20000;
   std::string failure;
-  std::vector<std::string> messages;  // every message box shown, in order
-  std::optional<int> scale;            // --scale
-  std::optional<bool> integerScale;    // --integer-scale, --no-integer-scale
-  bool window = false;                 // --window
-  std::filesystem::path settingsPath;  // the settings file; none is read or written when empty
+  std::vector<std::string> messages;      // every message box shown, in order
+  std::optional<int> scale;               // --scale
+  std::optional<bool> integerScale;       // --integer-scale, --no-integer-scale
+  bool window = false;                    // --window
+  std::filesystem::path settingsPath;     // the settings file; none is read or written when empty
   Language language = Language::Russian;  // --lang
 
   explicit ScriptedProgram(const std::string& name) {

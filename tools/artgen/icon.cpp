@@ -1,8 +1,8 @@
 // The program icon: a red creature's head with big yellow eyes and thin black legs on grey stone tiles.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,10 +14,10 @@ namespace artgen {
 namespace {
 
 // The 16 standard colours, in the order icons of 16 colours use them.
-const std::vector<Rgb> kStandard16 = {
-    rgb(0, 0, 0),       rgb(128, 0, 0),   rgb(0, 128, 0),   rgb(128, 128, 0), rgb(0, 0, 128),   rgb(128, 0, 128),
-    rgb(0, 128, 128),   rgb(192, 192, 192), rgb(128, 128, 128), rgb(255, 0, 0), rgb(0, 255, 0),   rgb(255, 255, 0),
-    rgb(0, 0, 255),     rgb(255, 0, 255), rgb(0, 255, 255), rgb(255, 255, 255)};
+const std::vector<Rgb> kStandard16 = {rgb(0, 0, 0),       rgb(128, 0, 0),   rgb(0, 128, 0),   rgb(128, 128, 0),
+                                      rgb(0, 0, 128),     rgb(128, 0, 128), rgb(0, 128, 128), rgb(192, 192, 192),
+                                      rgb(128, 128, 128), rgb(255, 0, 0),   rgb(0, 255, 0),   rgb(255, 255, 0),
+                                      rgb(0, 0, 255),     rgb(255, 0, 255), rgb(0, 255, 255), rgb(255, 255, 255)};
 
 const Rgb kBlack = kStandard16[0];
 const Rgb kMaroon = kStandard16[1];
@@ -37,10 +37,14 @@ void stoneTiles(Image& img) {
       const int sx = x + (row % 2) * 4;
       const int tx = sx % 8, ty = y % 8;
       Rgb c = kSilver;
-      if (tx == 7 || ty == 7) c = kGrey;
-      else if (tx == 0 || ty == 0) c = kWhite;
-      else if (noise01(sx / 8, row, 5) < 0.35 && (tx == 6 || ty == 6)) c = kGrey;
-      else if (noise01(x, y, 9) < 0.08) c = kGrey;
+      if (tx == 7 || ty == 7)
+        c = kGrey;
+      else if (tx == 0 || ty == 0)
+        c = kWhite;
+      else if (noise01(sx / 8, row, 5) < 0.35 && (tx == 6 || ty == 6))
+        c = kGrey;
+      else if (noise01(x, y, 9) < 0.08)
+        c = kGrey;
       img.at(x, y) = c;
     }
   }
@@ -54,7 +58,7 @@ IndexedImage paintIcon() {
 
   // Three thin legs on each side, bent at the knee, feet at the icon's edges.
   const std::vector<std::vector<Pt>> legs = {
-      {{9, 14}, {4, 9}, {1.5, 4}},   {{8, 19}, {3, 18}, {0.6, 22}}, {{10, 24}, {6, 27}, {4, 31.4}},
+      {{9, 14}, {4, 9}, {1.5, 4}},    {{8, 19}, {3, 18}, {0.6, 22}},    {{10, 24}, {6, 27}, {4, 31.4}},
       {{23, 14}, {28, 9}, {30.5, 4}}, {{24, 19}, {29, 18}, {31.4, 22}}, {{22, 24}, {26, 27}, {28, 31.4}},
   };
   fillHard(img, strokes(legs, 0.52), kBlack);
@@ -68,36 +72,35 @@ IndexedImage paintIcon() {
 
   // Big yellow eyes, pixel by pixel: black rims, olive lower lids, pupils looking ahead with a glint.
   static const char* const kEye[] = {
-      "  ####  ",
-      " #YYYY# ",
-      "#YYYYYY#",
-      "#YYYYYY#",
-      "#YYYw#Y#",
-      "#YYY##Y#",
-      "#YYY##Y#",
-      "#YYYYYo#",
-      "#oYYYoo#",
-      " #oooo# ",
-      "  ####  ",
+      "  ####  ", " #YYYY# ", "#YYYYYY#", "#YYYYYY#", "#YYYw#Y#", "#YYY##Y#",
+      "#YYY##Y#", "#YYYYYo#", "#oYYYoo#", " #oooo# ", "  ####  ",
   };
   for (int ex : {8, 16}) {
     for (int row = 0; row < 11; ++row) {
       for (int col = 0; col < 8; ++col) {
         Rgb c;
         switch (kEye[row][col]) {
-          case '#': c = kBlack; break;
-          case 'Y': c = kYellow; break;
-          case 'o': c = kOlive; break;
-          case 'w': c = kWhite; break;
-          default: continue;
+          case '#':
+            c = kBlack;
+            break;
+          case 'Y':
+            c = kYellow;
+            break;
+          case 'o':
+            c = kOlive;
+            break;
+          case 'w':
+            c = kWhite;
+            break;
+          default:
+            continue;
         }
         img.at(ex + col, 10 + row) = c;
       }
     }
   }
   // A small grin under the eyes.
-  for (const auto& [x, y] : {std::pair{12, 22}, {13, 23}, {14, 23}, {15, 23}, {16, 23}, {17, 23}, {18, 23},
-                             {19, 22}}) {
+  for (const auto& [x, y] : {std::pair{12, 22}, {13, 23}, {14, 23}, {15, 23}, {16, 23}, {17, 23}, {18, 23}, {19, 22}}) {
     img.at(x, y) = kBlack;
   }
 
@@ -126,8 +129,8 @@ namespace {
 // least one pixel wide. Below 32 pixels the pits are left out; they would only be noise there.
 void stoneTilesAt(Image& img, double unit) {
   const bool pits = unit >= 1;
-  const double edge = std::max(1.0 / unit, 0.75);   // joint and lit edge, in icon units
-  const double speck = std::max(1.0 / unit, 0.5);   // size of the grey pits' cells
+  const double edge = std::max(1.0 / unit, 0.75);  // joint and lit edge, in icon units
+  const double speck = std::max(1.0 / unit, 0.5);  // size of the grey pits' cells
   for (int y = 0; y < img.height(); ++y) {
     for (int x = 0; x < img.width(); ++x) {
       const double ux = (x + 0.5) / unit, uy = (y + 0.5) / unit;
@@ -136,10 +139,14 @@ void stoneTilesAt(Image& img, double unit) {
       const double tx = sx - 8 * std::floor(sx / 8), ty = uy - 8 * std::floor(uy / 8);
       const auto block = static_cast<std::uint32_t>(sx / 8);
       Rgb c = kSilver;
-      if (tx >= 8 - edge || ty >= 8 - edge) c = kGrey;
-      else if (tx < edge || ty < edge) c = kWhite;
-      else if (pits && noise01(block, row, 5) < 0.35 && (tx >= 8 - 2 * edge || ty >= 8 - 2 * edge)) c = kGrey;
-      else if (pits && noise01(static_cast<std::uint32_t>(ux / speck), static_cast<std::uint32_t>(uy / speck), 9) < 0.08)
+      if (tx >= 8 - edge || ty >= 8 - edge)
+        c = kGrey;
+      else if (tx < edge || ty < edge)
+        c = kWhite;
+      else if (pits && noise01(block, row, 5) < 0.35 && (tx >= 8 - 2 * edge || ty >= 8 - 2 * edge))
+        c = kGrey;
+      else if (pits &&
+               noise01(static_cast<std::uint32_t>(ux / speck), static_cast<std::uint32_t>(uy / speck), 9) < 0.08)
         c = kGrey;
       img.at(x, y) = c;
     }
@@ -164,7 +171,7 @@ std::vector<IconPart> iconFigure(double unit) {
   IconPart legs;
   legs.kind = IconPart::Strokes;
   legs.lines = {
-      {{9, 14}, {4, 9}, {1.5, 4}},   {{8, 19}, {3, 18}, {0.6, 22}}, {{10, 24}, {6, 27}, {4, 31.4}},
+      {{9, 14}, {4, 9}, {1.5, 4}},    {{8, 19}, {3, 18}, {0.6, 22}},    {{10, 24}, {6, 27}, {4, 31.4}},
       {{23, 14}, {28, 9}, {30.5, 4}}, {{24, 19}, {29, 18}, {31.4, 22}}, {{22, 24}, {26, 27}, {28, 31.4}},
   };
   legs.r = pen, legs.colour = kBlack;
@@ -248,8 +255,8 @@ std::string hex(Rgb c) {
 }
 
 std::string svgRect(double x, double y, double w, double h, Rgb c) {
-  return "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
-         "\" fill=\"" + hex(c) + "\"/>\n";
+  return "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) + "\" height=\"" + num(h) + "\" fill=\"" +
+         hex(c) + "\"/>\n";
 }
 
 std::string svgEllipse(double cx, double cy, double rx, double ry, const std::string& attributes) {
@@ -273,7 +280,8 @@ std::string drawIconSvg() {
   for (int cy = 0; cy < 32 / speck; ++cy) {
     for (int cx = 0; cx < 32 / speck; ++cx) {
       if (noise01(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy), 9) < 0.08) {
-        pits += "M" + num(cx * speck) + " " + num(cy * speck) + "h" + num(speck) + "v" + num(speck) + "h-" + num(speck) + "z";
+        pits += "M" + num(cx * speck) + " " + num(cy * speck) + "h" + num(speck) + "v" + num(speck) + "h-" +
+                num(speck) + "z";
       }
     }
   }
@@ -315,7 +323,8 @@ std::string drawIconSvg() {
       case IconPart::Strokes: {
         std::string d;
         for (const auto& line : part.lines) {
-          for (std::size_t i = 0; i < line.size(); ++i) d += (i == 0 ? "M" : "L") + num(line[i].x) + " " + num(line[i].y);
+          for (std::size_t i = 0; i < line.size(); ++i)
+            d += (i == 0 ? "M" : "L") + num(line[i].x) + " " + num(line[i].y);
         }
         svg += "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + hex(part.colour) + "\" stroke-width=\"" +
                num(2 * part.r) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";

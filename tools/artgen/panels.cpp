@@ -15,12 +15,10 @@ struct Scheme {
   Rgb rim, light, dark, base, plateTop, plateBottom, block, blockLight, blockDark;
 };
 
-const Scheme kYellow{rgb(150, 98, 12),   rgb(255, 230, 112), rgb(196, 138, 22),
-                     rgb(242, 198, 46),  rgb(255, 246, 176), rgb(252, 226, 112),
-                     rgb(226, 164, 30),  rgb(250, 206, 80),  rgb(168, 108, 14)};
-const Scheme kRed{rgb(128, 14, 14),   rgb(255, 150, 140), rgb(176, 24, 24),
-                  rgb(232, 52, 52),   rgb(255, 156, 148), rgb(246, 96, 90),
-                  rgb(196, 30, 30),   rgb(240, 100, 94),  rgb(136, 12, 12)};
+const Scheme kYellow{rgb(150, 98, 12),   rgb(255, 230, 112), rgb(196, 138, 22), rgb(242, 198, 46), rgb(255, 246, 176),
+                     rgb(252, 226, 112), rgb(226, 164, 30),  rgb(250, 206, 80), rgb(168, 108, 14)};
+const Scheme kRed{rgb(128, 14, 14), rgb(255, 150, 140), rgb(176, 24, 24),  rgb(232, 52, 52), rgb(255, 156, 148),
+                  rgb(246, 96, 90), rgb(196, 30, 30),   rgb(240, 100, 94), rgb(136, 12, 12)};
 
 // A raised frame: a dark rim, a light top-left bevel and a dark bottom-right bevel, `width` pixels in.
 void bevel(Image& img, int x0, int y0, int x1, int y1, int width, Rgb light, Rgb dark) {
@@ -50,9 +48,8 @@ void frame(Image& img, const Scheme& s) {
 void plate(Image& img, const Scheme& s, double x0, double y0, double x1, double y1) {
   fill(img, roundRect(x0, y0, x1, y1, 3), s.dark);
   fill(img, roundRect(x0 + 1, y0 + 1, x1, y1, 3), s.light);
-  fill(img, roundRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 2.5), [&](double, double y) {
-    return mix(s.plateTop, s.plateBottom, std::clamp((y - y0) / (y1 - y0), 0.0, 1.0));
-  });
+  fill(img, roundRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 2.5),
+       [&](double, double y) { return mix(s.plateTop, s.plateBottom, std::clamp((y - y0) / (y1 - y0), 0.0, 1.0)); });
   fill(img, roundRect(x0 + 3, y0 + 2, x1 - 3, y0 + (y1 - y0) * 0.42, 2), rgb(255, 255, 255), 0.16);
 }
 
@@ -147,7 +144,7 @@ Image paintTile(TileKind kind) {
     // part that stays in view.
     const double cx = down ? 32 : 24, cy = down ? 31 : 24;
     const double s = down ? 1 : -1;  // direction of the point along y
-    const std::vector<Pt> arrow = {{cx, cy + s * 15},     {cx + 13, cy + s * 1.5}, {cx + 5.5, cy + s * 1.5},
+    const std::vector<Pt> arrow = {{cx, cy + s * 15},       {cx + 13, cy + s * 1.5}, {cx + 5.5, cy + s * 1.5},
                                    {cx + 5.5, cy - s * 14}, {cx - 5.5, cy - s * 14}, {cx - 5.5, cy + s * 1.5},
                                    {cx - 13, cy + s * 1.5}};
     const Rgb face = hot ? rgb(255, 138, 20) : rgb(255, 214, 20);

@@ -12,11 +12,16 @@ const Rgb kBlack = rgb(0, 0, 0);
 
 Rgb bodyColour(int racer) {
   switch (racer) {
-    case 1: return rgb(255, 0, 0);
-    case 2: return rgb(0, 0, 255);
-    case 3: return rgb(0, 255, 0);
-    case 4: return rgb(128, 0, 255);
-    default: throw std::invalid_argument("racer number must be 1..4");
+    case 1:
+      return rgb(255, 0, 0);
+    case 2:
+      return rgb(0, 0, 255);
+    case 3:
+      return rgb(0, 255, 0);
+    case 4:
+      return rgb(128, 0, 255);
+    default:
+      throw std::invalid_argument("racer number must be 1..4");
   }
 }
 
@@ -37,9 +42,9 @@ std::vector<std::vector<Pt>> legs(int frame) {
     bool tripodB;
   };
   static const Leg kLegs[] = {
-      {46.0, 25.0, 7.0, 1, kGround, false},        {34.0, 27.0, 0.0, 1, kGround, true},
-      {21.0, 26.0, -7.5, -1, kGround, false},      {50.0, 24.0, 8.5, 1, kGround - 3, true},
-      {38.5, 26.0, 2.5, 1, kGround - 3, false},    {26.0, 25.0, -5.0, -1, kGround - 3, true},
+      {46.0, 25.0, 7.0, 1, kGround, false},     {34.0, 27.0, 0.0, 1, kGround, true},
+      {21.0, 26.0, -7.5, -1, kGround, false},   {50.0, 24.0, 8.5, 1, kGround - 3, true},
+      {38.5, 26.0, 2.5, 1, kGround - 3, false}, {26.0, 25.0, -5.0, -1, kGround - 3, true},
   };
   // Foot offset along the stride and height above the ground, per quarter of the cycle.
   static const double kStride[4] = {6.0, 0.0, -6.0, 0.0};

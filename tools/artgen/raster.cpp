@@ -9,9 +9,7 @@ namespace artgen {
 
 namespace {
 
-std::uint8_t toByte(double v) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-}
+std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 double distToSegment(double px, double py, Pt a, Pt b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -86,9 +84,7 @@ Shape polygon(std::vector<Pt> points) {
   return s;
 }
 
-Shape stroke(std::vector<Pt> points, double radius) {
-  return strokes({std::move(points)}, radius);
-}
+Shape stroke(std::vector<Pt> points, double radius) { return strokes({std::move(points)}, radius); }
 
 Shape strokes(const std::vector<std::vector<Pt>>& lines, double radius) {
   Shape s;
@@ -134,7 +130,8 @@ Shape translate(Shape s, double dx, double dy) {
 }
 
 void fill(Image& img, const Shape& s, Rgb colour, double opacity) {
-  fill(img, s, [colour](double, double) { return colour; }, opacity);
+  fill(
+      img, s, [colour](double, double) { return colour; }, opacity);
 }
 
 void fill(Image& img, const Shape& s, const Paint& paint, double opacity) {

@@ -22,10 +22,9 @@ std::vector<Rgb> asphaltPalette() {
   for (int level = 0; level < kLevels; ++level) {
     const double d = level - kKeyLevel;
     for (int t = 0; t < kTints; ++t) {
-      pal[static_cast<std::size_t>(level * kTints + t)] =
-          rgb(static_cast<int>(std::lround(90 + 5.2 * d)) + tint[t][0],
-              static_cast<int>(std::lround(68 + 4.3 * d)) + tint[t][1],
-              static_cast<int>(std::lround(90 + 5.0 * d)) + tint[t][2]);
+      pal[static_cast<std::size_t>(level * kTints + t)] = rgb(static_cast<int>(std::lround(90 + 5.2 * d)) + tint[t][0],
+                                                              static_cast<int>(std::lround(68 + 4.3 * d)) + tint[t][1],
+                                                              static_cast<int>(std::lround(90 + 5.0 * d)) + tint[t][2]);
     }
   }
   for (int i = 0; i < kLevels * kTints; ++i) {
@@ -74,8 +73,10 @@ IndexedImage paintAsphalt() {
       const double g2 = (blur / 9 - 0.5) / 0.0962;
       double lum = kKeyLevel + 1.0 * g1 + 1.3 * g2 + 1.6 * blotch(x, y);
       const double speck = white(x, y, 5);
-      if (speck < 0.010) lum += 4.5;       // pale gravel
-      else if (speck < 0.022) lum -= 3.0;  // dark pits
+      if (speck < 0.010)
+        lum += 4.5;  // pale gravel
+      else if (speck < 0.022)
+        lum -= 3.0;  // dark pits
       const int level = std::clamp(static_cast<int>(std::lround(lum)), 0, kLevels - 1);
       const double t = white(x, y, 6);
       const int tint = t < 0.6 ? 0 : 1 + static_cast<int>((t - 0.6) / 0.1);
@@ -185,9 +186,8 @@ Image paintCityStrip() {
   fill(strip, ellipse(78, 30, 18, 2.0), cloud, 0.4);
 
   // Far lilac towers over a continuous low roofline; the first 42 columns hold one tower of their own.
-  fill(strip, rect(0, kHorizon, kStripW, kCityH), [](double, double y) {
-    return mix(kFar, kSkyLow, std::clamp((y - 40) / 90.0, 0.0, 0.35));
-  });
+  fill(strip, rect(0, kHorizon, kStripW, kCityH),
+       [](double, double y) { return mix(kFar, kSkyLow, std::clamp((y - 40) / 90.0, 0.0, 0.35)); });
   std::vector<Building> far = layout(46, 292, 12, 36, 9, 14, 11);
   far.push_back({12, 30, 22, 2});
   for (const Building& b : far) drawBuilding(strip, b, kFar, false, 21);
@@ -244,7 +244,7 @@ Image paintFinish() {
 
 Image paintPointer() {
   Image img(35, 33, rgb(0, 0, 0));
-  const std::vector<Pt> arrow = {{0, 0},     {0, 25.5}, {6.2, 19.8}, {10.4, 29.6},
+  const std::vector<Pt> arrow = {{0, 0},       {0, 25.5},    {6.2, 19.8}, {10.4, 29.6},
                                  {15.0, 27.6}, {10.9, 18.2}, {19.0, 18.2}};
   const Shape body = polygon(arrow);
   std::vector<Pt> ring = arrow;

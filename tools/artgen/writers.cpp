@@ -49,9 +49,7 @@ Bytes bmpHeaders(int width, int height, int bits, std::uint32_t paletteSize, std
   return out;
 }
 
-std::uint32_t rowStride(int width, int bits) {
-  return static_cast<std::uint32_t>(((width * bits + 31) / 32) * 4);
-}
+std::uint32_t rowStride(int width, int bits) { return static_cast<std::uint32_t>(((width * bits + 31) / 32) * 4); }
 
 const std::array<std::uint32_t, 256>& crcTable() {
   static const std::array<std::uint32_t, 256> table = [] {

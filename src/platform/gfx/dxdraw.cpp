@@ -11,11 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/system/clock.h"
 #include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/frame_scaler.h"
-#include "platform/system/window_system.h"
 #include "platform/gfx/pixels.h"
+#include "platform/system/clock.h"
+#include "platform/system/window_system.h"
 
 namespace brimto {
 
@@ -30,7 +30,7 @@ struct TDXDraw::Output {
   SDL_Texture* scaled = nullptr;
   int scaledWidth = 0, scaledHeight = 0;
   FrameScaler scaler;
-  bool software = false;       // SDL's own software renderer, drawing into the window's surface
+  bool software = false;  // SDL's own software renderer, drawing into the window's surface
   // The window surface whose bars around the frame were last drawn; anything that may have drawn over
   // them (an expose, the renderer's own path) clears barsDrawn.
   bool barsDrawn = false;
@@ -195,8 +195,7 @@ FrameScaling PlanFrameScaling(int shownWidth, int shownHeight, int frameWidth, i
   return plan;
 }
 
-void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
-                   int& frameY) {
+void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX, int& frameY) {
   if (fit.W <= 0 || fit.H <= 0) {
     frameX = outX;
     frameY = outY;
@@ -246,7 +245,8 @@ void TDXDraw::Initialize() {
     begun_ = false;
     if (owner_ && owner_->Window()) {
       SDL_Window* window = owner_->Window();
-      if (SDL_SetWindowFullscreen(window, Options.Contains(TDXDrawOption::FullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      if (SDL_SetWindowFullscreen(window,
+                                  Options.Contains(TDXDrawOption::FullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw std::runtime_error(std::string("Cannot set the display mode: ") + SDL_GetError());
       if (Options.Contains(TDXDrawOption::FullScreen) && !CoversTheScreen(window))
         throw std::runtime_error("Cannot set the display mode: the desktop did not give the window the whole screen");
@@ -254,7 +254,8 @@ void TDXDraw::Initialize() {
       int keepX = 0, keepY = 0;
       SDL_GetWindowPosition(window, &keepX, &keepY);
       auto out = std::make_unique<Output>();
-      out->renderer = CreateDisplayRenderer(window, Options.Contains(TDXDrawOption::WaitVBlank) || Options.Contains(TDXDrawOption::Flip));
+      out->renderer = CreateDisplayRenderer(
+          window, Options.Contains(TDXDrawOption::WaitVBlank) || Options.Contains(TDXDrawOption::Flip));
       if (!out->renderer) throw std::runtime_error(std::string("Cannot initialize the display: ") + SDL_GetError());
       out->software = IsSoftwareRenderer(out->renderer);
       SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -525,8 +526,8 @@ bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
   const bool begun = begun_;
   begun_ = false;
   if (!shown_) shown_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
-  const bool comparable = !output_->stale && output_->shownWidth == outputWidth && output_->shownHeight == outputHeight &&
-                          shownIn_ == ShownIn::Copy;
+  const bool comparable = !output_->stale && output_->shownWidth == outputWidth &&
+                          output_->shownHeight == outputHeight && shownIn_ == ShownIn::Copy;
   output_->stale = false;
   output_->shownWidth = outputWidth;
   output_->shownHeight = outputHeight;

@@ -8,9 +8,9 @@
 
 #include "platform/gfx/display_owner.h"
 #include "platform/gfx/frame_log.h"
-#include "platform/system/shift_state.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/text.h"
+#include "platform/system/shift_state.h"
 
 struct SDL_Rect;
 
@@ -41,7 +41,6 @@ enum class TDXDrawNotifyType { Initialize, Finalize, Restore };
 constexpr int crDefault = 0;
 constexpr int crNone = -1;
 
-
 // Where the frame lands inside an output area: scaled to fit, aspect kept, centred.
 struct FrameFit {
   int X = 0, Y = 0, W = 0, H = 0;
@@ -59,8 +58,7 @@ struct FrameScaling {
 };
 FrameScaling PlanFrameScaling(int shownWidth, int shownHeight, int frameWidth, int frameHeight);
 // Maps a point of the output area back to frame pixels (points in the bars fall outside the frame).
-void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX,
-                   int& frameY);
+void OutputToFrame(const FrameFit& fit, int frameWidth, int frameHeight, int outX, int outY, int& frameX, int& frameY);
 
 // Whether a window's client area of this size covers a screen of that size, in both directions (a full
 // screen the desktop has not given yet leaves one of them short).

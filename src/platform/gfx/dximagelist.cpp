@@ -57,8 +57,8 @@ TDIB TDIB::LoadFromBMP(const void* data, std::size_t size) {
   if (bitCount >= 1 && bitCount <= 8) {
     dib.palette_.assign(std::size_t{1} << bitCount, TPaletteEntry{0, 0, 0, 0});
     if (const SDL_Palette* pal = loaded->format->palette) {
-      const int n = pal->ncolors < static_cast<int>(dib.palette_.size()) ? pal->ncolors
-                                                                         : static_cast<int>(dib.palette_.size());
+      const int n =
+          pal->ncolors < static_cast<int>(dib.palette_.size()) ? pal->ncolors : static_cast<int>(dib.palette_.size());
       for (int i = 0; i < n; ++i) dib.palette_[i] = {pal->colors[i].b, pal->colors[i].g, pal->colors[i].r, 0};
     }
   }
@@ -133,22 +133,53 @@ std::string LowerCaseName(std::string_view name) {
       c = static_cast<unsigned char>(c + 32);
     } else {
       switch (c) {  // the Windows-1251 capitals outside А..Я
-        case 0x80: c = 0x90; break;
-        case 0x81: c = 0x83; break;
-        case 0x8A: c = 0x9A; break;
-        case 0x8C: c = 0x9C; break;
-        case 0x8D: c = 0x9D; break;
-        case 0x8E: c = 0x9E; break;
-        case 0x8F: c = 0x9F; break;
-        case 0xA1: c = 0xA2; break;
-        case 0xA3: c = 0xBC; break;
-        case 0xA5: c = 0xB4; break;
-        case 0xA8: c = 0xB8; break;
-        case 0xAA: c = 0xBA; break;
-        case 0xAF: c = 0xBF; break;
-        case 0xB2: c = 0xB3; break;
-        case 0xBD: c = 0xBE; break;
-        default: break;
+        case 0x80:
+          c = 0x90;
+          break;
+        case 0x81:
+          c = 0x83;
+          break;
+        case 0x8A:
+          c = 0x9A;
+          break;
+        case 0x8C:
+          c = 0x9C;
+          break;
+        case 0x8D:
+          c = 0x9D;
+          break;
+        case 0x8E:
+          c = 0x9E;
+          break;
+        case 0x8F:
+          c = 0x9F;
+          break;
+        case 0xA1:
+          c = 0xA2;
+          break;
+        case 0xA3:
+          c = 0xBC;
+          break;
+        case 0xA5:
+          c = 0xB4;
+          break;
+        case 0xA8:
+          c = 0xB8;
+          break;
+        case 0xAA:
+          c = 0xBA;
+          break;
+        case 0xAF:
+          c = 0xBF;
+          break;
+        case 0xB2:
+          c = 0xB3;
+          break;
+        case 0xBD:
+          c = 0xBE;
+          break;
+        default:
+          break;
       }
     }
     ch = static_cast<char>(c);

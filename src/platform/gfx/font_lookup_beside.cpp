@@ -3,8 +3,6 @@
 
 namespace brimto {
 
-FontFace ResolveFontFamily(const std::string& family) {
-  return ResolveBesideFont(family, FontFolderBesideProgram());
-}
+FontFace ResolveFontFamily(const std::string& family) { return ResolveBesideFont(family, FontFolderBesideProgram()); }
 
 }  // namespace brimto

@@ -10,9 +10,9 @@ namespace brimto {
 
 // How a frame reached the screen.
 enum class FrameShown : std::uint32_t {
-  Presented = 0,       // sent to the screen
-  SamePixels = 1,      // drawn, but pixel for pixel the frame the screen shows: nothing sent
-  SameSources = 2,     // not drawn at all: drawn from exactly what the screen's frame was drawn from
+  Presented = 0,    // sent to the screen
+  SamePixels = 1,   // drawn, but pixel for pixel the frame the screen shows: nothing sent
+  SameSources = 2,  // not drawn at all: drawn from exactly what the screen's frame was drawn from
 };
 
 // One record of the log: the pacing clock's nanoseconds when the frame was shown, and how.

@@ -52,7 +52,8 @@ const std::uint16_t* FrameRow(const Surface& frame, int row) {
 }
 
 std::uint32_t* OutRow(void* out, int outPitch, int row) {
-  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(row) * outPitch);
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
+                                          static_cast<std::ptrdiff_t>(row) * outPitch);
 }
 
 }  // namespace

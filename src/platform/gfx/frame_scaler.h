@@ -36,10 +36,10 @@ class FrameScaler {
   int outWidth_ = 0, outHeight_ = 0, frameWidth_ = 0, frameRows_ = 0, factor_ = 0;
   bool wholeAcross_ = false;  // the width is wholeFactor times the frame's: no blending across
   std::vector<std::uint32_t> widened_;
-  std::vector<std::int32_t> from_, to_;  // each output column's two frame columns (to_ is from_ or one more)
-  std::vector<std::uint16_t> weights_;    // each output column's weight of `to_`
+  std::vector<std::int32_t> from_, to_;     // each output column's two frame columns (to_ is from_ or one more)
+  std::vector<std::uint16_t> weights_;      // each output column's weight of `to_`
   std::vector<std::uint16_t> weightLanes_;  // the same laid out for the vector loop (see Plan)
-  std::vector<std::uint32_t> scaled_[2];  // the two frame rows the current output row blends
+  std::vector<std::uint32_t> scaled_[2];    // the two frame rows the current output row blends
   int scaledRow_[2] = {-1, -1};
 };
 

@@ -55,8 +55,10 @@ void WidenRgb565(const std::uint16_t* in, std::uint32_t* out, std::size_t count)
   for (; i + 8 <= count; i += 8) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
-    const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
-    const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
+    const __m128i g =
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
+    const __m128i b =
+        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
     const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(gb, r));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(gb, r));
@@ -88,8 +90,10 @@ void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_
   auto widen8 = [&](const std::uint16_t* at, __m128i& lo, __m128i& hi) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
-    const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
-    const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
+    const __m128i g =
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
+    const __m128i b =
+        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
     const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
     lo = _mm_unpacklo_epi16(gb, r);
     hi = _mm_unpackhi_epi16(gb, r);
@@ -145,12 +149,14 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint3
   for (; i + 4 <= count; i += 4) {
     const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
     const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const __m128i lo = _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
-                                    _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)), half), 8);
-    const __m128i hi = _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
-                                    _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)), half), 8);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
+                                                    half),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
+                                                    half),
+                                      8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
   }
 #endif

@@ -142,8 +142,7 @@ void TSprite::AppendDrawKey(std::vector<std::uint64_t>& key) const {
 }
 
 void TSprite::AppendOwnDrawKey(std::vector<std::uint64_t>& key) const {
-  key.insert(key.end(), {KeyOf(this), KeyOf(X), KeyOf(Y), KeyOf(Width), KeyOf(Height), KeyOf(z_),
-                         Visible ? 1u : 0u});
+  key.insert(key.end(), {KeyOf(this), KeyOf(X), KeyOf(Y), KeyOf(Width), KeyOf(Height), KeyOf(z_), Visible ? 1u : 0u});
 }
 
 // ---- TImageSprite ------------------------------------------------------------------------------

@@ -14,14 +14,12 @@
 namespace brimto {
 
 namespace {
-Uint32 SdlFormat(PixelFormat f) {
-  return f == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_XRGB8888;
-}
+Uint32 SdlFormat(PixelFormat f) { return f == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_XRGB8888; }
 }  // namespace
 
 Surface::Surface(int width, int height, PixelFormat format) : format_(format) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, format == PixelFormat::RGB565 ? 16 : 32,
-                                            SdlFormat(format));
+  surface_ =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, format == PixelFormat::RGB565 ? 16 : 32, SdlFormat(format));
   if (!surface_) throw std::runtime_error(std::string("Cannot create a surface: ") + SDL_GetError());
 }
 
@@ -42,8 +40,7 @@ Surface Surface::FromBmp(const void* data, std::size_t size, PixelFormat format)
 
 Surface::~Surface() { SDL_FreeSurface(surface_); }
 
-Surface::Surface(Surface&& other) noexcept
-    : surface_(std::exchange(other.surface_, nullptr)), format_(other.format_) {}
+Surface::Surface(Surface&& other) noexcept : surface_(std::exchange(other.surface_, nullptr)), format_(other.format_) {}
 
 Surface& Surface::operator=(Surface&& other) noexcept {
   if (this != &other) {

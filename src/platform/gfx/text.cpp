@@ -135,7 +135,8 @@ struct TextRenderer::Impl {
       if (advance < 0) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, a = 0;
         const Uint32 cp = Cp1251CodePoints()[static_cast<unsigned char>(text[i])];
-        advance = cp != 0 && TTF_GlyphMetrics32(font.font, cp, &minx, &maxx, &miny, &maxy, &a) == 0 ? std::max(0, a) : 0;
+        advance =
+            cp != 0 && TTF_GlyphMetrics32(font.font, cp, &minx, &maxx, &miny, &maxy, &a) == 0 ? std::max(0, a) : 0;
       }
       pen += advance;
     }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/cp1251.h"
 #include "platform/gfx/font_lookup.h"
 #include "platform/gfx/surface.h"
+#include "platform/system/cp1251.h"
 
 namespace brimto {
 

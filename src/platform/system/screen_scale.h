@@ -14,7 +14,8 @@ int ChooseScaleFactor(int requested, double dotsPerInch, int usableWidth, int us
                       int designHeight);
 
 // The primary screen's density in dots per inch: the desktop's font resolution (Xft.dpi) when it is set,
-// else what SDL reports for the display, else the screen's size in millimetres where the desktop tells it; 0 when unknown.
+// else what SDL reports for the display, else the screen's size in millimetres where the desktop tells it; 0 when
+// unknown.
 double ScreenDotsPerInch();
 
 // ChooseScaleFactor on the primary screen's density and usable area (video must be up).

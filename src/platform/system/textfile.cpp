@@ -40,8 +40,7 @@ std::string Utf8Name(const std::filesystem::path& path) {
 }
 
 bool IsGameCode(int code) {
-  return (code >= ioFileNotFound && code <= ioAccessDenied) ||
-         (code >= ioReadBeyondEnd && code <= ioInvalidNumeric);
+  return (code >= ioFileNotFound && code <= ioAccessDenied) || (code >= ioReadBeyondEnd && code <= ioInvalidNumeric);
 }
 
 int HexDigit(char c) {
@@ -90,33 +89,46 @@ std::int32_t ConvertInteger(std::string_view s, bool& valid) {
 
 std::string IOErrorMessage(int code) {
   switch (code) {
-    case ioFileNotFound: return "File not found";
-    case ioInvalidFilename: return "Invalid filename";
-    case ioTooManyOpenFiles: return "Too many open files";
-    case ioAccessDenied: return "File access denied";
-    case ioReadBeyondEnd: return "Read beyond end of file";
-    case ioDiskFull: return "Disk full";
-    case ioInvalidNumeric: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    case ioFileNotFound:
+      return "File not found";
+    case ioInvalidFilename:
+      return "Invalid filename";
+    case ioTooManyOpenFiles:
+      return "Too many open files";
+    case ioAccessDenied:
+      return "File access denied";
+    case ioReadBeyondEnd:
+      return "Read beyond end of file";
+    case ioDiskFull:
+      return "Disk full";
+    case ioInvalidNumeric:
+      return "Invalid numeric input";
+    default:
+      return "I/O error " + std::to_string(code);
   }
 }
 
 int IOErrorFromErrno(int err) {
   switch (err) {
-    case ENOENT: return ioFileNotFound;
+    case ENOENT:
+      return ioFileNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG: return ioInvalidFilename;
+    case ENAMETOOLONG:
+      return ioInvalidFilename;
     case EMFILE:
-    case ENFILE: return ioTooManyOpenFiles;
+    case ENFILE:
+      return ioTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return ioAccessDenied;
+    case EROFS:
+      return ioAccessDenied;
     case ENOSPC:
 #ifdef EDQUOT  // no quotas on Windows
     case EDQUOT:
 #endif
       return ioDiskFull;
-    default: return IsGameCode(err) ? err + 1000 : err;
+    default:
+      return IsGameCode(err) ? err + 1000 : err;
   }
 }
 
@@ -245,7 +257,8 @@ bool TextFile::Fill() {
     return false;
   }
   char chunk[kReadChunk];
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, TextFile::kMaxReadBytes - readBytes_));
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, TextFile::kMaxReadBytes - readBytes_));
   std::size_t got = 0;
   const int err = file_calls::Read(fd_, chunk, want, got);
   if (err == 0 && got > 0) {
@@ -360,9 +373,7 @@ void TextFile::Check() {
 
 bool FileExists(const std::filesystem::path& path) { return file_calls::IsPlainFile(path); }
 
-bool FileWritable(const std::filesystem::path& path) {
-  return FileExists(path) && file_calls::WriteAccess(path) == 0;
-}
+bool FileWritable(const std::filesystem::path& path) { return FileExists(path) && file_calls::WriteAccess(path) == 0; }
 
 std::string WriteRefusal(const std::filesystem::path& path) {
   if (file_calls::IsFolder(path)) return DescribeFailure(path, EISDIR);

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/gfx/dxdraw.h"
 #include "platform/system/clock.h"
 #include "platform/system/display_connection.h"
 #include "platform/system/host.h"
-#include "platform/gfx/dxdraw.h"
+#include "platform/system/textfile.h"
+#include "platform/system/window_system.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/test_pad.h"
-#include "platform/system/textfile.h"
-#include "platform/system/window_system.h"
 
 namespace brimto {
 
@@ -267,17 +267,28 @@ namespace {
 
 std::uint16_t PadKey(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return VK_GAMEPAD_A;
-    case SDL_CONTROLLER_BUTTON_B: return VK_GAMEPAD_B;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VK_GAMEPAD_LEFT_SHOULDER;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VK_GAMEPAD_RIGHT_SHOULDER;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_GAMEPAD_DPAD_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_GAMEPAD_DPAD_DOWN;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_GAMEPAD_DPAD_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_GAMEPAD_DPAD_RIGHT;
-    case SDL_CONTROLLER_BUTTON_START: return VK_GAMEPAD_MENU;
-    case SDL_CONTROLLER_BUTTON_BACK: return VK_GAMEPAD_VIEW;
-    default: return 0;
+    case SDL_CONTROLLER_BUTTON_A:
+      return VK_GAMEPAD_A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return VK_GAMEPAD_B;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return VK_GAMEPAD_LEFT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return VK_GAMEPAD_RIGHT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return VK_GAMEPAD_DPAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return VK_GAMEPAD_DPAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return VK_GAMEPAD_DPAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return VK_GAMEPAD_DPAD_RIGHT;
+    case SDL_CONTROLLER_BUTTON_START:
+      return VK_GAMEPAD_MENU;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return VK_GAMEPAD_VIEW;
+    default:
+      return 0;
   }
 }
 

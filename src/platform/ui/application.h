@@ -112,7 +112,7 @@ class TApplication final : public FormHost {
   bool deactivatePending_ = false;
   bool initialized_ = false;
   Clock* clock_ = nullptr;
-  std::map<int, void*> pads_;  // the game controllers open now, by their joystick instance id
+  std::map<int, void*> pads_;             // the game controllers open now, by their joystick instance id
   std::unique_ptr<TestPadFeed> testPad_;  // the end-to-end tests' controller, when they ask for one
 };
 

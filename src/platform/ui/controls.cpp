@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/system/shift_state.h"
 #include "platform/gfx/text.h"
+#include "platform/system/shift_state.h"
 
 namespace brimto {
 
@@ -365,11 +365,20 @@ bool TEdit::KeyDown(std::uint16_t key, unsigned shift) {
   }
   if (withCtrl) {
     switch (key) {
-      case 'A': SelectAll(); return true;
-      case 'C': CopyToClipboard(); return true;
-      case 'X': CutToClipboard(); return true;
-      case 'V': PasteFromClipboard(); return true;
-      default: break;
+      case 'A':
+        SelectAll();
+        return true;
+      case 'C':
+        CopyToClipboard();
+        return true;
+      case 'X':
+        CutToClipboard();
+        return true;
+      case 'V':
+        PasteFromClipboard();
+        return true;
+      default:
+        break;
     }
   }
   // Enter, Esc and Tab stay with the form (default, cancel and next control).
@@ -559,7 +568,8 @@ void TBevel::Paint(Surface& client) {
     // An aligned bevel lies where its parent puts it, whatever its design box.
     r = Parent ? FormRect(*Parent) : formClient;
     if (const auto* panel = dynamic_cast<const TPanel*>(Parent)) {
-      const int inset = panel->BevelWidth * ((panel->BevelOuter != TPanelBevel::None) + (panel->BevelInner != TPanelBevel::None));
+      const int inset =
+          panel->BevelWidth * ((panel->BevelOuter != TPanelBevel::None) + (panel->BevelInner != TPanelBevel::None));
       r = {r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
     }
     area = Parent ? ControlClip(*Parent) : formClient;

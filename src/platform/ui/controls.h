@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/surface.h"
 #include "platform/system/cp1251.h"
 #include "platform/ui/forms.h"
-#include "platform/gfx/surface.h"
 
 namespace brimto {
 
@@ -92,7 +92,6 @@ class TEdit : public TControl {
   bool KeyDown(std::uint16_t key, unsigned shift) override;
   void TextInput(const AnsiString& cp1251) override;
   void FocusChanged(bool focused) override;
-
 
  private:
   void MoveCaret(int pos, bool extend);

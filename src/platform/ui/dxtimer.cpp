@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/application.h"
 #include "platform/system/clock.h"
+#include "platform/ui/application.h"
 
 namespace brimto {
 

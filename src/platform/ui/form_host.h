@@ -1,6 +1,6 @@
 // What the windows and the display need of the application: the form registry, the modal stack, the
-// message pump, the error guard, idle handlers, the message boxes' announcement and the clock. The application is the one host; the forms and the display
-// see only this, so they do not depend on the application's own header.
+// message pump, the error guard, idle handlers, the message boxes' announcement and the clock. The application is the
+// one host; the forms and the display see only this, so they do not depend on the application's own header.
 #pragma once
 
 #include <functional>

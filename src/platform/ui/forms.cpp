@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/ui/form_host.h"
-#include "platform/system/display_connection.h"
 #include "platform/gfx/dxdraw.h"
+#include "platform/system/display_connection.h"
+#include "platform/ui/form_host.h"
 
 namespace brimto {
 
@@ -119,8 +119,8 @@ void TForm::CreateWindowIfNeeded() {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (borderStyle_ == TBorderStyle::None) flags |= SDL_WINDOW_BORDERLESS;
   if (borderStyle_ == TBorderStyle::Sizeable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(Cp1251ToUtf8(Caption).c_str(), left_, top_, ClientWidth * scale_,
-                             ClientHeight * scale_, flags);
+  window_ =
+      SDL_CreateWindow(Cp1251ToUtf8(Caption).c_str(), left_, top_, ClientWidth * scale_, ClientHeight * scale_, flags);
   if (!window_) throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
   if (icon_) SDL_SetWindowIcon(window_, icon_->Native());
   ApplyWindowManagerHints();
@@ -187,7 +187,8 @@ bool TForm::PlaceBeforeFirstMap() {
   // Without a window manager there is no frame; with one, it tells the frame it will add before the window
   // shows, so the window appears centred on its real outer size at once.
   FrameExtents frame;
-  const bool known = !CurrentWindowSystem().WindowManagerRunning(window_) || CurrentWindowSystem().RequestFrameExtents(window_, 300, frame);
+  const bool known = !CurrentWindowSystem().WindowManagerRunning(window_) ||
+                     CurrentWindowSystem().RequestFrameExtents(window_, 300, frame);
   const FrameCorner corner =
       CentredFrameCorner(TScreen::Width(), TScreen::Height(), CurrentClientWidth(), CurrentClientHeight(), frame);
   // Before the map the position asked for is the frame's corner; SDL takes off the frame it knows of.
@@ -417,10 +418,17 @@ void TForm::DispatchMouse(const SDL_Event& event) {
     } else if (event.type == SDL_MOUSEBUTTONDOWN) {
       TMouseButton b;
       switch (event.button.button) {
-        case SDL_BUTTON_LEFT: b = TMouseButton::Left; break;
-        case SDL_BUTTON_RIGHT: b = TMouseButton::Right; break;
-        case SDL_BUTTON_MIDDLE: b = TMouseButton::Middle; break;
-        default: return;  // side buttons are not buttons of the game surface
+        case SDL_BUTTON_LEFT:
+          b = TMouseButton::Left;
+          break;
+        case SDL_BUTTON_RIGHT:
+          b = TMouseButton::Right;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          b = TMouseButton::Middle;
+          break;
+        default:
+          return;  // side buttons are not buttons of the game surface
       }
       unsigned s = mods;
       if (event.button.clicks >= 2) s |= ssDouble;
@@ -541,35 +549,57 @@ std::uint16_t VirtualKeyFromSdl(int sym) {
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<std::uint16_t>(112 + (sym - SDLK_F1));
   if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<std::uint16_t>(VK_NUMPAD0 + 1 + (sym - SDLK_KP_1));
   switch (sym) {
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_0:
+      return VK_NUMPAD0;
+    case SDLK_KP_PLUS:
+      return VK_ADD;
+    case SDLK_KP_MINUS:
+      return VK_SUBTRACT;
     // The main keyboard's plus shares its key with the equals sign on most layouts.
     case SDLK_PLUS:
-    case SDLK_EQUALS: return VK_OEM_PLUS;
-    case SDLK_MINUS: return VK_OEM_MINUS;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
+    case SDLK_EQUALS:
+      return VK_OEM_PLUS;
+    case SDLK_MINUS:
+      return VK_OEM_MINUS;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
     case SDLK_RETURN:
     case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+      return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_RCTRL:
+      return VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    default: return 0;
+    case SDLK_RALT:
+      return VK_MENU;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_INSERT:
+      return VK_INSERT;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    default:
+      return 0;
   }
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/cp1251.h"
 #include "platform/gfx/display_owner.h"
-#include "platform/system/shift_state.h"
 #include "platform/gfx/surface.h"
+#include "platform/system/cp1251.h"
+#include "platform/system/shift_state.h"
 #include "platform/ui/window_manager.h"
 
 struct SDL_Window;
@@ -47,7 +47,7 @@ class TControl {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
   bool Enabled = true;
-  int TabOrder = -1;  // -1: not a tab stop
+  int TabOrder = -1;           // -1: not a tab stop
   TControl* Parent = nullptr;  // a panel, or null for the form itself
   TForm* Form = nullptr;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/form_host.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/form_host.h"
 
 namespace brimto {
 

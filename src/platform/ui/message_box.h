@@ -1,10 +1,10 @@
 // The message box: a modal window with a text, one OK button and an optional stop icon.
 #pragma once
 
-#include "platform/ui/controls.h"
-#include "platform/system/cp1251.h"
-#include "platform/ui/forms.h"
 #include "platform/gfx/surface.h"
+#include "platform/system/cp1251.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/forms.h"
 
 namespace brimto {
 

@@ -11,7 +11,6 @@ struct _SDL_Joystick;
 
 namespace brimto {
 
-
 class TestPadFeed {
  public:
   // The feed the environment asks for; none without BRIMTO_TEST_PAD (or in a build without the seams).

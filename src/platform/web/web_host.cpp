@@ -18,10 +18,12 @@ bool waited = false;
 // Saves every mounted store's files and waits for the browser to take them; a failure is written to the
 // console and play goes on (the files in memory stay as they are).
 EM_ASYNC_JS(void, SaveStores, (), {
-  await new Promise((resolve) => FS.syncfs(false, (error) => {
-    if (error) err("brimto: the record could not be saved in the browser: " + error);
-    resolve();
-  }));
+  await new Promise((resolve) = > FS.syncfs(
+                                      false, (error) = > {
+                                        if (error)
+                                          err("brimto: the record could not be saved in the browser: " + error);
+                                        resolve();
+                                      }));
 });
 
 void SleepUntilSteady(std::uint64_t deadline) {

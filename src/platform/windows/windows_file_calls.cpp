@@ -4,7 +4,9 @@
 // the reasons.
 #include "platform/system/file_calls.h"
 
+// Windows' own headers need <windows.h> before them.
 #include <windows.h>
+
 #include <shlobj.h>
 
 #include <fcntl.h>
@@ -25,24 +27,34 @@ namespace {
 // The errno value a Windows error stands for (as the C runtime maps them), EIO for any other.
 int ErrnoOf(DWORD error) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND: return ENOENT;
+    case ERROR_FILE_NOT_FOUND:
+      return ENOENT;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY: return ENOTDIR;
-    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EACCES;
-    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return ENOMEM;
-    default: return EIO;
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    default:
+      return EIO;
   }
 }
 
@@ -136,9 +148,7 @@ int SyncFile(int fd) {
 
 int CloseFile(int fd) { return _close(fd) < 0 ? RuntimeFailed() : 0; }
 
-int RemoveFile(const std::filesystem::path& path) {
-  return DeleteFileW(path.c_str()) ? 0 : Failed(GetLastError());
-}
+int RemoveFile(const std::filesystem::path& path) { return DeleteFileW(path.c_str()) ? 0 : Failed(GetLastError()); }
 
 int RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
@@ -214,8 +224,8 @@ std::string Reason(int err) {
       std::string reason = Narrow(text, static_cast<int>(length));
       LocalFree(text);
       // The system's sentence ends in a full stop and a line end; the line that carries it has its own.
-      while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
-                                 reason.back() == '.'))
+      while (!reason.empty() &&
+             (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
         reason.pop_back();
       if (!reason.empty()) return reason;
     }

@@ -2,7 +2,9 @@
 // parent may have changed.
 #include "platform/system/known_folders.h"
 
+// Windows' own headers need <windows.h> before them.
 #include <windows.h>
+
 #include <knownfolders.h>
 #include <shlobj.h>
 

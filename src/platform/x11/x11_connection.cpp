@@ -23,8 +23,7 @@ int ReportRequestError(Display* display, XErrorEvent* error) {
   XGetErrorText(display, error->error_code, what, sizeof what);
   const std::string number = std::to_string(error->request_code);
   XGetErrorDatabaseText(display, "XRequest", number.c_str(), number.c_str(), request, sizeof request);
-  std::fprintf(stderr, "brimto: the X server refused a request (%s, request %s); the game goes on\n", what,
-               request);
+  std::fprintf(stderr, "brimto: the X server refused a request (%s, request %s); the game goes on\n", what, request);
   return 0;
 }
 

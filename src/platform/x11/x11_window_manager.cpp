@@ -33,8 +33,8 @@ bool ReadLongs(::Display* d, ::Window w, Atom property, Atom type, long* values,
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, w, property, 0, static_cast<long>(count), False, type, &actualType, &format, &items,
-                         &after, &data) != Success)
+  if (XGetWindowProperty(d, w, property, 0, static_cast<long>(count), False, type, &actualType, &format, &items, &after,
+                         &data) != Success)
     return false;
   const bool ok = data && actualType == type && format == 32 && items >= count;
   // Xlib hands 32-bit items out as longs.
@@ -72,8 +72,8 @@ bool X11System::WindowManagerRunning(SDL_Window* window) {
   XWindow x;
   if (!X11Of(window, x)) return false;
   long check = 0;
-  return ReadLongs(x.display, DefaultRootWindow(x.display), AtomOf(x.display, "_NET_SUPPORTING_WM_CHECK"),
-                   XA_WINDOW, &check, 1) &&
+  return ReadLongs(x.display, DefaultRootWindow(x.display), AtomOf(x.display, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW,
+                   &check, 1) &&
          check != 0;
 }
 
@@ -86,7 +86,8 @@ void X11System::ApplyHints(SDL_Window* window, const WindowHints& hints) {
   const Atom motifAtom = AtomOf(x.display, "_MOTIF_WM_HINTS");
   XChangeProperty(x.display, x.window, motifAtom, motifAtom, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(motif), 5);
-  long type = static_cast<long>(AtomOf(x.display, hints.Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"));
+  long type =
+      static_cast<long>(AtomOf(x.display, hints.Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"));
   XChangeProperty(x.display, x.window, AtomOf(x.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&type), 1);
   XFlush(x.display);
@@ -150,8 +151,8 @@ bool X11System::MoveFrameTo(SDL_Window* window, int left, int top) {
     FrameExtents e;
     ReadExtents(x, e);
     int top_ = 0, left_ = 0, bottom_ = 0, right_ = 0;
-    const bool sdlKnowsFrame = SDL_GetWindowBordersSize(window, &top_, &left_, &bottom_, &right_) == 0 &&
-                               left_ == e.Left && top_ == e.Top;
+    const bool sdlKnowsFrame =
+        SDL_GetWindowBordersSize(window, &top_, &left_, &bottom_, &right_) == 0 && left_ == e.Left && top_ == e.Top;
     if ((rootX - e.Left == left && rootY - e.Top == top && sdlX == rootX && sdlY == rootY && sdlKnowsFrame) ||
         SDL_GetTicks64() >= end)
       return true;

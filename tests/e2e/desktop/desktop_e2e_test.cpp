@@ -35,7 +35,8 @@ std::string Property(const e2e::XServer& x, const std::string& id, const std::st
 // The size of the first icon a window offers (_NET_WM_ICON: width and height lead), e.g. "256 x 256";
 // empty when it has none.
 std::string IconSizes(const e2e::XServer& x, const std::string& id) {
-  std::string sizes = x.Run("xprop -id " + id + " -len 8 _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\\(.*\\)):.*/\\1/p'");
+  std::string sizes =
+      x.Run("xprop -id " + id + " -len 8 _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\\(.*\\)):.*/\\1/p'");
   while (!sizes.empty() && (sizes.back() == '\n' || sizes.back() == ' ')) sizes.pop_back();
   return sizes;
 }
@@ -145,9 +146,8 @@ TEST_F(DesktopEndToEnd, UnderAWindowManagerEveryWindowCarriesItsHintsAndIsCentre
   const Extents frame = FrameExtents(*x_, *mainWindow);
   ASSERT_GT(frame.top, 0) << "no frame: the window manager did not manage the window";
   EXPECT_EQ(OuterCorner(*x_, *mainWindow), Centred(*x_, *mainWindow));
-  EXPECT_EQ(OuterCorner(*x_, *mainWindow),
-            (Placement{(kScreenWidth - 640 - frame.left - frame.right) / 2,
-                       (kScreenHeight - 480 - frame.top - frame.bottom) / 2}));
+  EXPECT_EQ(OuterCorner(*x_, *mainWindow), (Placement{(kScreenWidth - 640 - frame.left - frame.right) / 2,
+                                                      (kScreenHeight - 480 - frame.top - frame.bottom) / 2}));
   EXPECT_EQ(OuterCorner(*x_, *dialog), (Placement{(kScreenWidth - 161) / 2, (kScreenHeight - 70) / 2}));
 
   // OK re-centres vertically with the same outer height: the frame stays where it is.
@@ -174,8 +174,8 @@ TEST_F(DesktopEndToEnd, UnderAWindowManagerEveryWindowCarriesItsHintsAndIsCentre
   ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(*mainWindow).width == kScreenWidth; }, 5s));
   x_->Key("alt+Return");
   ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(*mainWindow).width == 640; }, 5s));
-  EXPECT_TRUE(e2e::Eventually(
-      [&] { return Property(*x_, *mainWindow, "_MOTIF_WM_HINTS") == "0x3, 0x16, 0x4e, 0x0, 0x0"; }, 2s))
+  EXPECT_TRUE(
+      e2e::Eventually([&] { return Property(*x_, *mainWindow, "_MOTIF_WM_HINTS") == "0x3, 0x16, 0x4e, 0x0, 0x0"; }, 2s))
       << "move, resize, maximise; title, border, resize handles, maximise button: "
       << Property(*x_, *mainWindow, "_MOTIF_WM_HINTS");
 }
@@ -236,8 +236,8 @@ TEST_F(DesktopEndToEnd, WithoutAWindowManagerAFullScreenThatNeverComesIsAnErrorA
       << "the window is at " << x_->WindowGeometry(*mainWindow) << " instead of " << windowed;
   e2e::MoveTo(*x_, view, layout::kField);
   e2e::MoveTo(*x_, view, layout::RacerPanel(3));
-  EXPECT_TRUE(e2e::Eventually([&] { return screen_.RacerPanel(x_->Screenshot(), view, 3) == PanelLook::Highlighted; },
-                              3s))
+  EXPECT_TRUE(
+      e2e::Eventually([&] { return screen_.RacerPanel(x_->Screenshot(), view, 3) == PanelLook::Highlighted; }, 3s))
       << "the game does not run again in its window";
   EXPECT_EQ(x_->Windows(kTitle).size(), 1u);
 }
@@ -259,10 +259,11 @@ TEST_F(DesktopEndToEnd, AMessageBoxShowsItsWholeTitleInTheWindowManagersTitleBar
   const auto mainWindow = e2e::AnswerNameDialog(*x_);
   ASSERT_TRUE(mainWindow);
   std::this_thread::sleep_for(200ms);
-  const int mainTitle = TitleInkWidth(x_->Screenshot(), x_->WindowGeometry(*mainWindow), FrameExtents(*x_, *mainWindow).top);
+  const int mainTitle =
+      TitleInkWidth(x_->Screenshot(), x_->WindowGeometry(*mainWindow), FrameExtents(*x_, *mainWindow).top);
   ASSERT_GT(mainTitle, 40) << "no title found on the main window's title bar";
   EXPECT_NEAR(boxTitle, mainTitle, 2) << "the message box's title is cut: its letters span " << boxTitle
-                                       << " pixels, the whole title's " << mainTitle;
+                                      << " pixels, the whole title's " << mainTitle;
 }
 
 }  // namespace

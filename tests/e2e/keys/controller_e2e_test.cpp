@@ -72,8 +72,8 @@ class ControllerEndToEnd : public ::testing::Test {
 };
 
 TEST_F(ControllerEndToEnd, AWholeGameToItsEndByAControllerAlone) {
-  game_ = std::make_unique<e2e::GameProcess>(*x_, home_, std::vector<std::pair<std::string, std::string>>{
-                                                             {"BRIMTO_TEST_PAD", feed_.string()}});
+  game_ = std::make_unique<e2e::GameProcess>(
+      *x_, home_, std::vector<std::pair<std::string, std::string>>{{"BRIMTO_TEST_PAD", feed_.string()}});
   const auto dialog = x_->WaitForWindow("Form1");
   ASSERT_TRUE(dialog) << "no name dialog; see " << home_ / "game.log";
   const auto main = x_->WaitForWindow("Brimto! v. 1,0");
@@ -103,7 +103,11 @@ TEST_F(ControllerEndToEnd, AWholeGameToItsEndByAControllerAlone) {
   // Back to full screen and back.
   const e2e::Geometry windowed = x_->WindowGeometry(*main);
   Press("back");
-  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(*main) == e2e::Geometry{0, 0, 1024, 768}; }, 5s))
+  ASSERT_TRUE(e2e::Eventually(
+      [&] {
+        return x_->WindowGeometry(*main) == e2e::Geometry{0, 0, 1024, 768};
+      },
+      5s))
       << "Back did not go to full screen";
   Press("back");
   ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(*main) == windowed; }, 5s))

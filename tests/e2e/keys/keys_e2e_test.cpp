@@ -88,7 +88,11 @@ TEST_F(KeysEndToEnd, AWholeGameToItsEndByKeyboardAlone) {
   // F11 to full screen and back.
   const e2e::Geometry windowed = x_->WindowGeometry(main_);
   x_->Key("F11");
-  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == e2e::Geometry{0, 0, 1024, 768}; }, 5s))
+  ASSERT_TRUE(e2e::Eventually(
+      [&] {
+        return x_->WindowGeometry(main_) == e2e::Geometry{0, 0, 1024, 768};
+      },
+      5s))
       << "F11 did not go to full screen";
   x_->Key("F11");
   ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == windowed; }, 5s))

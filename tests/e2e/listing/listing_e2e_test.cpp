@@ -26,8 +26,8 @@ void SavePng(const e2e::Image& image, const std::filesystem::path& path) {
     out << "P6\n" << image.width << " " << image.height << "\n255\n";
     out.write(reinterpret_cast<const char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
   }
-  const std::string cmd = "convert '" + ppm.string() + "' -strip -define png:exclude-chunks=date,time '" +
-                          path.string() + "'";
+  const std::string cmd =
+      "convert '" + ppm.string() + "' -strip -define png:exclude-chunks=date,time '" + path.string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::filesystem::remove(ppm);
 }

@@ -105,7 +105,8 @@ class Monkey {
   std::string Act(const e2e::Geometry& window) {
     const int kind = Pick(0, 99);
     const auto inside = [&] {
-      return std::pair{window.x + Pick(0, std::max(1, window.width - 1)), window.y + Pick(0, std::max(1, window.height - 1))};
+      return std::pair{window.x + Pick(0, std::max(1, window.width - 1)),
+                       window.y + Pick(0, std::max(1, window.height - 1))};
     };
     const auto anywhere = [&] { return std::pair{Pick(0, 1023), Pick(0, 767)}; };
     if (kind < 25) {
@@ -118,8 +119,8 @@ class Monkey {
       auto [px, py] = inside();
       if (Pick(0, 1) == 0) {
         const e2e::FrameView view = e2e::FrameView::Of(window);
-        const e2e::Point targets[] = {e2e::layout::RacerPanel(Pick(1, 4)), e2e::layout::Start(),
-                                      e2e::layout::StakeUp(), e2e::layout::StakeDown(), e2e::layout::About()};
+        const e2e::Point targets[] = {e2e::layout::RacerPanel(Pick(1, 4)), e2e::layout::Start(), e2e::layout::StakeUp(),
+                                      e2e::layout::StakeDown(), e2e::layout::About()};
         const e2e::Point t = targets[Pick(0, 4)];
         px = view.ScreenX(t.x);
         py = view.ScreenY(t.y);
@@ -136,10 +137,10 @@ class Monkey {
       return "drag";
     }
     // Keys, alone or in storms, the betting keys among them; Esc is kept for the end.
-    static const char* const keys[] = {"Return", "Tab", "shift+Tab", "space", "alt+Return", "BackSpace", "Delete",
-                                       "Left",   "Right", "Home",    "End",   "a",          "Z",         "1",
-                                       "ctrl+Return", "alt+Tab", "F1", "Up", "Down", "ctrl+v",
-                                       "3", "KP_4", "KP_Add", "minus"};
+    static const char* const keys[] = {"Return", "Tab",    "shift+Tab",   "space",   "alt+Return", "BackSpace",
+                                       "Delete", "Left",   "Right",       "Home",    "End",        "a",
+                                       "Z",      "1",      "ctrl+Return", "alt+Tab", "F1",         "Up",
+                                       "Down",   "ctrl+v", "3",           "KP_4",    "KP_Add",     "minus"};
     std::string storm;
     const int count = Pick(0, 3) == 0 ? Pick(5, 25) : 1;
     for (int i = 0; i < count; ++i) storm += std::string(" ") + keys[Pick(0, static_cast<int>(std::size(keys)) - 1)];
@@ -164,7 +165,8 @@ std::string SanitizerReport(const std::string& log) {
 
 TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
   const auto seconds = std::chrono::seconds(EnvOr("BRIMTO_MONKEY_SECONDS", 60));
-  const auto seed = static_cast<unsigned>(EnvOr("BRIMTO_MONKEY_SEED", static_cast<long>(std::random_device{}() & 0x7fffffff)));
+  const auto seed =
+      static_cast<unsigned>(EnvOr("BRIMTO_MONKEY_SEED", static_cast<long>(std::random_device{}() & 0x7fffffff)));
   std::printf("monkey seed %u for %lld s (BRIMTO_MONKEY_SEED=%u replays it)\n", seed,
               static_cast<long long>(seconds.count()), seed);
   std::fflush(stdout);
@@ -211,8 +213,8 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
       if (resident > 0 && Clock::now() - started >= kWarmUp) {
         if (baseline == 0) baseline = resident;
         peakResident = std::max(peakResident, resident);
-        ASSERT_LE(static_cast<double>(resident),
-                  std::max(static_cast<double>(baseline) * kGrowthAllowed, static_cast<double>(baseline + kGrowthFloorKiB)))
+        ASSERT_LE(static_cast<double>(resident), std::max(static_cast<double>(baseline) * kGrowthAllowed,
+                                                          static_cast<double>(baseline + kGrowthFloorKiB)))
             << "resident memory grew from " << baseline << " KiB to " << resident << " KiB";
       }
     }
@@ -247,8 +249,8 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
     ASSERT_EQ(*status, 0) << "game " << games << " ended with status " << *status << " after: " << lastAction
                           << "; log: " << log;
   }
-  std::printf("monkey: %d actions over %d games; resident memory %ld KiB after 10 s, at most %ld KiB\n", actions,
-              games, firstResident, peakResident);
+  std::printf("monkey: %d actions over %d games; resident memory %ld KiB after 10 s, at most %ld KiB\n", actions, games,
+              firstResident, peakResident);
   std::filesystem::remove_all(home);
 }
 

@@ -1,7 +1,6 @@
 // The real program under Xvfb with real pointer input: racer highlights, the stake arrows and the about box.
 #include <gtest/gtest.h>
 
-
 #include "support/game_screen.h"
 #include "support/x_session.h"
 

@@ -1,7 +1,6 @@
 // The real program under Xvfb playing whole races: the settlement's message boxes, the record file, game over.
 #include <gtest/gtest.h>
 
-
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
@@ -75,8 +74,8 @@ TEST_F(RaceEndToEnd, ARaceEndsWithTheWinnerAnnouncedAndTheNewBestStoredUnderTheT
   EXPECT_TRUE(e2e::Eventually(
       [&] {
         seen = screen.RacerPanels(x_->Screenshot(), view_);
-        return seen == e2e::RacerPanelLooks{e2e::PanelLook::Highlighted, e2e::PanelLook::Plain,
-                                            e2e::PanelLook::Plain, e2e::PanelLook::Plain};
+        return seen == e2e::RacerPanelLooks{e2e::PanelLook::Highlighted, e2e::PanelLook::Plain, e2e::PanelLook::Plain,
+                                            e2e::PanelLook::Plain};
       },
       5s))
       << e2e::ToString(seen);
@@ -102,8 +101,7 @@ TEST_F(RaceEndToEnd, AStakeOfAMillionWithAThousandInHandEndsTheGameWhenLost) {
     const int boxes = CloseMessageBoxes();
     if (boxes == 2) {
       // Won: 1000 - 1000000 + 4 * 1000000, a new record under the default name; the game goes on.
-      EXPECT_TRUE(e2e::Eventually(
-          [&] { return e2e::ReadFileBytes(RecordFile()) == "Player!!!\r\n3001000\r\n"; }, 3s))
+      EXPECT_TRUE(e2e::Eventually([&] { return e2e::ReadFileBytes(RecordFile()) == "Player!!!\r\n3001000\r\n"; }, 3s))
           << "record file after a won million: \"" << e2e::ReadFileBytes(RecordFile()) << "\"";
       EXPECT_TRUE(game_->Running()) << "the game ended after a won million";
       x_->Key("Escape");

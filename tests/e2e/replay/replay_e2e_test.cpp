@@ -57,8 +57,8 @@ TEST_P(RecordedGame, IsPlayedToGameOverAndReplayedFrameForFrame) {
   const bool fullScreen = GetParam();
   home_ = e2e::FreshDataHome(fullScreen ? "recorded-full-screen" : "recorded-window");
   const std::filesystem::path recording = home_ / "game.replay";
-  game_ = std::make_unique<e2e::GameProcess>(*x_, home_, std::vector<std::pair<std::string, std::string>>{
-                                                             {"BRIMTO_RECORD", recording.string()}});
+  game_ = std::make_unique<e2e::GameProcess>(
+      *x_, home_, std::vector<std::pair<std::string, std::string>>{{"BRIMTO_RECORD", recording.string()}});
   const auto id = e2e::AnswerNameDialog(*x_, "Ива");
   ASSERT_TRUE(id) << "the name dialog did not appear or did not close; see " << home_ / "game.log";
   main_ = *id;
@@ -130,9 +130,9 @@ TEST_P(RecordedGame, IsPlayedToGameOverAndReplayedFrameForFrame) {
   EXPECT_GT(outcome.frames, 100);
   EXPECT_EQ(outcome.recordFile, e2e::ReadFileBytes(home_ / "qumofiles" / "rec.jpg"));
   // Kept for whoever adds it to tests/replays/.
-  std::filesystem::copy_file(recording, std::filesystem::path(BRIMTO_TEST_BINARY_DIR) /
-                                            (fullScreen ? "full-screen.replay" : "window.replay"),
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(
+      recording, std::filesystem::path(BRIMTO_TEST_BINARY_DIR) / (fullScreen ? "full-screen.replay" : "window.replay"),
+      std::filesystem::copy_options::overwrite_existing);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowAndFullScreen, RecordedGame, ::testing::Values(false, true),

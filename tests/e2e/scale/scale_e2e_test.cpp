@@ -50,7 +50,8 @@ Extents FrameExtents(const e2e::XServer& x, const std::string& id) {
 TEST_P(ScaleEndToEnd, WindowsAreKTimesTheirDesignCentredOnTheScaledSizeAndAClickOnTheScaledPanelChoosesIt) {
   const ScaleCase& c = GetParam();
   e2e::XServer x(kScreenWidth, kScreenHeight, c.windowManager, c.serverDpi);
-  if (c.xftDpi) x.Run(std::string("xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi:\t") + c.xftDpi + "\n'");
+  if (c.xftDpi)
+    x.Run(std::string("xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi:\t") + c.xftDpi + "\n'");
   const auto home = e2e::FreshDataHome("scale");
   e2e::GameProcess game(x, home, {}, c.args);
 

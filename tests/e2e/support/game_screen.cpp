@@ -77,9 +77,12 @@ void ClickAt(const XServer& x, const FrameView& view, Point framePoint) {
 
 const char* ToString(PanelLook look) {
   switch (look) {
-    case PanelLook::Plain: return "plain (c1)";
-    case PanelLook::Highlighted: return "highlighted (c0)";
-    case PanelLook::Neither: return "neither picture";
+    case PanelLook::Plain:
+      return "plain (c1)";
+    case PanelLook::Highlighted:
+      return "highlighted (c0)";
+    case PanelLook::Neither:
+      return "neither picture";
   }
   return "?";
 }
@@ -96,8 +99,8 @@ GameScreen::GameScreen()
       highlighted_(LoadPicture(SourceDir() / "assets" / "c0.bmp")) {}
 
 PanelLook GameScreen::PanelAt(const Image& shot, const FrameView& view, Point framePlace) const {
-  const Image sample = view.Sample(shot, {framePlace.x + kPlateStrip.x, framePlace.y + kPlateStrip.y,
-                                          kPlateStrip.width, kPlateStrip.height});
+  const Image sample = view.Sample(
+      shot, {framePlace.x + kPlateStrip.x, framePlace.y + kPlateStrip.y, kPlateStrip.width, kPlateStrip.height});
   const double toPlain = MeanDifference(sample, plain_.Crop(kPlateStrip));
   const double toHighlighted = MeanDifference(sample, highlighted_.Crop(kPlateStrip));
   if (toPlain < kMatch && toPlain < toHighlighted) return PanelLook::Plain;

@@ -60,10 +60,11 @@ WaylandCompositor::WaylandCompositor(const XServer& x, int width, int height) : 
     std::ofstream ini(runtime_ / "weston.ini");
     ini << "[core]\nidle-time=0\n\n[shell]\npanel-position=none\nlocking=false\n";
   }
-  weston_ = SpawnWeston({"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=" + socket_,
-                         "--width=" + std::to_string(width), "--height=" + std::to_string(height),
-                         "--config=" + (runtime_ / "weston.ini").string(), "--log=" + (runtime_ / "weston.log").string()},
-                        x.Display(), runtime_);
+  weston_ =
+      SpawnWeston({"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=" + socket_,
+                   "--width=" + std::to_string(width), "--height=" + std::to_string(height),
+                   "--config=" + (runtime_ / "weston.ini").string(), "--log=" + (runtime_ / "weston.log").string()},
+                  x.Display(), runtime_);
   const auto ready = Eventually(
       [&] {
         if (!std::filesystem::exists(runtime_ / socket_)) return false;
@@ -150,7 +151,8 @@ void WaylandCompositor::ClickAt(const FrameView& view, Point framePoint) const {
 }
 
 Geometry DifferingArea(const Image& a, const Image& b) {
-  if (a.width != b.width || a.height != b.height) return {0, 0, std::max(a.width, b.width), std::max(a.height, b.height)};
+  if (a.width != b.width || a.height != b.height)
+    return {0, 0, std::max(a.width, b.width), std::max(a.height, b.height)};
   int left = a.width, right = -1, top = a.height, bottom = -1;
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x)

@@ -1,10 +1,10 @@
 // End-to-end helpers on Xvfb, openbox, xdotool and ImageMagick.
 #include "support/x_session.h"
 
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <X11/Xlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,9 +187,9 @@ XServer::XServer(int width, int height, bool windowManager, int dotsPerInch) {
   int ready[2];
   if (pipe(ready) != 0) throw std::runtime_error("pipe failed");
   // -noreset: what a test puts on the server (resources, key maps) stays when its last client goes.
-  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
-                                "-noreset"};
+  std::vector<std::string> argv{"Xvfb",      "-displayfd", std::to_string(ready[1]),
+                                "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                "-nolisten", "tcp",        "-noreset"};
   if (dotsPerInch > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dotsPerInch)});
   xvfb_ = Spawn(argv, {});
   close(ready[1]);
@@ -332,9 +332,7 @@ std::string XServer::WindowName(const std::string& id) const {
   return name;
 }
 
-void XServer::MoveMouse(int x, int y) const {
-  Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
-}
+void XServer::MoveMouse(int x, int y) const { Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y)); }
 
 void XServer::Click(int x, int y, int button) const {
   MoveMouse(x, y);
@@ -402,9 +400,7 @@ void XServer::MapCharacters(const std::string& utf8) const {
   XCloseDisplay(d);
 }
 
-Image XServer::Screenshot() const {
-  return ParsePpm(Run("import -window root -depth 8 ppm:- 2>/dev/null"));
-}
+Image XServer::Screenshot() const { return ParsePpm(Run("import -window root -depth 8 ppm:- 2>/dev/null")); }
 
 namespace {
 Environment SetOnly(const std::vector<std::pair<std::string, std::string>>& env) {

@@ -26,8 +26,8 @@ std::ostream& operator<<(std::ostream& out, const Geometry& g);
 
 struct Image {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom
-  std::uint32_t At(int x, int y) const;  // 0xRRGGBB
+  std::vector<std::uint8_t> rgb;           // 3 bytes a pixel, rows top to bottom
+  std::uint32_t At(int x, int y) const;    // 0xRRGGBB
   Image Crop(const Geometry& part) const;  // parts outside the image read as black
   bool operator==(const Image& other) const = default;
 };

@@ -151,15 +151,16 @@ TEST_F(WaylandEndToEnd, TheGameStartsTakesATypedNameGoesFullScreenAndRacesWithNo
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(4s);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double percent = 100.0 * static_cast<double>(cpuTicks() - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+  const double percent =
+      100.0 * static_cast<double>(cpuTicks() - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
   RecordProperty("cpu_at_rest_percent", std::to_string(percent));
   std::printf("processor at rest in full screen on Wayland: %.2f%% of a core\n", percent);
 
   // A race from the keyboard in full screen (1 picks the first racer, Enter presses START): the panels
   // slide away.
   x_->Key("1 Return");
-  EXPECT_TRUE(e2e::Eventually(
-      [&] { return screen.RacerPanel(x_->Screenshot(), whole, 1) == e2e::PanelLook::Neither; }, 5s))
+  EXPECT_TRUE(
+      e2e::Eventually([&] { return screen.RacerPanel(x_->Screenshot(), whole, 1) == e2e::PanelLook::Neither; }, 5s))
       << "the race did not start";
 
   x_->Key("Escape");

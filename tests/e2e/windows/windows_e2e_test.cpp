@@ -40,16 +40,21 @@ fs::path PrefixUser() {
 // desktop process of its own on that test's X server, not find the last one's on a display that is gone.
 void StopWine() {
   const std::string prefix = (WindowsBuild() / "wine-prefix").string();
-  std::system(("WINEPREFIX='" + prefix + "' wineserver -k 2>/dev/null; WINEPREFIX='" + prefix +
-               "' wineserver -w 2>/dev/null").c_str());
+  std::system(
+      ("WINEPREFIX='" + prefix + "' wineserver -k 2>/dev/null; WINEPREFIX='" + prefix + "' wineserver -w 2>/dev/null")
+          .c_str());
 }
 
 class WindowsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     // Wine makes the prefix on its first run; a run of --version does that before any window is timed.
-    ASSERT_EQ(std::system((WindowsBuild() / "wine-run.sh").string().append(" ").append(
-                              (WindowsBuild() / "brimto.exe").string()).append(" --version >/dev/null").c_str()),
+    ASSERT_EQ(std::system((WindowsBuild() / "wine-run.sh")
+                              .string()
+                              .append(" ")
+                              .append((WindowsBuild() / "brimto.exe").string())
+                              .append(" --version >/dev/null")
+                              .c_str()),
               0);
     StopWine();
     user_ = PrefixUser();

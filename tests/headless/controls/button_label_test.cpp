@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/ui/controls.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/controls.h"
 
 namespace brimto {
 
@@ -41,8 +41,18 @@ struct PressCase {
 // The button is 75 x 25 and has the focus.
 const std::vector<PressCase>& PressCases() {
   static const std::vector<PressCase> cases = {
-      {"press and release inside", [](TButton& b, TForm&) { b.MouseDown(10, 10, false); b.MouseUp(20, 12); }, 1},
-      {"release outside", [](TButton& b, TForm&) { b.MouseDown(10, 10, false); b.MouseUp(80, 12); }, 0},
+      {"press and release inside",
+       [](TButton& b, TForm&) {
+         b.MouseDown(10, 10, false);
+         b.MouseUp(20, 12);
+       },
+       1},
+      {"release outside",
+       [](TButton& b, TForm&) {
+         b.MouseDown(10, 10, false);
+         b.MouseUp(80, 12);
+       },
+       0},
       {"drag out and back in",
        [](TButton& b, TForm&) {
          b.MouseDown(10, 10, false);
@@ -123,8 +133,7 @@ TEST_P(ButtonPressTest, CountsClicks) {
 INSTANTIATE_TEST_SUITE_P(Inputs, ButtonPressTest, ::testing::ValuesIn(PressCases()), CaseName());
 
 TEST_F(ControlsTest, AboutInstructionWrapsOntoTwoLinesIn268Pixels) {
-  const std::string sentence =
-      "ВНИМАНИЕ! Для перехода в полноэкранный режим нажмите ALT+ENTER. Для выхода нажмите ESC";
+  const std::string sentence = "ВНИМАНИЕ! Для перехода в полноэкранный режим нажмите ALT+ENTER. Для выхода нажмите ESC";
   TLabel label;
   label.Caption = Cp(sentence);
   label.WordWrap = true;

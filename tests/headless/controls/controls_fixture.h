@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/cp1251.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
-#include "platform/system/cp1251.h"
 #include "platform/ui/forms.h"
 
 namespace brimto {

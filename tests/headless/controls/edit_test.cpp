@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/ui/controls.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/controls.h"
 
 namespace brimto {
 
@@ -39,48 +39,136 @@ struct EditCase {
 const std::vector<EditCase>& EditCases() {
   static const std::vector<EditCase> cases = {
       {"typing replaces the whole selection", "Player!!!", 10, {T("Иван")}, "Иван", 4, 0, kUntouched},
-      {"an eleventh typed character is refused", "Player!!!", 10, {K(VK_END), T("A"), T("B")}, "Player!!!A", 10, 0,
+      {"an eleventh typed character is refused",
+       "Player!!!",
+       10,
+       {K(VK_END), T("A"), T("B")},
+       "Player!!!A",
+       10,
+       0,
        kUntouched},
-      {"typed text longer than the room is cut", "Player!!!", 10, {K(VK_END), T("XYZ")}, "Player!!!X", 10, 0,
+      {"typed text longer than the room is cut",
+       "Player!!!",
+       10,
+       {K(VK_END), T("XYZ")},
+       "Player!!!X",
+       10,
+       0,
        kUntouched},
-      {"paste inserts only what fits", "Player!!!", 10, {Clip("12345"), K(VK_END), K('V', ssCtrl)}, "Player!!!1",
-       10, 0, "12345"},
-      {"paste at the limit inserts nothing", "Player!!!", 10, {Clip("Z"), K(VK_END), T("A"), K('V', ssCtrl)},
-       "Player!!!A", 10, 0, "Z"},
-      {"paste over a selection uses its room", "Player!!!", 10, {Clip("ABCDEFGHIJKL"), K('V', ssCtrl)}, "ABCDEFGHIJ",
-       10, 0, "ABCDEFGHIJKL"},
-      {"Shift+Insert pastes the first line, without characters Windows-1251 lacks", "", 10,
-       {Clip("a😀€中c\nsecond line"), K(VK_INSERT, ssShift)}, "a€c", 3, 0, "a😀€中c\nsecond line"},
+      {"paste inserts only what fits",
+       "Player!!!",
+       10,
+       {Clip("12345"), K(VK_END), K('V', ssCtrl)},
+       "Player!!!1",
+       10,
+       0,
+       "12345"},
+      {"paste at the limit inserts nothing",
+       "Player!!!",
+       10,
+       {Clip("Z"), K(VK_END), T("A"), K('V', ssCtrl)},
+       "Player!!!A",
+       10,
+       0,
+       "Z"},
+      {"paste over a selection uses its room",
+       "Player!!!",
+       10,
+       {Clip("ABCDEFGHIJKL"), K('V', ssCtrl)},
+       "ABCDEFGHIJ",
+       10,
+       0,
+       "ABCDEFGHIJKL"},
+      {"Shift+Insert pastes the first line, without characters Windows-1251 lacks",
+       "",
+       10,
+       {Clip("a😀€中c\nsecond line"), K(VK_INSERT, ssShift)},
+       "a€c",
+       3,
+       0,
+       "a😀€中c\nsecond line"},
       {"Backspace deletes before the caret", "Player!!!", 10, {K(VK_END), K(VK_BACK)}, "Player!!", 8, 0, kUntouched},
       {"Backspace deletes the selection", "Player!!!", 10, {K(VK_BACK)}, "", 0, 0, kUntouched},
-      {"Backspace at the start does nothing", "Player!!!", 10, {K(VK_HOME), K(VK_BACK)}, "Player!!!", 0, 0,
-       kUntouched},
+      {"Backspace at the start does nothing", "Player!!!", 10, {K(VK_HOME), K(VK_BACK)}, "Player!!!", 0, 0, kUntouched},
       {"Delete deletes after the caret", "Player!!!", 10, {K(VK_HOME), K(VK_DELETE)}, "layer!!!", 0, 0, kUntouched},
       {"Delete at the end does nothing", "Player!!!", 10, {K(VK_END), K(VK_DELETE)}, "Player!!!", 9, 0, kUntouched},
-      {"Left collapses a selection to its start", "Player!!!", 10,
-       {K(VK_END), K(VK_LEFT, ssShift), K(VK_LEFT, ssShift), K(VK_LEFT)}, "Player!!!", 7, 0, kUntouched},
+      {"Left collapses a selection to its start",
+       "Player!!!",
+       10,
+       {K(VK_END), K(VK_LEFT, ssShift), K(VK_LEFT, ssShift), K(VK_LEFT)},
+       "Player!!!",
+       7,
+       0,
+       kUntouched},
       {"Right collapses a selection to its end", "Player!!!", 10, {K(VK_RIGHT)}, "Player!!!", 9, 0, kUntouched},
-      {"Left and Right move one character", "Player!!!", 10, {K(VK_HOME), K(VK_RIGHT), K(VK_RIGHT), K(VK_LEFT)},
-       "Player!!!", 1, 0, kUntouched},
-      {"Shift+Home selects back from the caret, which then moves", "Player!!!", 10,
-       {K(VK_HOME), K(VK_RIGHT), K(VK_RIGHT), K(VK_RIGHT), K(VK_HOME, ssShift), K(VK_RIGHT, ssShift)}, "Player!!!", 1,
-       2, kUntouched},
-      {"Shift+End then typing replaces the tail", "Player!!!", 10,
-       {K(VK_HOME), K(VK_RIGHT), K(VK_RIGHT), K(VK_END, ssShift), T("ay")}, "Play", 4, 0, kUntouched},
+      {"Left and Right move one character",
+       "Player!!!",
+       10,
+       {K(VK_HOME), K(VK_RIGHT), K(VK_RIGHT), K(VK_LEFT)},
+       "Player!!!",
+       1,
+       0,
+       kUntouched},
+      {"Shift+Home selects back from the caret, which then moves",
+       "Player!!!",
+       10,
+       {K(VK_HOME), K(VK_RIGHT), K(VK_RIGHT), K(VK_RIGHT), K(VK_HOME, ssShift), K(VK_RIGHT, ssShift)},
+       "Player!!!",
+       1,
+       2,
+       kUntouched},
+      {"Shift+End then typing replaces the tail",
+       "Player!!!",
+       10,
+       {K(VK_HOME), K(VK_RIGHT), K(VK_RIGHT), K(VK_END, ssShift), T("ay")},
+       "Play",
+       4,
+       0,
+       kUntouched},
       {"Ctrl+A selects everything", "Player!!!", 10, {K(VK_HOME), K('A', ssCtrl)}, "Player!!!", 0, 9, kUntouched},
-      {"Ctrl+C copies, Ctrl+V pastes at the caret", "Player!!!", 10,
+      {"Ctrl+C copies, Ctrl+V pastes at the caret",
+       "Player!!!",
+       10,
        {K(VK_HOME), K(VK_RIGHT, ssShift), K(VK_RIGHT, ssShift), K('C', ssCtrl), K(VK_END), K('V', ssCtrl)},
-       "Player!!!P", 10, 0, "Pl"},
-      {"Ctrl+X cuts Cyrillic to the clipboard as UTF-8", "Ваше имя", 10,
-       {K(VK_END), K(VK_LEFT, ssShift), K(VK_LEFT, ssShift), K(VK_LEFT, ssShift), K('X', ssCtrl)}, "Ваше ", 5, 0,
+       "Player!!!P",
+       10,
+       0,
+       "Pl"},
+      {"Ctrl+X cuts Cyrillic to the clipboard as UTF-8",
+       "Ваше имя",
+       10,
+       {K(VK_END), K(VK_LEFT, ssShift), K(VK_LEFT, ssShift), K(VK_LEFT, ssShift), K('X', ssCtrl)},
+       "Ваше ",
+       5,
+       0,
        "имя"},
-      {"Shift+Delete cuts", "abcdef", 10, {K(VK_HOME), K(VK_RIGHT, ssShift), K(VK_DELETE, ssShift)}, "bcdef", 0, 0,
+      {"Shift+Delete cuts",
+       "abcdef",
+       10,
+       {K(VK_HOME), K(VK_RIGHT, ssShift), K(VK_DELETE, ssShift)},
+       "bcdef",
+       0,
+       0,
        "a"},
       {"Ctrl+Insert copies", "abcdef", 10, {K(VK_INSERT, ssCtrl)}, "abcdef", 0, 6, "abcdef"},
-      {"copying or cutting nothing leaves the clipboard", "abcdef", 10, {K(VK_END), K('C', ssCtrl), K('X', ssCtrl)},
-       "abcdef", 6, 0, kUntouched},
+      {"copying or cutting nothing leaves the clipboard",
+       "abcdef",
+       10,
+       {K(VK_END), K('C', ssCtrl), K('X', ssCtrl)},
+       "abcdef",
+       6,
+       0,
+       kUntouched},
       {"MaxLength 0 sets no limit", "", 0, {T("12345678901234")}, "12345678901234", 14, 0, kUntouched},
-      {"control characters are not text", "", 10, {T("a\tb\x7F" "c")}, "abc", 3, 0, kUntouched},
+      {"control characters are not text",
+       "",
+       10,
+       {T("a\tb\x7F"
+          "c")},
+       "abc",
+       3,
+       0,
+       kUntouched},
   };
   return cases;
 }
@@ -100,9 +188,15 @@ TEST_P(EditScriptTest, EndsWithTextSelectionAndClipboard) {
   ASSERT_EQ(edit->SelLength(), static_cast<int>(Cp(c.start).size())) << "focus selects the whole text";
   for (const Step& s : c.script) {
     switch (s.kind) {
-      case Step::Type: edit->TextInput(Cp(s.utf8)); break;
-      case Step::Key: EXPECT_TRUE(edit->KeyDown(s.key, s.shift)) << "key " << s.key << " is the edit box's"; break;
-      case Step::Clip: SDL_SetClipboardText(s.utf8.c_str()); break;
+      case Step::Type:
+        edit->TextInput(Cp(s.utf8));
+        break;
+      case Step::Key:
+        EXPECT_TRUE(edit->KeyDown(s.key, s.shift)) << "key " << s.key << " is the edit box's";
+        break;
+      case Step::Clip:
+        SDL_SetClipboardText(s.utf8.c_str());
+        break;
     }
   }
   EXPECT_EQ(Cp1251ToUtf8(edit->Text()), c.text);
@@ -123,8 +217,7 @@ TEST_F(ControlsTest, EditLeavesEnterEscTabAndAltChordsToTheForm) {
   const struct {
     std::uint16_t key;
     unsigned shift;
-  } keys[] = {{VK_RETURN, 0}, {VK_ESCAPE, 0}, {VK_TAB, 0}, {VK_TAB, ssShift}, {VK_LEFT, ssAlt}, {'A', 0},
-              {'V', ssAlt}};
+  } keys[] = {{VK_RETURN, 0}, {VK_ESCAPE, 0}, {VK_TAB, 0}, {VK_TAB, ssShift}, {VK_LEFT, ssAlt}, {'A', 0}, {'V', ssAlt}};
   for (auto k : keys) EXPECT_FALSE(edit->KeyDown(k.key, k.shift)) << "key " << k.key << " shift " << k.shift;
   EXPECT_EQ(edit->Text(), "Player!!!");
   EXPECT_EQ(edit->SelLength(), 9);

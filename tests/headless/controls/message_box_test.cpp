@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "support/virtual_pad.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "support/virtual_pad.h"
 
 namespace brimto {
 
@@ -214,9 +214,8 @@ TEST_F(MessageBoxTest, AControllersAAndBCloseItAndUnpluggingStopsNothing) {
     bool openAfterX = false;
     const int result = Run("Вы проиграли", MB_OK, [&](TMessageForm& box) {
       script = std::make_unique<IdleScript>(std::vector<std::function<void()>>{
-          [] {}, [&] { pads = Application().PadCount(); },
-          [&] { pad.Hold(SDL_CONTROLLER_BUTTON_X); }, [&] { pad.Hold(SDL_CONTROLLER_BUTTON_X, false); },
-          [&] { openAfterX = box.InModal(); },
+          [] {}, [&] { pads = Application().PadCount(); }, [&] { pad.Hold(SDL_CONTROLLER_BUTTON_X); },
+          [&] { pad.Hold(SDL_CONTROLLER_BUTTON_X, false); }, [&] { openAfterX = box.InModal(); },
           [&] { pad.Hold(button); }, [&] { pad.Hold(button, false); }});
     });
     script.reset();
@@ -226,8 +225,8 @@ TEST_F(MessageBoxTest, AControllersAAndBCloseItAndUnpluggingStopsNothing) {
   }
   VirtualPad pad;
   const int result = Run("Вы проиграли", MB_OK, [&](TMessageForm& box) {
-    script = std::make_unique<IdleScript>(std::vector<std::function<void()>>{
-        [] {}, [&] { pad.Unplug(); }, [] {}, [&box] { PushKey(box, SDLK_RETURN); }});
+    script = std::make_unique<IdleScript>(
+        std::vector<std::function<void()>>{[] {}, [&] { pad.Unplug(); }, [] {}, [&box] { PushKey(box, SDLK_RETURN); }});
   });
   script.reset();
   EXPECT_EQ(result, mrOk);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "platform/gfx/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
-#include "platform/gfx/text.h"
 
 namespace brimto {
 
@@ -49,7 +49,6 @@ int DarkPixels(const Surface& s, const TRect& r) {
 }
 
 constexpr TColor kFocusDot = RGBColor(63, 63, 63);  // the button face inverted
-
 
 TEST_F(ControlsTest, NameDialogWithTheFocusInTheEditBox) {
   NameDialogLayout d;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "controls_fixture.h"
+#include "platform/gfx/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
-#include "platform/gfx/text.h"
 
 namespace brimto {
 
@@ -126,9 +126,8 @@ TEST_F(ControlsTest, AScaledDialogIsItsDesignTimesTheScaleAndPointerPositionsMap
   IdleScript script({
       [&] { SDL_GetWindowSize(d.form.Window(), &w, &h); },
       // Design pixel 79,52 lies just left of OK (80..154 x 40..64): window pixels 158,104 and 159,105.
-      [&] { PushClick(d.form, 159, 105); },
-      [&] { PushClick(d.form, 2 * 155, 2 * 50); },  // just right of it
-      [&] { PushClick(d.form, 2 * 80, 2 * 40); },   // its top-left design pixel
+      [&] { PushClick(d.form, 159, 105); }, [&] { PushClick(d.form, 2 * 155, 2 * 50); },  // just right of it
+      [&] { PushClick(d.form, 2 * 80, 2 * 40); },                                         // its top-left design pixel
   });
   EXPECT_EQ(d.form.ShowModal(), mrOk);
   EXPECT_TRUE(script.Finished());

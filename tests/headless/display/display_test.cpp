@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/ui/application.h"
 #include "platform/gfx/dxdraw.h"
+#include "platform/ui/application.h"
 #include "platform/ui/forms.h"
 #include "support/fake_clock.h"
 
@@ -133,10 +133,8 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
     bool blended;
   };
   const Case cases[] = {
-      {640, 480, false, Step::Auto, 100, 1, false},
-      {1280, 960, false, Step::Auto, 200, 2, false},
-      {2880, 2160, false, Step::Processor, -1, 3, true},
-      {2880, 2160, false, Step::Renderer, -1, 3, true},
+      {640, 480, false, Step::Auto, 100, 1, false},        {1280, 960, false, Step::Auto, 200, 2, false},
+      {2880, 2160, false, Step::Processor, -1, 3, true},   {2880, 2160, false, Step::Renderer, -1, 3, true},
       {2880, 2160, true, Step::Auto, 160 + 400, 4, false},
   };
   Application().Initialize();
@@ -169,7 +167,9 @@ TEST(DisplayScaling, OneFramePixelLineKeepsItsFullStrengthCoreAndGetsSoftEdgesOn
       }
     }
     const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.integerScale ? " whole" : "") +
-                             (c.step == Step::Processor ? " processor" : c.step == Step::Renderer ? " renderer" : "");
+                             (c.step == Step::Processor  ? " processor"
+                              : c.step == Step::Renderer ? " renderer"
+                                                         : "");
     if (c.firstSolid >= 0) {
       EXPECT_EQ(first, c.firstSolid) << what;
       EXPECT_EQ(solid, c.solid) << what;

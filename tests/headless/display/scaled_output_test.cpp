@@ -49,7 +49,8 @@ void PaintFrame(Surface& back, std::uint32_t seed) {
 std::vector<std::uint32_t> Expected(const Surface& back, int w, int h, bool integerScale) {
   const FrameFit fit = FitFrame(w, h, kW, kH, integerScale);
   const FrameScaling plan = PlanFrameScaling(fit.W, fit.H, kW, kH);
-  const auto cols = SharpBilinearTaps(fit.W, kW, plan.WholeFactor), rows = SharpBilinearTaps(fit.H, kH, plan.WholeFactor);
+  const auto cols = SharpBilinearTaps(fit.W, kW, plan.WholeFactor),
+             rows = SharpBilinearTaps(fit.H, kH, plan.WholeFactor);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h, 0), wide(static_cast<std::size_t>(kW) * kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) wide[static_cast<std::size_t>(y) * kW + x] = Wide(back.GetPixel(x, y));
@@ -73,7 +74,8 @@ std::vector<std::uint32_t> Shown(SDL_Window* window) {
   if (!s || s->format->format != SDL_PIXELFORMAT_RGB888) return out;
   out.resize(static_cast<std::size_t>(s->w) * s->h);
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) out[static_cast<std::size_t>(y) * s->w + x] = row[x] & 0xFFFFFF;
   }
   return out;
@@ -135,15 +137,17 @@ TEST(ScaledOutput, EveryScaleShowsExactlyTheEnlargedFrameInBlackBars) {
       ScaledWindow win(s.w, s.h, s.integerScale, straight);
       PaintFrame(*win.draw.BackSurface(), 7u + s.w);
       win.draw.Flip();
-      EXPECT_EQ(FirstDifference(Shown(win.form.Window()), Expected(*win.draw.BackSurface(), s.w, s.h, s.integerScale), s.w),
-                "")
+      EXPECT_EQ(
+          FirstDifference(Shown(win.form.Window()), Expected(*win.draw.BackSurface(), s.w, s.h, s.integerScale), s.w),
+          "")
           << Name(s, straight);
       // The next frame differs everywhere.
       PaintFrame(*win.draw.BackSurface(), 99u + s.h);
       win.draw.Flip();
       EXPECT_EQ(win.draw.PresentCount(), 2u) << Name(s, straight);
-      EXPECT_EQ(FirstDifference(Shown(win.form.Window()), Expected(*win.draw.BackSurface(), s.w, s.h, s.integerScale), s.w),
-                "")
+      EXPECT_EQ(
+          FirstDifference(Shown(win.form.Window()), Expected(*win.draw.BackSurface(), s.w, s.h, s.integerScale), s.w),
+          "")
           << Name(s, straight) << ", second frame";
     }
 }
@@ -163,7 +167,8 @@ TEST(ScaledOutput, BarsAreDrawnAgainWhenTheScreenLostThemAndAfterAResize) {
   scribble();
   win.draw.InvalidateOutput();
   win.draw.Flip();
-  EXPECT_EQ(FirstDifference(Shown(win.form.Window()), Expected(back, 1920, 1080, false), 1920), "") << "after an expose";
+  EXPECT_EQ(FirstDifference(Shown(win.form.Window()), Expected(back, 1920, 1080, false), 1920), "")
+      << "after an expose";
   // A resize: bars where the frame was, and the other way round.
   SDL_SetWindowSize(win.form.Window(), 1000, 1200);
   Application().ProcessMessages();

@@ -10,8 +10,8 @@
 
 #include "app/main_form.h"
 #include "app/program.h"
-#include "platform/ui/application.h"
 #include "platform/gfx/frame_log.h"
+#include "platform/ui/application.h"
 #include "support/fake_clock.h"
 
 namespace brimto {
@@ -22,7 +22,8 @@ class MainWindowTicks : public ::testing::Test {
  protected:
   FakeClock clock;
   GameState state;
-  std::filesystem::path home = std::filesystem::temp_directory_path() / ("brimto-unchanged-" + std::to_string(::getpid()));
+  std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("brimto-unchanged-" + std::to_string(::getpid()));
   std::unique_ptr<TMainForm> main;
 
   void SetUp() override {
@@ -120,8 +121,8 @@ TEST_F(FrameStatistics, EveryFrameShownIsLoggedWithHowItReachedTheScreen) {
   const std::size_t before = Records().size();
   ASSERT_GE(before, 2u) << "the set-up's two ticks were not logged";
   main->Screen.PointerX += 1;
-  Tick();           // drawn anew and sent
-  Tick();           // nothing changed: not drawn
+  Tick();  // drawn anew and sent
+  Tick();  // nothing changed: not drawn
   // Drawn anew with the same pixels: not sent.
   const std::vector<std::uint8_t> shown = Pixels();
   main->DXDraw.BeginFrame();

@@ -5,14 +5,14 @@
 #include <typeinfo>
 #include <vector>
 
-#include "display/image_catalogue.h"
 #include "display/field_sprites.h"
+#include "display/image_catalogue.h"
 #include "game/game_state.h"
-#include "support/golden.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/sprites.h"
 #include "support/game_world.h"
+#include "support/golden.h"
 
 namespace brimto {
 
@@ -181,9 +181,9 @@ TEST_P(FieldFrames, MatchTheirGoldenPictures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, FieldFrames,
-                         testing::Values(Scene{"view_0", 0, false},                // racers on their start marks
-                                         Scene{"view_minus_4800", -4800, false},   // the finish markers
-                                         Scene{"view_1000", 1000, false},          // past both tile periods
+                         testing::Values(Scene{"view_0", 0, false},               // racers on their start marks
+                                         Scene{"view_minus_4800", -4800, false},  // the finish markers
+                                         Scene{"view_1000", 1000, false},         // past both tile periods
                                          Scene{"racers_over_markers", -4800, true}),
                          [](const testing::TestParamInfo<Scene>& param) { return std::string(param.param.name); });
 

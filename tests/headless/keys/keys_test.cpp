@@ -50,63 +50,90 @@ TEST(KeyboardGame, AWholeGameByKeysAlone) {
     return [&p, sym, mod] { ScriptedProgram::PressKey(*p.main, sym, mod); };
   };
   // One key, then what the state must be once the program has taken it.
-  auto expect = [&p](const char* what, Bets want) {
-    return [&p, what, want] { EXPECT_EQ(Now(p), want) << what; };
-  };
+  auto expect = [&p](const char* what, Bets want) { return [&p, what, want] { EXPECT_EQ(Now(p), want) << what; }; };
   std::size_t answered = 0;
   bool aboutByF1 = false, aboutDuringRace = false, aboutWithEnter = false;
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("Enter presses OK", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
       .Wait("dialog closed", [&] { return !DialogOpen(p); })
       // No racer chosen yet: the stake keys and start do nothing.
-      .Do("Up", key(SDLK_UP)).Do("Enter", key(SDLK_RETURN)).Do("Space", key(SDLK_SPACE)).Idle(2)
+      .Do("Up", key(SDLK_UP))
+      .Do("Enter", key(SDLK_RETURN))
+      .Do("Space", key(SDLK_SPACE))
+      .Idle(2)
       .Do("look", expect("before any racer", {0, 0, 1000, false}))
-      .Do("3", key(SDLK_3)).Idle(2).Do("look", expect("3", {3, 0, 1000, false}))
-      .Do("keypad 4", key(SDLK_KP_4)).Idle(2).Do("look", expect("keypad 4", {4, 0, 1000, false}))
-      .Do("1", key(SDLK_1)).Do("2", key(SDLK_2)).Idle(2).Do("look", expect("1, 2", {2, 0, 1000, false}))
-      .Do("Down at the bottom", key(SDLK_DOWN)).Idle(2).Do("look", expect("Down at 50", {2, 0, 1000, false}))
-      .Do("Up", key(SDLK_UP)).Do("keypad +", key(SDLK_KP_PLUS)).Do("+ (the = key)", key(SDLK_EQUALS, KMOD_LSHIFT))
-      .Idle(2).Do("look", expect("three steps up", {2, 3, 1000, false}))
-      .Do("Down", key(SDLK_DOWN)).Do("-", key(SDLK_MINUS)).Idle(2).Do("look", expect("two down", {2, 1, 1000, false}));
+      .Do("3", key(SDLK_3))
+      .Idle(2)
+      .Do("look", expect("3", {3, 0, 1000, false}))
+      .Do("keypad 4", key(SDLK_KP_4))
+      .Idle(2)
+      .Do("look", expect("keypad 4", {4, 0, 1000, false}))
+      .Do("1", key(SDLK_1))
+      .Do("2", key(SDLK_2))
+      .Idle(2)
+      .Do("look", expect("1, 2", {2, 0, 1000, false}))
+      .Do("Down at the bottom", key(SDLK_DOWN))
+      .Idle(2)
+      .Do("look", expect("Down at 50", {2, 0, 1000, false}))
+      .Do("Up", key(SDLK_UP))
+      .Do("keypad +", key(SDLK_KP_PLUS))
+      .Do("+ (the = key)", key(SDLK_EQUALS, KMOD_LSHIFT))
+      .Idle(2)
+      .Do("look", expect("three steps up", {2, 3, 1000, false}))
+      .Do("Down", key(SDLK_DOWN))
+      .Do("-", key(SDLK_MINUS))
+      .Idle(2)
+      .Do("look", expect("two down", {2, 1, 1000, false}));
   for (int i = 0; i < 12; ++i) p.Do("Up", key(SDLK_UP));
   p.Idle(2).Do("look", expect("Up past the top", {2, 9, 1000, false}));
   for (int i = 0; i < 8; ++i) p.Do("keypad -", key(SDLK_KP_MINUS));
   p.Idle(2)
       .Do("look", expect("down to 100", {2, 1, 1000, false}))
       // Alt+Enter and F11 switch the display mode, and neither starts a race.
-      .Do("Alt+Enter", key(SDLK_RETURN, KMOD_LALT)).Idle(5)
+      .Do("Alt+Enter", key(SDLK_RETURN, KMOD_LALT))
+      .Idle(5)
       .Do("look", [&] { EXPECT_TRUE(FullScreen(p)) << "Alt+Enter"; })
-      .Do("F11", key(SDLK_F11)).Idle(5)
-      .Do("look", [&] {
-        EXPECT_FALSE(FullScreen(p)) << "F11 came back";
-        EXPECT_EQ(Now(p), (Bets{2, 1, 1000, false})) << "Alt+Enter starts no race";
-      })
+      .Do("F11", key(SDLK_F11))
+      .Idle(5)
+      .Do("look",
+          [&] {
+            EXPECT_FALSE(FullScreen(p)) << "F11 came back";
+            EXPECT_EQ(Now(p), (Bets{2, 1, 1000, false})) << "Alt+Enter starts no race";
+          })
       // F1 opens the help; Esc closes it, and so does Enter; keys behind it do not reach the game.
       .Do("F1", key(SDLK_F1))
       .Wait("help open", [&] { return p.about->InModal(); })
-      .Do("keys behind the box", [&] {
-        aboutByF1 = true;
-        ScriptedProgram::PressKey(*p.about, SDLK_3);
-        ScriptedProgram::PressKey(*p.about, SDLK_UP);
-      })
+      .Do("keys behind the box",
+          [&] {
+            aboutByF1 = true;
+            ScriptedProgram::PressKey(*p.about, SDLK_3);
+            ScriptedProgram::PressKey(*p.about, SDLK_UP);
+          })
       .Idle(2)
       .Do("Esc", [&] { ScriptedProgram::PressKey(*p.about, SDLK_ESCAPE); })
       .Wait("help closed", [&] { return !p.about->InModal(); })
       .Do("look", expect("keys went to the box", {2, 1, 1000, false}))
       .Do("F1", key(SDLK_F1))
       .Wait("help open", [&] { return p.about->InModal(); })
-      .Do("Enter", [&] {
-        aboutWithEnter = true;
-        ScriptedProgram::PressKey(*p.about, SDLK_RETURN);
-      })
+      .Do("Enter",
+          [&] {
+            aboutWithEnter = true;
+            ScriptedProgram::PressKey(*p.about, SDLK_RETURN);
+          })
       .Wait("help closed", [&] { return !p.about->InModal(); })
       .Do("look", expect("Enter closed the help and started nothing", {2, 1, 1000, false}))
       // Enter starts: the stake of 100 is taken.
-      .Do("Enter", key(SDLK_RETURN)).Idle(2)
+      .Do("Enter", key(SDLK_RETURN))
+      .Idle(2)
       .Do("look", expect("started", {2, 1, 900, true}))
       // During the race the betting keys do nothing.
-      .Do("4", key(SDLK_4)).Do("Up", key(SDLK_UP)).Do("Down", key(SDLK_DOWN)).Do("Space", key(SDLK_SPACE))
-      .Do("Enter", key(SDLK_RETURN)).Do("F1", key(SDLK_F1)).Idle(3)
+      .Do("4", key(SDLK_4))
+      .Do("Up", key(SDLK_UP))
+      .Do("Down", key(SDLK_DOWN))
+      .Do("Space", key(SDLK_SPACE))
+      .Do("Enter", key(SDLK_RETURN))
+      .Do("F1", key(SDLK_F1))
+      .Idle(3)
       .Do("look", [&] {
         aboutDuringRace = p.about->InModal();
         EXPECT_EQ(Now(p), (Bets{2, 1, 900, true})) << "keys during the race";
@@ -114,7 +141,8 @@ TEST(KeyboardGame, AWholeGameByKeysAlone) {
   RaceToTheEnd(p, answered, [] { ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN); })
       .Idle(3)
       // Space starts the next race as Enter did.
-      .Do("Space", key(SDLK_SPACE)).Idle(2)
+      .Do("Space", key(SDLK_SPACE))
+      .Idle(2)
       .Do("look", [&] {
         EXPECT_TRUE(p.state.Racing) << "Space starts";
         EXPECT_EQ(p.state.ChosenRacer, 2);
@@ -138,11 +166,12 @@ TEST(KeyboardGame, QAloneAndAltQDoNothingAndEscStillEnds) {
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("Enter", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
       .Wait("dialog closed", [&] { return !DialogOpen(p); })
-      .Do("Q", [&] {
-        ScriptedProgram::PressKey(*p.main, SDLK_q);
-        ScriptedProgram::PressKey(*p.main, SDLK_q, KMOD_LALT);
-        ScriptedProgram::PressKey(*p.main, SDLK_q, KMOD_LSHIFT);
-      })
+      .Do("Q",
+          [&] {
+            ScriptedProgram::PressKey(*p.main, SDLK_q);
+            ScriptedProgram::PressKey(*p.main, SDLK_q, KMOD_LALT);
+            ScriptedProgram::PressKey(*p.main, SDLK_q, KMOD_LSHIFT);
+          })
       .Idle(5)
       .Do("look", [&] { runningAfterQ = !Application().Terminated(); })
       .Do("Esc", [&] { ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE); })
@@ -163,9 +192,7 @@ TEST(ControllerGame, AWholeGameByAControllerAlone) {
   auto press = [&p, &pad](const char* what, SDL_GameControllerButton b) -> ScriptedProgram& {
     return p.Do(what, [&pad, b] { pad.Hold(b); }).Idle(1).Do("release", [&pad, b] { pad.Hold(b, false); }).Idle(1);
   };
-  auto expect = [&p](const char* what, Bets want) {
-    return [&p, what, want] { EXPECT_EQ(Now(p), want) << what; };
-  };
+  auto expect = [&p](const char* what, Bets want) { return [&p, what, want] { EXPECT_EQ(Now(p), want) << what; }; };
   std::size_t answered = 0;
   bool helpByStart = false, helpClosedByB = false, fullByBack = false, helpDuringRace = false;
   p.Wait("dialog open", [&] { return DialogOpen(p); });
@@ -195,16 +222,16 @@ TEST(ControllerGame, AWholeGameByAControllerAlone) {
   p.Wait("help open", [&] { return p.about->InModal(); }).Do("note", [&] { helpByStart = true; });
   press("right behind the box", SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   press("B closes it", SDL_CONTROLLER_BUTTON_B);
-  p.Wait("help closed", [&] { return !p.about->InModal(); })
-      .Do("look", [&] {
-        helpClosedByB = true;
-        EXPECT_EQ(Now(p), (Bets{3, 2, 1000, false})) << "the button behind the box reached the box only";
-      });
+  p.Wait("help closed", [&] { return !p.about->InModal(); }).Do("look", [&] {
+    helpClosedByB = true;
+    EXPECT_EQ(Now(p), (Bets{3, 2, 1000, false})) << "the button behind the box reached the box only";
+  });
   press("Start", SDL_CONTROLLER_BUTTON_START);
   p.Wait("help open", [&] { return p.about->InModal(); });
   press("A closes it too", SDL_CONTROLLER_BUTTON_A);
-  p.Wait("help closed", [&] { return !p.about->InModal(); })
-      .Do("look", expect("A in the box starts nothing", {3, 2, 1000, false}));
+  p.Wait("help closed", [&] {
+     return !p.about->InModal();
+   }).Do("look", expect("A in the box starts nothing", {3, 2, 1000, false}));
   press("Back", SDL_CONTROLLER_BUTTON_BACK);
   p.Idle(5).Do("look", [&] { fullByBack = FullScreen(p); });
   press("Back", SDL_CONTROLLER_BUTTON_BACK);
@@ -234,11 +261,13 @@ TEST(ControllerGame, AWholeGameByAControllerAlone) {
     return !p.state.Racing && !p.state.FinishPending && !Application().TopModal() && answered > 0 && !held;
   });
   p.Idle(3).Do("look", [&] { EXPECT_FALSE(p.state.Racing); });
-  p.Do("unplug", [&] { pad.Unplug(); }).Idle(5)
-      .Do("look", [&] {
-        EXPECT_EQ(Application().PadCount(), 0u);
-        EXPECT_FALSE(Application().Terminated()) << "unplugging ends nothing";
-      })
+  p.Do("unplug", [&] { pad.Unplug(); })
+      .Idle(5)
+      .Do("look",
+          [&] {
+            EXPECT_EQ(Application().PadCount(), 0u);
+            EXPECT_FALSE(Application().Terminated()) << "unplugging ends nothing";
+          })
       .Do("Esc", [&] { ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE); })
       .Wait("the program ends first", [] { return false; });
   p.Run();

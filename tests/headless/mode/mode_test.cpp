@@ -64,8 +64,8 @@ struct SwitchRecorder {
     TMainForm& m = *p.main;
     auto snap = [&p, &m, this](const char* at) {
       events.push_back({at, m.DXDraw.Options.Contains(TDXDrawOption::FullScreen), m.BorderStyle(), m.PlacementStored(),
-                        m.DXTimer.Enabled(), m.DXDraw.Initialized(), WindowFullScreen(m), m.DXDraw.Cursor,
-                        p.ticks, p.clock.ms});
+                        m.DXTimer.Enabled(), m.DXDraw.Initialized(), WindowFullScreen(m), m.DXDraw.Cursor, p.ticks,
+                        p.clock.ms});
     };
     auto finalize = m.DXDraw.OnFinalize;
     m.DXDraw.OnFinalize = [finalize, snap, &p, this] {
@@ -110,12 +110,13 @@ TEST(DisplayModeSwitch, FinalisesThenSwapsOptionPlacementAndBorderThenInitialise
   rec.pauseMs = 700;
   int leftBefore = 0, topBefore = 0, leftAfter = 0, topAfter = 0;
   PastTheNameDialog(p)
-      .Do("place the window", [&] {
-        p.main->SetLeft(37);
-        p.main->SetTop(55);
-        leftBefore = p.main->Left();
-        topBefore = p.main->Top();
-      })
+      .Do("place the window",
+          [&] {
+            p.main->SetLeft(37);
+            p.main->SetTop(55);
+            leftBefore = p.main->Left();
+            topBefore = p.main->Top();
+          })
       .Idle(5)
       .Do("Alt+Enter", [&] { AltEnter(p); })
       .Wait("full screen", [&] { return rec.events.size() == 5 && rec.FirstTickAfter(4); })
@@ -323,42 +324,46 @@ TEST(DisplayModeSwitch, AHeldAltEnterSwitchesOnceAndInsideTheAboutBoxItDoesNothi
   bool openAfterChords = false, fullScreenAfterChords = true;
   std::size_t eventsInBox = 0;
   PastTheNameDialog(p)
-      .Do("hold Alt+Enter", [&] {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = p.main->WindowId();
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = SDLK_RETURN;
-        e.key.keysym.mod = KMOD_LALT;
-        SDL_PushEvent(&e);
-        e.key.repeat = 1;
-        for (int i = 0; i < 4; ++i) SDL_PushEvent(&e);
-        e.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        e.key.repeat = 0;
-        SDL_PushEvent(&e);
-      })
+      .Do("hold Alt+Enter",
+          [&] {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = p.main->WindowId();
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = SDLK_RETURN;
+            e.key.keysym.mod = KMOD_LALT;
+            SDL_PushEvent(&e);
+            e.key.repeat = 1;
+            for (int i = 0; i < 4; ++i) SDL_PushEvent(&e);
+            e.type = SDL_KEYUP;
+            e.key.state = SDL_RELEASED;
+            e.key.repeat = 0;
+            SDL_PushEvent(&e);
+          })
       .Idle(20)
-      .Do("count, back to the window", [&] {
-        eventsAfterHold = rec.events.size();
-        AltEnter(p);
-      })
+      .Do("count, back to the window",
+          [&] {
+            eventsAfterHold = rec.events.size();
+            AltEnter(p);
+          })
       .Idle(20)
       .Do("about box", [&] { p.main->AboutBox->ShowModal(); })  // the next steps run inside it
       .Idle(3)
-      .Do("Alt+Enter and Ctrl+Enter", [&] {
-        eventsInBox = rec.events.size();
-        ScriptedProgram::PressKey(*p.about, SDLK_RETURN, KMOD_LALT);
-        ScriptedProgram::PressKey(*p.about, SDLK_KP_ENTER, KMOD_RALT);
-        ScriptedProgram::PressKey(*p.about, SDLK_RETURN, KMOD_LCTRL);
-      })
+      .Do("Alt+Enter and Ctrl+Enter",
+          [&] {
+            eventsInBox = rec.events.size();
+            ScriptedProgram::PressKey(*p.about, SDLK_RETURN, KMOD_LALT);
+            ScriptedProgram::PressKey(*p.about, SDLK_KP_ENTER, KMOD_RALT);
+            ScriptedProgram::PressKey(*p.about, SDLK_RETURN, KMOD_LCTRL);
+          })
       .Idle(10)
-      .Do("look, then Enter", [&] {
-        openAfterChords = p.about->InModal();
-        fullScreenAfterChords = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen);
-        eventsInBox = rec.events.size() - eventsInBox;
-        ScriptedProgram::PressKey(*p.about, SDLK_RETURN);
-      })
+      .Do("look, then Enter",
+          [&] {
+            openAfterChords = p.about->InModal();
+            fullScreenAfterChords = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen);
+            eventsInBox = rec.events.size() - eventsInBox;
+            ScriptedProgram::PressKey(*p.about, SDLK_RETURN);
+          })
       .Wait("about box closed", [&] { return !p.about->InModal(); });
   p.Run([&] { rec.Attach(p); });
   ASSERT_EQ(p.failure, "");
@@ -396,18 +401,20 @@ TEST(DisplayModeSwitch, ABoxClosedOverTheFrozenPictureLeavesTheFrameNotTheBox) {
   std::vector<std::uint32_t> frame, afterBox;
   PastTheNameDialog(p)
       .Idle(10)
-      .Do("Alt+Enter", [&] {
-        frame = WindowPixels(*p.main);
-        AltEnter(p);
-      })
+      .Do("Alt+Enter",
+          [&] {
+            frame = WindowPixels(*p.main);
+            AltEnter(p);
+          })
       .Wait("error box", [&] { return !p.messages.empty() && Application().TopModal(); })
-      .Do("the box's pixels on the main window", [&] {
-        SDL_Surface* s = SDL_GetWindowSurface(p.main->Window());
-        SDL_Rect box{200, 180, 240, 120};
-        SDL_FillRect(s, &box, SDL_MapRGB(s->format, 255, 0, 255));
-        SDL_UpdateWindowSurface(p.main->Window());
-        ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-      })
+      .Do("the box's pixels on the main window",
+          [&] {
+            SDL_Surface* s = SDL_GetWindowSurface(p.main->Window());
+            SDL_Rect box{200, 180, 240, 120};
+            SDL_FillRect(s, &box, SDL_MapRGB(s->format, 255, 0, 255));
+            SDL_UpdateWindowSurface(p.main->Window());
+            ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+          })
       .Wait("box closed", [&] { return !Application().TopModal(); })
       .Idle(5)
       .Do("look", [&] { afterBox = WindowPixels(*p.main); });
@@ -442,10 +449,11 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
         .Wait("error box", [&] { return !p.messages.empty() && Application().TopModal(); })
         .Do("note", [&] { ticksAtFailure = p.ticks; })
         .Idle(30)
-        .Do("close the box", [&] {
-          ticksInBox = p.ticks - ticksAtFailure;
-          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-        })
+        .Do("close the box",
+            [&] {
+              ticksInBox = p.ticks - ticksAtFailure;
+              ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+            })
         .Wait("box closed", [&] { return !Application().TopModal(); })
         .Idle(30)
         .Do("look", [&] {
@@ -456,13 +464,15 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
           borderAfterBox = p.main->BorderStyle();
         });
     if (then == Then::Esc) {
-      p.Do("Esc", [&] { ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE); })
-          .Wait("the program ends first", [] { return false; });
+      p.Do("Esc", [&] { ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE); }).Wait("the program ends first", [] {
+        return false;
+      });
     } else {
-      p.Do("Alt+Enter", [&] {
-         ticksAfterRecovery = p.ticks;
-         AltEnter(p);
-       })
+      p.Do("Alt+Enter",
+           [&] {
+             ticksAfterRecovery = p.ticks;
+             AltEnter(p);
+           })
           .Wait("ticks again", [&] { return p.ticks >= ticksAfterRecovery + 10; })
           .Do("look", [&] {
             upAfterRecovery = p.main->DXDraw.Initialized();
@@ -515,8 +525,8 @@ TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
   enum class Play { Nothing, AltEnter, FailingAltEnter };
   struct Case {
     const char* what;
-    std::optional<std::string> file;  // the settings file before the run; none: no file
-    bool window;                      // --window
+    std::optional<std::string> file;   // the settings file before the run; none: no file
+    bool window;                       // --window
     std::optional<bool> integerScale;  // the command line's
     Play play;
     bool fullScreenAfterDialog, integerScaleShown;
@@ -524,14 +534,14 @@ TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
     const char* complaint;  // part of the stderr line; empty: nothing said
   };
   const Case cases[] = {
-      {"first run", std::nullopt, false, std::nullopt, Play::Nothing, false, false,
-       "full_screen=0\ninteger_scale=0\n", ""},
+      {"first run", std::nullopt, false, std::nullopt, Play::Nothing, false, false, "full_screen=0\ninteger_scale=0\n",
+       ""},
       {"first run ends in full screen", std::nullopt, false, std::nullopt, Play::AltEnter, false, false,
        "full_screen=1\ninteger_scale=0\n", ""},
-      {"full screen comes back", "full_screen=1\ninteger_scale=0\n", false, std::nullopt, Play::Nothing, true,
-       false, "full_screen=1\ninteger_scale=0\n", ""},
-      {"and Alt+Enter leaves it", "full_screen=1\ninteger_scale=0\n", false, std::nullopt, Play::AltEnter, true,
-       false, "full_screen=0\ninteger_scale=0\n", ""},
+      {"full screen comes back", "full_screen=1\ninteger_scale=0\n", false, std::nullopt, Play::Nothing, true, false,
+       "full_screen=1\ninteger_scale=0\n", ""},
+      {"and Alt+Enter leaves it", "full_screen=1\ninteger_scale=0\n", false, std::nullopt, Play::AltEnter, true, false,
+       "full_screen=0\ninteger_scale=0\n", ""},
       {"--window", "full_screen=1\ninteger_scale=1\n", true, std::nullopt, Play::Nothing, false, true,
        "full_screen=0\ninteger_scale=1\n", ""},
       {"--no-integer-scale", "full_screen=0\ninteger_scale=1\n", false, false, Play::Nothing, false, false,
@@ -557,7 +567,8 @@ TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
     bool integerScaleShown = false;
     p.Wait("dialog open", [&p] { return DialogOpen(p); })
         .Idle(5)
-        .Do("look in the dialog", [&] { fullScreenDuringDialog = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen); })
+        .Do("look in the dialog",
+            [&] { fullScreenDuringDialog = p.main->DXDraw.Options.Contains(TDXDrawOption::FullScreen); })
         .Do("OK", [&p] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("dialog closed", [&p] { return !DialogOpen(p); })
         .Idle(10)

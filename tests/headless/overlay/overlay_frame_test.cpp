@@ -8,19 +8,19 @@
 #include <string>
 
 #include "app/translation.h"
+#include "display/field_sprites.h"
 #include "display/image_catalogue.h"
 #include "display/overlay.h"
-#include "display/field_sprites.h"
 #include "game/game_state.h"
 #include "game/tables.h"
 #include "overlay_golden.h"
-#include "support/game_world.h"
-#include "support/golden.h"
 #include "platform/gfx/dxdraw.h"
 #include "platform/gfx/dximagelist.h"
 #include "platform/gfx/sprites.h"
 #include "platform/gfx/text.h"
 #include "support/fake_clock.h"
+#include "support/game_world.h"
+#include "support/golden.h"
 
 namespace brimto {
 

@@ -72,7 +72,8 @@ TEST(Replay, AChangedRecordingIsCaughtAtTheLineThatDeparts) {
     const char* expected;  // part of the error
   };
   const Case cases[] = {
-      {"a frame hash", "frame ", 1, [](const std::string&) { return std::string("frame 0123456789abcdef"); }, "differs"},
+      {"a frame hash", "frame ", 1, [](const std::string&) { return std::string("frame 0123456789abcdef"); },
+       "differs"},
       // Racer 1's first racing reseed, which draws its first pace (the start-up reseed is overwritten by it,
       // and a reseed without a draw changes nothing), and a time step in the middle of the race.
       {"a seed", "seed ", 2, [](const std::string& l) { return l + "7"; }, "differs"},

@@ -57,11 +57,12 @@ TEST(MessageLoop, EscEndsTheLoopWithNoTickNoFrameAndNoHandlerAfterIt) {
   CloseWatch watch;
   int chosenBeforeEsc = -1;
   PastTheNameDialog(p)
-      .Do("Esc, and a click on racer 3's panel queued behind it", [&] {
-        chosenBeforeEsc = p.state.ChosenRacer;
-        ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE);
-        ScriptedProgram::Click(*p.main, 540, 235);
-      })
+      .Do("Esc, and a click on racer 3's panel queued behind it",
+          [&] {
+            chosenBeforeEsc = p.state.ChosenRacer;
+            ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE);
+            ScriptedProgram::Click(*p.main, 540, 235);
+          })
       .Wait("the program ends first", [] { return false; });
   p.Run([&] { watch.Attach(*p.main); });
   EXPECT_EQ(p.failure, "") << "the loop went on after Esc";
@@ -92,14 +93,15 @@ TEST(MessageLoop, GameOverRunsTheClosingTickToItsEndAndNoTickAfterItAlsoWhileAnE
     int passesInErrorBox = 0;
     bool shownWhileErrorBoxWaits = true, endingWhileErrorBoxWaits = true;
     PastTheNameDialog(p)
-        .Do("a lost last race", [&] {
-          if (c.folderGone) std::filesystem::remove_all(p.RecordPath().parent_path());
-          p.state.ChosenRacer = 2;
-          p.state.Winner = 1;
-          p.state.BetIndex = 0;
-          p.state.Money = 0;
-          p.state.FinishPending = true;
-        })
+        .Do("a lost last race",
+            [&] {
+              if (c.folderGone) std::filesystem::remove_all(p.RecordPath().parent_path());
+              p.state.ChosenRacer = 2;
+              p.state.Winner = 1;
+              p.state.BetIndex = 0;
+              p.state.Money = 0;
+              p.state.FinishPending = true;
+            })
         .Wait("every box answered", [&] {
           if (p.messages.size() > answered && Application().TopModal()) {
             if (p.messages.size() == 4 && ++passesInErrorBox <= 20) {

@@ -29,11 +29,12 @@ TEST_F(ShellTest, TicksRunBehindTheNameDialogAndInsideAMessageBox) {
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("note", [&] { ticksAtDialog = p.ticks; })
       .Idle(30)
-      .Do("message box", [&] {
-        ticksAtBox = p.ticks;
-        Application().ShowMessage("Hello");  // nested: the following steps run inside its loop
-        ticksInBox = p.ticks - ticksAtBox;
-      })
+      .Do("message box",
+          [&] {
+            ticksAtBox = p.ticks;
+            Application().ShowMessage("Hello");  // nested: the following steps run inside its loop
+            ticksInBox = p.ticks - ticksAtBox;
+          })
       .Idle(30)
       .Do("close the box", [&] { ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN); })
       .Idle(5);
@@ -56,11 +57,12 @@ TEST_F(ShellTest, OkStoresTheTypedNameAndRecentresTheMainWindowVertically) {
     int firstTop = 1000, firstLeft = 1000, topAfterOk = 1000, leftAfterOk = 1000;
     AnsiString name;
     p.Wait("dialog open", [&] { return DialogOpen(p); })
-        .Do("type", [&] {
-          firstTop = p.main->Top();
-          firstLeft = p.main->Left();
-          ScriptedProgram::PushText(*p.form1, "Аня");
-        })
+        .Do("type",
+            [&] {
+              firstTop = p.main->Top();
+              firstLeft = p.main->Left();
+              ScriptedProgram::PushText(*p.form1, "Аня");
+            })
         .Idle(3)
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("dialog closed", [&] { return !DialogOpen(p); })
@@ -88,23 +90,25 @@ TEST_F(ShellTest, AtScaleTwoEveryWindowIsTwiceItsDesignCentredOnItsScaledSizeAnd
   int mainW = 0, mainH = 0, dialogW = 0, dialogH = 0, dialogLeft = 0, dialogTop = 0, mainLeft = 0, mainTop = 0;
   int chosenByUnscaledClick = -1;
   p.Wait("dialog open", [&] { return DialogOpen(p); })
-      .Do("measure", [&] {
-        SDL_GetWindowSize(p.main->Window(), &mainW, &mainH);
-        SDL_GetWindowSize(p.form1->Window(), &dialogW, &dialogH);
-        mainLeft = p.main->Left(), mainTop = p.main->Top();
-        dialogLeft = p.form1->Left(), dialogTop = p.form1->Top();
-        // OK lies at 80..154 x 40..64 of the design.
-        ScriptedProgram::Click(*p.form1, 2 * 100, 2 * 50);
-      })
+      .Do("measure",
+          [&] {
+            SDL_GetWindowSize(p.main->Window(), &mainW, &mainH);
+            SDL_GetWindowSize(p.form1->Window(), &dialogW, &dialogH);
+            mainLeft = p.main->Left(), mainTop = p.main->Top();
+            dialogLeft = p.form1->Left(), dialogTop = p.form1->Top();
+            // OK lies at 80..154 x 40..64 of the design.
+            ScriptedProgram::Click(*p.form1, 2 * 100, 2 * 50);
+          })
       .Wait("dialog closed", [&] { return !DialogOpen(p); })
       .Idle(3)
       // Racer 3's panel lies at 440..639 x 210..259 of the frame: 540,235 of the window is no panel at scale 2.
       .Do("click where the panel is at scale 1", [&] { ScriptedProgram::Click(*p.main, 540, 235); })
       .Idle(3)
-      .Do("click the scaled panel", [&] {
-        chosenByUnscaledClick = p.state.ChosenRacer;
-        ScriptedProgram::Click(*p.main, 2 * 540, 2 * 235);
-      })
+      .Do("click the scaled panel",
+          [&] {
+            chosenByUnscaledClick = p.state.ChosenRacer;
+            ScriptedProgram::Click(*p.main, 2 * 540, 2 * 235);
+          })
       .Idle(3);
   p.Run();
   EXPECT_EQ(p.failure, "");
@@ -128,17 +132,19 @@ TEST_F(ShellTest, EscAndAltOrCtrlEnterDoNotCloseTheNameDialogButEnterPressesOk) 
   int topBeforeOk = 0, topAfterOk = 0;
   bool openAfterEnterAndEsc = false;
   p.Wait("dialog open", [&] { return DialogOpen(p); })
-      .Do("esc, alt+enter, ctrl+enter", [&] {
-        ScriptedProgram::PressKey(*p.form1, SDLK_ESCAPE);
-        ScriptedProgram::PressKey(*p.form1, SDLK_RETURN, KMOD_LALT);
-        ScriptedProgram::PressKey(*p.form1, SDLK_KP_ENTER, KMOD_LCTRL);
-      })
+      .Do("esc, alt+enter, ctrl+enter",
+          [&] {
+            ScriptedProgram::PressKey(*p.form1, SDLK_ESCAPE);
+            ScriptedProgram::PressKey(*p.form1, SDLK_RETURN, KMOD_LALT);
+            ScriptedProgram::PressKey(*p.form1, SDLK_KP_ENTER, KMOD_LCTRL);
+          })
       .Idle(10)
-      .Do("still open", [&] {
-        openAfterEnterAndEsc = DialogOpen(p);
-        topBeforeOk = p.main->Top();
-        ScriptedProgram::PressKey(*p.form1, SDLK_TAB);
-      })
+      .Do("still open",
+          [&] {
+            openAfterEnterAndEsc = DialogOpen(p);
+            topBeforeOk = p.main->Top();
+            ScriptedProgram::PressKey(*p.form1, SDLK_TAB);
+          })
       .Idle(3)
       .Do("enter on OK", [&] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
       .Wait("closed", [&] { return !DialogOpen(p); })
@@ -170,14 +176,15 @@ TEST_F(ShellTest, TheNameBoxTakesTenCharactersTypedOrPastedAndDropsThoseWithoutA
     ScriptedProgram p("typing");
     AnsiString name;
     p.Wait("dialog open", [&] { return DialogOpen(p); })
-        .Do("input", [&] {
-          if (c.paste) {
-            SetClipboardText(c.input);
-            ScriptedProgram::PressKey(*p.form1, SDLK_v, KMOD_LCTRL);
-          } else {
-            ScriptedProgram::PushText(*p.form1, c.input);
-          }
-        })
+        .Do("input",
+            [&] {
+              if (c.paste) {
+                SetClipboardText(c.input);
+                ScriptedProgram::PressKey(*p.form1, SDLK_v, KMOD_LCTRL);
+              } else {
+                ScriptedProgram::PushText(*p.form1, c.input);
+              }
+            })
         .Idle(3)
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("closed", [&] { return !DialogOpen(p); })
@@ -262,27 +269,29 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
       .Wait("closed", [&] { return !DialogOpen(p); })
-      .Do("a won race with the record's folder gone", [&] {
-        std::filesystem::remove_all(p.RecordPath().parent_path());
-        p.state.ChosenRacer = p.state.Winner = 2;
-        p.state.BetIndex = 0;
-        p.state.Money = 950;
-        p.main->Screen.PanelShift = 200;
-        p.state.FinishPending = true;
-      })
-      .Wait("three boxes answered", [&] {
-        if (p.messages.size() > answered && Application().TopModal()) {
-          if (answered == 0) {
-            // Inside the winner's box the panels are sliding back in.
-            const int shift = p.main->Screen.PanelShift;
-            if (shift > 150) return false;
-            shiftWhileWinnerBoxOpen = shift;
-          }
-          answered = p.messages.size();
-          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-        }
-        return answered == 3 && !Application().TopModal();
-      })
+      .Do("a won race with the record's folder gone",
+          [&] {
+            std::filesystem::remove_all(p.RecordPath().parent_path());
+            p.state.ChosenRacer = p.state.Winner = 2;
+            p.state.BetIndex = 0;
+            p.state.Money = 950;
+            p.main->Screen.PanelShift = 200;
+            p.state.FinishPending = true;
+          })
+      .Wait("three boxes answered",
+            [&] {
+              if (p.messages.size() > answered && Application().TopModal()) {
+                if (answered == 0) {
+                  // Inside the winner's box the panels are sliding back in.
+                  const int shift = p.main->Screen.PanelShift;
+                  if (shift > 150) return false;
+                  shiftWhileWinnerBoxOpen = shift;
+                }
+                answered = p.messages.size();
+                ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+              }
+              return answered == 3 && !Application().TopModal();
+            })
       .Do("count", [&] { ticksAfterError = p.ticks; })
       .Idle(20)
       .Do("count again", [&] { ticksAfterError = p.ticks - ticksAfterError; });
@@ -312,14 +321,15 @@ TEST_F(ShellTest, AFailedRecordWriteAtTheEndOfTheGameIsShownAndAnsweredBeforeThe
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
       .Wait("closed", [&] { return !DialogOpen(p); })
-      .Do("a lost last race with the record's folder gone", [&] {
-        std::filesystem::remove_all(p.RecordPath().parent_path());
-        p.state.ChosenRacer = 2;
-        p.state.Winner = 1;
-        p.state.BetIndex = 0;
-        p.state.Money = 0;
-        p.state.FinishPending = true;
-      })
+      .Do("a lost last race with the record's folder gone",
+          [&] {
+            std::filesystem::remove_all(p.RecordPath().parent_path());
+            p.state.ChosenRacer = 2;
+            p.state.Winner = 1;
+            p.state.BetIndex = 0;
+            p.state.Money = 0;
+            p.state.FinishPending = true;
+          })
       .Wait("four boxes answered", [&] {
         if (p.messages.size() > answered && Application().TopModal()) {
           if (p.messages.size() == 4) {
@@ -334,7 +344,8 @@ TEST_F(ShellTest, AFailedRecordWriteAtTheEndOfTheGameIsShownAndAnsweredBeforeThe
       });
   p.Run();
   EXPECT_EQ(p.failure, "");
-  const std::vector<std::string> expected = {std::string(CP1251(u8"Выиграл: красный")), std::string(CP1251(u8"У вас не осталось денег")),
+  const std::vector<std::string> expected = {std::string(CP1251(u8"Выиграл: красный")),
+                                             std::string(CP1251(u8"У вас не осталось денег")),
                                              std::string(CP1251(u8"Вы проиграли")), "I/O error 105."};
   EXPECT_EQ(p.messages, expected);
   EXPECT_TRUE(endingWhenShown) << "the error box came before the main window's close";
@@ -357,16 +368,18 @@ TEST_F(ShellTest, AnErrorRepeatedByEveryTickOpensOneBoxAndTheTicksRunOnInsideIt)
       .Wait("error box", [&] { return !p.messages.empty() && Application().TopModal(); })
       .Do("note", [&] { ticksAtBox = p.ticks; })
       .Idle(200)
-      .Do("answer", [&] {
-        ticksInBox = p.ticks - ticksAtBox;
-        boxesAfterPasses = p.messages.size();
-        ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-      })
+      .Do("answer",
+          [&] {
+            ticksInBox = p.ticks - ticksAtBox;
+            boxesAfterPasses = p.messages.size();
+            ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+          })
       .Wait("a box again", [&] { return p.messages.size() == 2 && Application().TopModal(); })
-      .Do("stop failing and answer", [&] {
-        failing = false;
-        ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-      })
+      .Do("stop failing and answer",
+          [&] {
+            failing = false;
+            ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+          })
       .Wait("no box", [&] { return !Application().TopModal(); })
       .Idle(10);
   p.Run([&] {
@@ -392,20 +405,22 @@ TEST_F(ShellTest, ABetterRecordAnotherCopyStoredIsKeptAndShownInsteadOfOurs) {
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
       .Wait("closed", [&] { return !DialogOpen(p); })
-      .Do("another copy stores 99999; this one wins a race", [&] {
-        std::ofstream(p.RecordPath(), std::ios::binary | std::ios::trunc) << "Other\r\n99999\r\n";
-        p.state.ChosenRacer = p.state.Winner = 2;
-        p.state.BetIndex = 0;
-        p.state.Money = 950;
-        p.state.FinishPending = true;
-      })
-      .Wait("two boxes answered", [&] {
-        if (p.messages.size() > answered && Application().TopModal()) {
-          answered = p.messages.size();
-          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-        }
-        return answered == 2 && !Application().TopModal();
-      })
+      .Do("another copy stores 99999; this one wins a race",
+          [&] {
+            std::ofstream(p.RecordPath(), std::ios::binary | std::ios::trunc) << "Other\r\n99999\r\n";
+            p.state.ChosenRacer = p.state.Winner = 2;
+            p.state.BetIndex = 0;
+            p.state.Money = 950;
+            p.state.FinishPending = true;
+          })
+      .Wait("two boxes answered",
+            [&] {
+              if (p.messages.size() > answered && Application().TopModal()) {
+                answered = p.messages.size();
+                ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+              }
+              return answered == 2 && !Application().TopModal();
+            })
       .Idle(5);
   p.Run();
   EXPECT_EQ(p.failure, "");
@@ -424,21 +439,23 @@ TEST_F(ShellTest, AFirstRaceLostAfterTheFileWasCreatedSetsTheRecord) {
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
       .Wait("closed", [&] { return !DialogOpen(p); })
-      .Do("the first race is lost down to 950", [&] {
-        player = p.state.PlayerName;
-        p.state.ChosenRacer = 2;
-        p.state.Winner = 3;
-        p.state.BetIndex = 0;
-        p.state.Money = 950;
-        p.state.FinishPending = true;
-      })
-      .Wait("the winner's box answered", [&] {
-        if (p.messages.size() > answered && Application().TopModal()) {
-          answered = p.messages.size();
-          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-        }
-        return answered == 1 && !Application().TopModal();
-      })
+      .Do("the first race is lost down to 950",
+          [&] {
+            player = p.state.PlayerName;
+            p.state.ChosenRacer = 2;
+            p.state.Winner = 3;
+            p.state.BetIndex = 0;
+            p.state.Money = 950;
+            p.state.FinishPending = true;
+          })
+      .Wait("the winner's box answered",
+            [&] {
+              if (p.messages.size() > answered && Application().TopModal()) {
+                answered = p.messages.size();
+                ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+              }
+              return answered == 1 && !Application().TopModal();
+            })
       .Idle(5);
   p.Run();
   EXPECT_EQ(p.failure, "");
@@ -475,12 +492,13 @@ TEST_F(ShellTest, EveryModalLoopWaitsBetweenItsPasses) {
       p.Wait("dialog open", [&] { return DialogOpen(p); })
           .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
           .Wait("closed", [&] { return !DialogOpen(p); })
-          .Do("a race is lost", [&] {
-            p.state.RecordMoney = 100000;  // no record to write
-            p.state.ChosenRacer = 1;
-            p.state.Winner = 2;
-            p.state.FinishPending = true;
-          })
+          .Do("a race is lost",
+              [&] {
+                p.state.RecordMoney = 100000;  // no record to write
+                p.state.ChosenRacer = 1;
+                p.state.Winner = 2;
+                p.state.FinishPending = true;
+              })
           .Wait("the winner's box, 30 passes", measure);
     }
     p.Idle(3);
@@ -506,12 +524,15 @@ TEST(Languages, EveryTextOfAGameInItsLanguageAndTheTitlesAsTheyAre) {
     std::string nameLabel, aboutText;
     std::vector<std::string> messages;
   } cases[] = {
-      {Language::Russian, std::string(CP1251(u8"Ваше имя:")),
+      {Language::Russian,
+       std::string(CP1251(u8"Ваше имя:")),
        std::string(CP1251(u8"ВНИМАНИЕ! Для перехода в полноэкранный режим нажмите ALT+ENTER. Для выхода нажмите ESC")),
        {std::string(CP1251(u8"Выиграл: синий")), std::string(CP1251(u8"Поздрвляем! Ваш выигрыш: 300")),
         std::string(CP1251(u8"Выиграл: фиолетовый")), std::string(CP1251(u8"У вас не осталось денег")),
         std::string(CP1251(u8"Вы проиграли"))}},
-      {Language::English, "Your name:", "NOTE! Press ALT+ENTER for full screen. Press ESC to quit",
+      {Language::English,
+       "Your name:",
+       "NOTE! Press ALT+ENTER for full screen. Press ESC to quit",
        {"The winner is: blue", "Congratulations! You won: 300", "The winner is: purple", "You have no money left",
         "You have lost"}},
   };
@@ -531,28 +552,31 @@ TEST(Languages, EveryTextOfAGameInItsLanguageAndTheTitlesAsTheyAre) {
       };
     };
     p.Wait("dialog open", [&] { return DialogOpen(p); })
-        .Do("read the dialog", [&] {
-          nameLabel = p.form1->Label1->Caption;
-          dialogTitle = p.form1->Caption;
-          aboutText = p.about->Label1->Caption;
-          aboutTitle = p.about->Caption;
-        })
+        .Do("read the dialog",
+            [&] {
+              nameLabel = p.form1->Label1->Caption;
+              dialogTitle = p.form1->Caption;
+              aboutText = p.about->Label1->Caption;
+              aboutTitle = p.about->Caption;
+            })
         .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
         .Wait("closed", [&] { return !DialogOpen(p); })
-        .Do("a won race", [&] {
-          mainTitle = p.main->Caption;
-          p.state.ChosenRacer = p.state.Winner = 2;
-          p.state.BetIndex = 1;
-          p.state.Money = 900;
-          p.state.FinishPending = true;
-        })
+        .Do("a won race",
+            [&] {
+              mainTitle = p.main->Caption;
+              p.state.ChosenRacer = p.state.Winner = 2;
+              p.state.BetIndex = 1;
+              p.state.Money = 900;
+              p.state.FinishPending = true;
+            })
         .Wait("two boxes answered", answerBoxes(2))
-        .Do("the last race lost", [&] {
-          p.state.ChosenRacer = 1;
-          p.state.Winner = 4;
-          p.state.Money = 0;
-          p.state.FinishPending = true;
-        })
+        .Do("the last race lost",
+            [&] {
+              p.state.ChosenRacer = 1;
+              p.state.Winner = 4;
+              p.state.Money = 0;
+              p.state.FinishPending = true;
+            })
         .Wait("five boxes answered", answerBoxes(5))
         .Wait("the program ends first", [] { return false; });
     p.Run();
@@ -585,10 +609,11 @@ TEST(KeyboardDialogs, EnterConfirmsTheNameAndEscClosesTheAboutBox) {
       .Do("read the name", [&] { name = p.state.PlayerName; })
       .Do("open the about box", [&] { ScriptedProgram::ClickInside(*p.main, AboutPanelArea(p.main->Client())); })
       .Wait("about open", [&] { return p.about->InModal(); })
-      .Do("Esc", [&] {
-        aboutOpen = true;
-        ScriptedProgram::PressKey(*p.about, SDLK_ESCAPE);
-      })
+      .Do("Esc",
+          [&] {
+            aboutOpen = true;
+            ScriptedProgram::PressKey(*p.about, SDLK_ESCAPE);
+          })
       .Wait("about closed", [&] { return !p.about->InModal(); })
       .Idle(5)
       .Do("look", [&] {

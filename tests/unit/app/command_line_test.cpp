@@ -104,12 +104,9 @@ TEST(CommandLine, AnswersGoToTheRightStreamWithTheirStatus) {
     bool toOut, toErr;
   };
   const Case cases[] = {
-      {{}, std::nullopt, false, false},
-      {{"--scale", "2", "--integer-scale"}, std::nullopt, false, false},
-      {{"--help"}, 0, true, false},
-      {{"--version"}, 0, true, false},
-      {{"--bogus"}, 2, false, true},
-      {{"--scale", "0"}, 2, false, true},
+      {{}, std::nullopt, false, false}, {{"--scale", "2", "--integer-scale"}, std::nullopt, false, false},
+      {{"--help"}, 0, true, false},     {{"--version"}, 0, true, false},
+      {{"--bogus"}, 2, false, true},    {{"--scale", "0"}, 2, false, true},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

@@ -58,7 +58,7 @@ std::uint32_t be32(const Bytes& b, std::size_t at) {
 struct Png {
   int width = 0, height = 0;
   std::uint32_t rawCrc = 0;  // CRC-32 of the rows as stored (filter byte, then R, G, B)
-  std::vector<Rgb> pixels;  // top row first
+  std::vector<Rgb> pixels;   // top row first
   Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
@@ -143,8 +143,8 @@ Bmp parseBmp(const Bytes& f) {
     if (used == 0) used = 1u << bmp.bits;
     for (std::uint32_t i = 0; i < used; ++i) {
       const std::size_t p = 54 + 4 * i;
-      bmp.palette.push_back({static_cast<int>(le(f, p + 2, 1)), static_cast<int>(le(f, p + 1, 1)),
-                             static_cast<int>(le(f, p, 1))});
+      bmp.palette.push_back(
+          {static_cast<int>(le(f, p + 2, 1)), static_cast<int>(le(f, p + 1, 1)), static_cast<int>(le(f, p, 1))});
     }
   }
   const std::size_t stride = ((static_cast<std::size_t>(bmp.width) * bmp.bits + 31) / 32) * 4;
@@ -158,9 +158,12 @@ Bmp parseBmp(const Bytes& f) {
         continue;
       }
       int index = 0;
-      if (bmp.bits == 8) index = f[row + x];
-      else if (bmp.bits == 4) index = (x % 2 == 0) ? f[row + x / 2] >> 4 : f[row + x / 2] & 0x0F;
-      else throw std::runtime_error("unexpected bit depth");
+      if (bmp.bits == 8)
+        index = f[row + x];
+      else if (bmp.bits == 4)
+        index = (x % 2 == 0) ? f[row + x / 2] >> 4 : f[row + x / 2] & 0x0F;
+      else
+        throw std::runtime_error("unexpected bit depth");
       if (index >= static_cast<int>(bmp.palette.size())) throw std::runtime_error("index beyond the palette");
       bmp.indices.push_back(index);
       bmp.pixels.push_back(bmp.palette[index]);
@@ -196,9 +199,11 @@ std::vector<Entry> catalogue() {
   c.push_back({"asphalt", 341, 231, 8, true, {90, 68, 90}, Rule::Asphalt});
   c.push_back({"Fin", 22, 82, 24, false, kGrey, Rule::Finish});
   c.push_back({"Mouse", 35, 33, 24, false, kBlack, Rule::Pointer});
-  for (const char* panel : {"00", "01", "02", "03"}) c.push_back({panel, 200, 100, 24, true, kPanelKey, Rule::KeyOnlyTopLeft});
+  for (const char* panel : {"00", "01", "02", "03"})
+    c.push_back({panel, 200, 100, 24, true, kPanelKey, Rule::KeyOnlyTopLeft});
   // The English game's versions of the panels with lettering keep the size, depth and key of the originals.
-  for (const char* panel : {"en/02", "en/03"}) c.push_back({panel, 200, 100, 24, true, kPanelKey, Rule::KeyOnlyTopLeft});
+  for (const char* panel : {"en/02", "en/03"})
+    c.push_back({panel, 200, 100, 24, true, kPanelKey, Rule::KeyOnlyTopLeft});
   c.push_back({"c1", 200, 50, 24, true, {251, 245, 72}, Rule::KeyOnlyTopLeft});
   c.push_back({"c0", 200, 50, 24, true, {255, 72, 72}, Rule::KeyOnlyTopLeft});
   c.push_back({"u1", 50, 50, 24, true, kTileKey, Rule::Opaque});
@@ -287,10 +292,14 @@ TEST(RacerPictures, ThreeColoursSameFiguresAndAGaitInTheLegs) {
       std::vector<int> classes;
       int body = 0, lines = 0;
       for (const Rgb& p : bmp.pixels) {
-        if (p == kWhite) classes.push_back(0);
-        else if (p == kBlack) classes.push_back(1), ++lines;
-        else if (p == racerColour(racer)) classes.push_back(2), ++body;
-        else FAIL() << "colour " << p.r << "," << p.g << "," << p.b << " is none of the three";
+        if (p == kWhite)
+          classes.push_back(0);
+        else if (p == kBlack)
+          classes.push_back(1), ++lines;
+        else if (p == racerColour(racer))
+          classes.push_back(2), ++body;
+        else
+          FAIL() << "colour " << p.r << "," << p.g << "," << p.b << " is none of the three";
       }
       EXPECT_GT(body, 300);
       EXPECT_GT(lines, 100);
@@ -307,8 +316,10 @@ TEST(RacerPictures, ThreeColoursSameFiguresAndAGaitInTheLegs) {
       EXPECT_GT(ahead, 4);
       EXPECT_EQ(bodyAhead, 0);
       EXPECT_GT(feet, 3);
-      if (racer == 1) classesByFrame[frame] = classes;
-      else EXPECT_EQ(classes, classesByFrame[frame]) << "racers of one frame differ only in body colour";
+      if (racer == 1)
+        classesByFrame[frame] = classes;
+      else
+        EXPECT_EQ(classes, classesByFrame[frame]) << "racers of one frame differ only in body colour";
       frames.push_back(classes);
     }
     for (int a = 0; a < 4; ++a) {
@@ -361,9 +372,8 @@ TEST(BarPictures, TheFaceHoldsTheLongestCaption) {
       const Rgb face{std::min(glossed.r, plain.r), std::min(glossed.g, plain.g), std::min(glossed.b, plain.b)};
       for (int x = 14; x <= 191; ++x) {
         const Rgb p = bmp.at(x, y);
-        ASSERT_TRUE(p.g + 8 >= face.g && p.b + 8 >= face.b)
-            << name << ": darker than the face at " << x << "," << y << ": " << int(p.r) << "," << int(p.g) << ","
-            << int(p.b);
+        ASSERT_TRUE(p.g + 8 >= face.g && p.b + 8 >= face.b) << name << ": darker than the face at " << x << "," << y
+                                                            << ": " << int(p.r) << "," << int(p.g) << "," << int(p.b);
       }
     }
   }
@@ -398,10 +408,9 @@ TEST(AsphaltPicture, PaletteFillsTheColourTableAsTheGameBuildsIt) {
   const Bmp bmp = loadAsset("asphalt");
   ASSERT_EQ(bmp.palette.size(), 256u);
   // The start-up colour table: 16 standard colours, then each palette colour not yet taken.
-  std::vector<Rgb> taken = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                            {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                            {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                            {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  std::vector<Rgb> taken = {{0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+                            {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+                            {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
   for (const Rgb& c : bmp.palette) {
     if (std::find(taken.begin(), taken.end(), c) == taken.end()) taken.push_back(c);
   }
@@ -556,7 +565,7 @@ TEST(ProgramIcon, CompressedPngsKeepTheirPixels) {
     const char* file;
     std::uint32_t rowsCrc;
   } kIcons[] = {
-      {"brimto.png", 522846809u},          {"icons/brimto-16.png", 745282423u},  {"icons/brimto-24.png", 4149270039u},
+      {"brimto.png", 522846809u},           {"icons/brimto-16.png", 745282423u},  {"icons/brimto-24.png", 4149270039u},
       {"icons/brimto-48.png", 4050097359u}, {"icons/brimto-64.png", 3617159993u}, {"icons/brimto-128.png", 726825006u},
       {"icons/brimto-256.png", 836256198u},
   };

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "display/frame_key.h"
 #include "display/field_sprites.h"
+#include "display/frame_key.h"
 #include "platform/gfx/dximagelist.h"
 #include "support/game_world.h"
 

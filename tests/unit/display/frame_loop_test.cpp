@@ -25,7 +25,7 @@ struct MiniWorld final : FrameOps {
   bool visible = true;
   int position = 0;
   bool pointerHidden = false;
-  bool unchanged = false;  // the frame to draw is the one on the screen
+  bool unchanged = false;   // the frame to draw is the one on the screen
   bool showLeader = false;  // the overlay also shows who leads the standings
   int kept = 0;
   std::string back;

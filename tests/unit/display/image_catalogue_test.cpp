@@ -3,8 +3,8 @@
 
 #include <set>
 #include <stdexcept>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,19 +30,29 @@ constexpr TColor kWhite = 0xFFFFFF, kGray = 0x808080, kBlack = 0;
 // The catalogue as the game needs it, written out independently of the program's table.
 const Expected kEntries[] = {
     {"background", 341, 150, 24, false, 14588891, true},
-    {"11", 78, 41, 24, true, kWhite, false}, {"12", 78, 41, 24, true, kWhite, false},
-    {"13", 78, 41, 24, true, kWhite, false}, {"14", 78, 41, 24, true, kWhite, false},
-    {"21", 78, 41, 24, true, kWhite, false}, {"22", 78, 41, 24, true, kWhite, false},
-    {"23", 78, 41, 24, true, kWhite, false}, {"24", 78, 41, 24, true, kWhite, false},
-    {"31", 78, 41, 24, true, kWhite, false}, {"32", 78, 41, 24, true, kWhite, false},
-    {"33", 78, 41, 24, true, kWhite, false}, {"34", 78, 41, 24, true, kWhite, false},
-    {"41", 78, 41, 24, true, kWhite, false}, {"42", 78, 41, 24, true, kWhite, false},
-    {"43", 78, 41, 24, true, kWhite, false}, {"44", 78, 41, 24, true, kWhite, false},
+    {"11", 78, 41, 24, true, kWhite, false},
+    {"12", 78, 41, 24, true, kWhite, false},
+    {"13", 78, 41, 24, true, kWhite, false},
+    {"14", 78, 41, 24, true, kWhite, false},
+    {"21", 78, 41, 24, true, kWhite, false},
+    {"22", 78, 41, 24, true, kWhite, false},
+    {"23", 78, 41, 24, true, kWhite, false},
+    {"24", 78, 41, 24, true, kWhite, false},
+    {"31", 78, 41, 24, true, kWhite, false},
+    {"32", 78, 41, 24, true, kWhite, false},
+    {"33", 78, 41, 24, true, kWhite, false},
+    {"34", 78, 41, 24, true, kWhite, false},
+    {"41", 78, 41, 24, true, kWhite, false},
+    {"42", 78, 41, 24, true, kWhite, false},
+    {"43", 78, 41, 24, true, kWhite, false},
+    {"44", 78, 41, 24, true, kWhite, false},
     {"asphalt", 341, 231, 8, false, 5915738, true},
     {"Fin", 22, 82, 24, true, kGray, false},
     {"Mouse", 35, 33, 24, true, kBlack, false},
-    {"00", 200, 100, 24, true, 8911357, true}, {"01", 200, 100, 24, true, 8911357, true},
-    {"02", 200, 100, 24, true, 8911357, true}, {"03", 200, 100, 24, true, 8911357, true},
+    {"00", 200, 100, 24, true, 8911357, true},
+    {"01", 200, 100, 24, true, 8911357, true},
+    {"02", 200, 100, 24, true, 8911357, true},
+    {"03", 200, 100, 24, true, 8911357, true},
     {"c1", 200, 50, 24, true, 4781563, true},
     {"c0", 200, 50, 24, true, 4737279, true},
     {"u1", 50, 50, 24, false, 10615549, true},
@@ -111,9 +121,9 @@ TEST_F(Catalogue, LooksUpNamesRegardlessOfLetterCase) {
   EXPECT_EQ(images.Items.Find("ASPHALT").Name(), "asphalt");
   EXPECT_EQ(&images.Items.Find("03"), &images.Items[23]) << "the panel nothing draws is still there";
   // Every name the game asks for.
-  for (const char* name : {"background", "11", "12", "13", "14", "21", "22", "23", "24", "31", "32", "33", "34",
-                           "41", "42", "43", "44", "asphalt", "fin", "mouse", "00", "01", "02", "q", "c1", "c0",
-                           "u1", "u2", "d1", "d2"})
+  for (const char* name :
+       {"background", "11", "12",      "13",  "14",    "21", "22", "23", "24", "31", "32", "33", "34", "41", "42",
+        "43",         "44", "asphalt", "fin", "mouse", "00", "01", "02", "q",  "c1", "c0", "u1", "u2", "d1", "d2"})
     EXPECT_NO_THROW(images.Items.Find(name)) << name;
 }
 
@@ -206,8 +216,8 @@ TEST_F(Catalogue, SeeThroughPixelsAreExactlyWhatTheCatalogueSays) {
   for (auto [x, y] : fin) EXPECT_FALSE(x >= 3 && x < 16 && y >= 1 && y < 77) << x << "," << y;
 
   // The racers: their white ground is see-through, and only it.
-  for (const char* racer : {"11", "12", "13", "14", "21", "22", "23", "24", "31", "32", "33", "34", "41", "42",
-                            "43", "44"}) {
+  for (const char* racer :
+       {"11", "12", "13", "14", "21", "22", "23", "24", "31", "32", "33", "34", "41", "42", "43", "44"}) {
     int w = 0, h = 0;
     const std::vector<TColor> colors = PictureColors(racer, w, h);
     const auto ground = CheckDraw(images.Items.Find(racer), back, 5, 5);

@@ -59,14 +59,16 @@ TEST_F(ExtendedTest, TheLiteralsAndConversionsAreTheCompilersOwn) {
 TEST_F(ExtendedTest, TiesRoundToEvenInSumsAndInTheWayBackToDouble) {
   const double one = 1.0;
   const double halfUlp64 = 0x1p-64, ulp64 = 0x1p-63;  // one and a half ulp of 1 in 64 bits
-  struct Case { double a, b; } sums[] = {
-      {one, halfUlp64},                    // tie, mantissa even: stays 1
-      {one + 0x1p-52, halfUlp64},          // not a 64-bit tie
-      {one, halfUlp64 + 0x1p-100},         // just above the tie: up
-      {one, -halfUlp64},                   // below one: exact in 64 bits
-      {one, ulp64 + halfUlp64},            // tie with an odd mantissa: up to even
-      {0x1p60, -0x1p-10},                  // a small subtrahend far below, sticky bits only
-      {1.0, -1.0},                         // exact cancellation
+  struct Case {
+    double a, b;
+  } sums[] = {
+      {one, halfUlp64},             // tie, mantissa even: stays 1
+      {one + 0x1p-52, halfUlp64},   // not a 64-bit tie
+      {one, halfUlp64 + 0x1p-100},  // just above the tie: up
+      {one, -halfUlp64},            // below one: exact in 64 bits
+      {one, ulp64 + halfUlp64},     // tie with an odd mantissa: up to even
+      {0x1p60, -0x1p-10},           // a small subtrahend far below, sticky bits only
+      {1.0, -1.0},                  // exact cancellation
       {3.0, -0x1.8p1},
   };
   for (const Case& c : sums) {
@@ -83,8 +85,8 @@ TEST_F(ExtendedTest, TiesRoundToEvenInSumsAndInTheWayBackToDouble) {
   // Back to double: 1 + k·2^-64 for k around the 53-bit tie (k = 2^10) and its odd twin.
   for (std::uint64_t k : {1023u, 1024u, 1025u, 3072u, 2047u, 2048u}) {
     const long double native = 1.0L + static_cast<long double>(k) * 0x1p-63L;
-    const Extended e = Extended::FromDouble(1.0) + Extended::FromInt(static_cast<std::int32_t>(k)) *
-                                                      Extended::FromDouble(0x1p-63);
+    const Extended e =
+        Extended::FromDouble(1.0) + Extended::FromInt(static_cast<std::int32_t>(k)) * Extended::FromDouble(0x1p-63);
     EXPECT_EQ(Of(e), Of(native)) << k;
     EXPECT_EQ(e.ToDouble(), static_cast<double>(native)) << k;
   }

@@ -84,10 +84,18 @@ TEST(BetCommands, TheRulesOfEachCommand) {
     s.Winner = 3;
     s.HoldTicks = 13;
     switch (c.command) {
-      case Choose2: b.game.ChooseRacer(2); break;
-      case Start: b.game.StartRace(); break;
-      case Raise: b.game.RaiseStake(); break;
-      case Lower: b.game.LowerStake(); break;
+      case Choose2:
+        b.game.ChooseRacer(2);
+        break;
+      case Start:
+        b.game.StartRace();
+        break;
+      case Raise:
+        b.game.RaiseStake();
+        break;
+      case Lower:
+        b.game.LowerStake();
+        break;
     }
     EXPECT_EQ(s.ChosenRacer, c.chosenAfter) << c.what;
     EXPECT_EQ(s.BetIndex, c.betAfter) << c.what;
@@ -135,19 +143,16 @@ TEST(Standings, RankingTable) {
     std::array<int, 4> order;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, {1, 2, 3, 4}},
-      {{-100, -100, -100, -100}, {1, 2, 3, 4}},
-      {{10, 20, 30, 40}, {4, 3, 2, 1}},
-      {{500, 700, 700, 100}, {2, 3, 1, 4}},
-      {{5000, -100, -100, 4990}, {1, 4, 2, 3}},
-      {{10, 10, 10, 11}, {4, 1, 2, 3}},
+      {{0, 0, 0, 0}, {1, 2, 3, 4}},         {{-100, -100, -100, -100}, {1, 2, 3, 4}}, {{10, 20, 30, 40}, {4, 3, 2, 1}},
+      {{500, 700, 700, 100}, {2, 3, 1, 4}}, {{5000, -100, -100, 4990}, {1, 4, 2, 3}}, {{10, 10, 10, 11}, {4, 1, 2, 3}},
   };
   for (const Case& c : cases) {
     Board b;
     GameState& s = b.state;
     for (int n = 1; n <= 4; ++n) s.StandingKeys[static_cast<std::size_t>(n)] = c.keys[static_cast<std::size_t>(n - 1)];
     b.game.RankStandings();
-    for (int p = 1; p <= 4; ++p) EXPECT_EQ(s.Standings[static_cast<std::size_t>(p)], c.order[static_cast<std::size_t>(p - 1)]);
+    for (int p = 1; p <= 4; ++p)
+      EXPECT_EQ(s.Standings[static_cast<std::size_t>(p)], c.order[static_cast<std::size_t>(p - 1)]);
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(s.StandingKeys[static_cast<std::size_t>(n)], -100);
   }
 }
@@ -184,7 +189,8 @@ TEST(StepRacers, RacersOneToFourAndACrossingStopsTheOnesAfterIt) {
 std::string Unhex(const std::string& hex) {
   if (hex == "-") return {};
   std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   return out;
 }
 

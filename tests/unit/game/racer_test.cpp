@@ -73,9 +73,9 @@ TEST_F(Racers, MotionRunsInExtendedPrecisionFromLeftToRight) {
     double x0, x1;
   };
   const Case cases[] = {
-      {1, 2, 0.0, 0.01},                   // in doubles this would be 0.010000000000000002
+      {1, 2, 0.0, 0.01},  // in doubles this would be 0.010000000000000002
       {1, 3, 0.0, 0.014999999999999999},
-      {1, 6, 0.3, 0.33000000000000002},    // the step rounded to a double before the sum: 0.32999999999999996
+      {1, 6, 0.3, 0.33000000000000002},         // the step rounded to a double before the sum: 0.32999999999999996
       {99, 26, -12.89, -0.020000000000000566},  // lag multiplied first: ...569
       {100, 90, -1.120000000000001, 43.879999999999995},  // 0.1 x 0.05 folded into one constant: 43.880000000000003
       {50, 16, 100.0, 104.0},
@@ -102,7 +102,7 @@ TEST_F(Racers, TheFirstRacingStepMovesNothingAndDrawsPaceAndSpan) {
     // The source did not change between the racers' steps: every racer reseeds to the same draws.
     EXPECT_EQ(R(n).X, 10 - 10 * n);
     EXPECT_EQ(R(n).StepCount, 1);
-    EXPECT_EQ(R(n).Pace, 38);       // known answers for seed 0xDEADBEEF
+    EXPECT_EQ(R(n).Pace, 38);  // known answers for seed 0xDEADBEEF
     EXPECT_EQ(R(n).PaceSpan, 127);
   }
   EXPECT_EQ(seeds.reads, 4);  // one reseed per racing step
@@ -142,15 +142,15 @@ TEST_F(Racers, FramesAdvanceWithTheAccumulatorAndImagesFollowOutsideTheHold) {
     bool hold;
   };
   const Case cases[] = {
-      {9, 10, 1, 0, false},   // below 10 the accumulator never grows: a still image
-      {95, 1, 1, 9, false},   // 9 after one step
-      {95, 2, 2, 0, false},   // 18 after two: the frame advances every second step
-      {95, 8, 1, 0, false},   // four advances wrap 4 back to 1
-      {100, 6, 4, 0, false},  // 10, 20 -> frame 2, 10, 20 -> 3, 10, 20 -> 4
-      {60, 3, 2, 0, false},   // 6, 12, 18: exactly 18 advances
-      {50, 4, 2, 0, false},   // 5, 10, 15, 20: the excess 2 is dropped
-      {10, 17, 1, 17, false}, // 17 is not yet 18
-      {95, 2, 2, 0, true},    // frames count during the hold, but no image is shown
+      {9, 10, 1, 0, false},    // below 10 the accumulator never grows: a still image
+      {95, 1, 1, 9, false},    // 9 after one step
+      {95, 2, 2, 0, false},    // 18 after two: the frame advances every second step
+      {95, 8, 1, 0, false},    // four advances wrap 4 back to 1
+      {100, 6, 4, 0, false},   // 10, 20 -> frame 2, 10, 20 -> 3, 10, 20 -> 4
+      {60, 3, 2, 0, false},    // 6, 12, 18: exactly 18 advances
+      {50, 4, 2, 0, false},    // 5, 10, 15, 20: the excess 2 is dropped
+      {10, 17, 1, 17, false},  // 17 is not yet 18
+      {95, 2, 2, 0, true},     // frames count during the hold, but no image is shown
   };
   for (const Case& c : cases) {
     SetUpField(field, 78);
@@ -176,9 +176,8 @@ TEST_F(Racers, RankingKeyRoundsHalfToEvenPlusTheBias) {
     int number;
     int key;
   };
-  const Case cases[] = {{2.5, 1, 12},   {3.5, 1, 14}, {-0.5, 1, 10}, {-1.5, 1, 8}, {100.49, 1, 110},
-                        {7.0, 1, 17},   {0.5, 4, 40}, {-30.0, 4, 10}, {1e12, 2, 2147483647},
-                        {-1e12, 3, -2147483647 - 1}};
+  const Case cases[] = {{2.5, 1, 12}, {3.5, 1, 14}, {-0.5, 1, 10},  {-1.5, 1, 8},          {100.49, 1, 110},
+                        {7.0, 1, 17}, {0.5, 4, 40}, {-30.0, 4, 10}, {1e12, 2, 2147483647}, {-1e12, 3, -2147483647 - 1}};
   for (const Case& c : cases) EXPECT_EQ(RankingKey(c.x, c.number), c.key) << c.x << " racer " << c.number;
 
   // The step keeps the key current after its move.

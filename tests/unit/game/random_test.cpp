@@ -19,11 +19,11 @@ TEST(RandomGenerator, DrawsKnownValuesFromKnownSeeds) {
     std::uint32_t stateAfter;
   };
   const Case cases[] = {
-      {0u, 100, 0, 1u},                         // 100 >> 32
-      {1u, 100, 3, 134775814u},                 // 13477581400 >> 32
-      {0xFFFFFFFFu, 100, 96, 0xF7F77BFCu},      // wraps: -134775813 + 1
+      {0u, 100, 0, 1u},                     // 100 >> 32
+      {1u, 100, 3, 134775814u},             // 13477581400 >> 32
+      {0xFFFFFFFFu, 100, 96, 0xF7F77BFCu},  // wraps: -134775813 + 1
       {0xDEADBEEFu, 100, 37, 0x5F4FF6ACu},
-      {0xDEADBEEFu, 1, 0, 0x5F4FF6ACu},          // below 1 is always 0
+      {0xDEADBEEFu, 1, 0, 0x5F4FF6ACu},  // below 1 is always 0
       {0xDEADBEEFu, 2147483647, 799538005, 0x5F4FF6ACu},
   };
   for (const Case& c : cases) {

@@ -65,7 +65,14 @@ TEST(Settlement, OutcomesTable) {
       {"a record of 0 beaten by a loss", 1, 2, 0, 950, 0, 950, {Won(1), "write Ann 950"}},
       {"game over above a tiny record", 1, 2, 0, 40, -5, 40, {Won(1), NoMoney, Lost, "close", "write Ann 40"}},
       {"stake above the money, lost", 2, 1, 9, 1000 - 1000000, 1000, -999000, {Won(2), NoMoney, Lost, "close"}},
-      {"stake above the money, won", 1, 1, 9, 1000 - 1000000, 1000, 3001000, {Won(1), Gain(3000000), "write Ann 3001000"}},
+      {"stake above the money, won",
+       1,
+       1,
+       9,
+       1000 - 1000000,
+       1000,
+       3001000,
+       {Won(1), Gain(3000000), "write Ann 3001000"}},
   };
   for (const Case& c : cases) {
     GameState s;

@@ -136,9 +136,9 @@ TEST(RunKeyCommands, TheBettingKeysPressTheirPanelsBetweenRaces) {
       state.Racing = racing;
       b.Key(c.key, c.shift);
       const int abouts = b.abouts, other = b.closes + b.switches;
-      const std::string what = "key " + std::to_string(c.key) + " shift " + std::to_string(c.shift) +
-                               " from racer " + std::to_string(c.before.chosen) + " bet " +
-                               std::to_string(c.before.bet) + (racing ? " during a race" : "");
+      const std::string what = "key " + std::to_string(c.key) + " shift " + std::to_string(c.shift) + " from racer " +
+                               std::to_string(c.before.chosen) + " bet " + std::to_string(c.before.bet) +
+                               (racing ? " during a race" : "");
       if (racing) {  // nothing, as a press during a race
         EXPECT_EQ(state.ChosenRacer, c.before.chosen) << what;
         EXPECT_EQ(state.BetIndex, c.before.bet) << what;

@@ -37,15 +37,13 @@ TEST(PointerMove, HoverCodesAtAreaEdgesAndOverlaps) {
     int x, y, chosen, hover;
   };
   const Case cases[] = {
-      {441, 71, 0, 1},   {639, 119, 0, 1},  {440, 90, 0, 0},   {500, 70, 0, 0},   {500, 120, 0, 0},
-      {640, 90, 0, 0},   {500, 141, 0, 2},  {500, 259, 0, 3},  {500, 281, 0, 4},  {500, 130, 0, 0},
-      {221, 431, 0, 10}, {419, 479, 0, 10}, {220, 440, 0, 0},  {420, 440, 0, 0},  {300, 480, 0, 0},
-      {221, 21, 0, 0},   {221, 21, 2, 20},  {220, 30, 2, 0},   {215, 30, 2, 0},   {269, 69, 2, 30},
-      {250, 50, 2, 30},  {241, 41, 2, 30},  {289, 89, 2, 30},  {290, 60, 2, 0},   {600, 25, 2, 0},
-      {-5, -5, 2, 0},    {100000, 3, 1, 0},
-      {300, 430, 0, 0},  // the start panel's top edge
-      {230, 70, 2, 0},   // the stake-up arrow's bottom edge, clear of the other arrow
-      {240, 80, 2, 0},   // the stake-down arrow's left edge, clear of the other arrow
+      {441, 71, 0, 1},  {639, 119, 0, 1}, {440, 90, 0, 0},   {500, 70, 0, 0},  {500, 120, 0, 0},  {640, 90, 0, 0},
+      {500, 141, 0, 2}, {500, 259, 0, 3}, {500, 281, 0, 4},  {500, 130, 0, 0}, {221, 431, 0, 10}, {419, 479, 0, 10},
+      {220, 440, 0, 0}, {420, 440, 0, 0}, {300, 480, 0, 0},  {221, 21, 0, 0},  {221, 21, 2, 20},  {220, 30, 2, 0},
+      {215, 30, 2, 0},  {269, 69, 2, 30}, {250, 50, 2, 30},  {241, 41, 2, 30}, {289, 89, 2, 30},  {290, 60, 2, 0},
+      {600, 25, 2, 0},  {-5, -5, 2, 0},   {100000, 3, 1, 0}, {300, 430, 0, 0},  // the start panel's top edge
+      {230, 70, 2, 0},  // the stake-up arrow's bottom edge, clear of the other arrow
+      {240, 80, 2, 0},  // the stake-down arrow's left edge, clear of the other arrow
   };
   for (const Case& c : cases) {
     GameState s;
@@ -126,7 +124,7 @@ TEST(PointerPress, EffectsOfPressesAtAreaEdgesAndOverlaps) {
     EXPECT_EQ(s.StartHold, c.racingAfter) << where;
     EXPECT_EQ(s.Winner, c.racingAfter ? 0 : 3) << where;
     EXPECT_EQ(opened, c.aboutOpened) << where;
-    EXPECT_EQ(s.HoldTicks, 13) << where;   // a start does not reset the hold count
+    EXPECT_EQ(s.HoldTicks, 13) << where;  // a start does not reset the hold count
   }
 }
 

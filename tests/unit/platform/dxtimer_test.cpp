@@ -16,17 +16,19 @@ struct TimerFixture : ::testing::Test {
   TApplication app;
   TDXTimer timer{app, clock};
   std::vector<int> lags;
-  void SetUp() override { timer.OnTimer = [this](int lag) { lags.push_back(lag); }; }
+  void SetUp() override {
+    timer.OnTimer = [this](int lag) { lags.push_back(lag); };
+  }
 };
 
 TEST_F(TimerFixture, LagCountIsTheMillisecondsSinceThePreviousTickAndAtLeastOne) {
   clock.ms = 1000;
   timer.SetEnabled(true);
-  timer.DoIdle();        // same millisecond as the start
+  timer.DoIdle();  // same millisecond as the start
   clock.Advance(16);
   timer.DoIdle();
-  timer.DoIdle();        // two ticks within one millisecond
-  clock.Advance(1500);   // a long pause, e.g. a dragged window
+  timer.DoIdle();       // two ticks within one millisecond
+  clock.Advance(1500);  // a long pause, e.g. a dragged window
   timer.DoIdle();
   EXPECT_EQ(lags, (std::vector<int>{1, 16, 1, 1500}));
 }

@@ -43,7 +43,8 @@ TEST(FramePacer, KeepsAFixedGridAndCatchesUpAtMostOneFrame) {
        {0, 5 * kMs, 100 * kMs, 1 * kMs, 1 * kMs, 1 * kMs},
        {0, P, P + 100 * kMs, P + 101 * kMs, 2 * P + 100 * kMs, 3 * P + 100 * kMs}},
       {"late by one and a half periods: the grid starts anew from the late frame",
-       {0, 5 * P / 2, 0, 0}, {0, 5 * P / 2, 5 * P / 2, 7 * P / 2}},
+       {0, 5 * P / 2, 0, 0},
+       {0, 5 * P / 2, 5 * P / 2, 7 * P / 2}},
   };
   for (const Case& c : cases) EXPECT_EQ(PaceFrames(c.work), c.wakes) << c.what;
 }

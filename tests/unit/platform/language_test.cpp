@@ -22,25 +22,25 @@ TEST(Language, FromTheEnvironmentInGettextsOrder) {
     const char *language, *lcAll, *lcMessages, *lang;
     Language want;
   } cases[] = {
-      {nullptr, nullptr, nullptr, nullptr, R},                   // nothing set: no language asked
+      {nullptr, nullptr, nullptr, nullptr, R},  // nothing set: no language asked
       {nullptr, nullptr, nullptr, "en_US.UTF-8", E},
       {nullptr, nullptr, nullptr, "en", E},
       {nullptr, nullptr, nullptr, "en_GB@euro", E},
       {nullptr, nullptr, nullptr, "ru_RU.UTF-8", R},
-      {nullptr, nullptr, nullptr, "de_DE.UTF-8", R},             // no catalogue: the source texts
+      {nullptr, nullptr, nullptr, "de_DE.UTF-8", R},  // no catalogue: the source texts
       {nullptr, nullptr, nullptr, "C", R},
       {nullptr, nullptr, nullptr, "C.UTF-8", R},
       {nullptr, nullptr, nullptr, "POSIX", R},
-      {nullptr, "ru_RU.UTF-8", nullptr, "en_US.UTF-8", R},      // LC_ALL first
-      {nullptr, "", "en_US.UTF-8", "ru_RU.UTF-8", E},           // an empty one does not count
-      {nullptr, nullptr, "ru_RU.UTF-8", "en_US.UTF-8", R},      // LC_MESSAGES before LANG
-      {nullptr, "C.UTF-8", nullptr, "en_US.UTF-8", R},          // C wins over LANG when it comes first
-      {"en", nullptr, nullptr, "ru_RU.UTF-8", E},                // LANGUAGE before the locale
-      {"de:en:ru", nullptr, nullptr, "ru_RU.UTF-8", E},          // the first known entry of the list
+      {nullptr, "ru_RU.UTF-8", nullptr, "en_US.UTF-8", R},  // LC_ALL first
+      {nullptr, "", "en_US.UTF-8", "ru_RU.UTF-8", E},       // an empty one does not count
+      {nullptr, nullptr, "ru_RU.UTF-8", "en_US.UTF-8", R},  // LC_MESSAGES before LANG
+      {nullptr, "C.UTF-8", nullptr, "en_US.UTF-8", R},      // C wins over LANG when it comes first
+      {"en", nullptr, nullptr, "ru_RU.UTF-8", E},           // LANGUAGE before the locale
+      {"de:en:ru", nullptr, nullptr, "ru_RU.UTF-8", E},     // the first known entry of the list
       {"de:ru:en", nullptr, nullptr, "en_US.UTF-8", R},
-      {"fr", nullptr, nullptr, "en_US.UTF-8", R},                // a set list is the whole list
-      {"", nullptr, nullptr, "en_US.UTF-8", E},                  // an empty one is not set
-      {"en", nullptr, nullptr, "C.UTF-8", R},                    // C asks for no language, as gettext
+      {"fr", nullptr, nullptr, "en_US.UTF-8", R},  // a set list is the whole list
+      {"", nullptr, nullptr, "en_US.UTF-8", E},    // an empty one is not set
+      {"en", nullptr, nullptr, "C.UTF-8", R},      // C asks for no language, as gettext
       {"en", nullptr, nullptr, nullptr, R},
   };
   for (const auto& c : cases) {

@@ -26,9 +26,9 @@ TEST(WidenRgb565, PlainLoopRepeatsEachChannelsTopBits) {
     std::uint16_t in;
     std::uint32_t out;
   } cases[] = {
-      {0x0000, 0x000000}, {0xFFFF, 0xFFFFFF}, {0xF800, 0xFF0000}, {0x07E0, 0x00FF00}, {0x001F, 0x0000FF},
-      {0x0821, 0x080408},  // the lowest bit of each channel: 8 of red and blue, 4 of green
-      {0x8410, 0x848284},  // the top bit of each: 128 + its own top bits repeated
+      {0x0000, 0x000000}, {0xFFFF, 0xFFFFFF}, {0xF800, 0xFF0000}, {0x07E0, 0x00FF00},
+      {0x001F, 0x0000FF}, {0x0821, 0x080408},  // the lowest bit of each channel: 8 of red and blue, 4 of green
+      {0x8410, 0x848284},                      // the top bit of each: 128 + its own top bits repeated
   };
   for (const Case& c : cases) {
     std::uint32_t out = kGuard;
@@ -80,7 +80,7 @@ TEST(BlendRows, EachChannelIsMixedByTheWeightAndRounded) {
   } cases[] = {
       {0x00FF8001, 0x00000000, 0, 0x00FF8001},   {0x00FF8001, 0x00102030, 256, 0x00102030},
       {0x00000000, 0x00FFFFFF, 128, 0x00808080}, {0x00000001, 0x00000000, 128, 0x00000001},  // 0.5 rounds up
-      {0x00FF0000, 0x0000FF00, 64, 0x00BF4000},  // 191.25 and 63.75
+      {0x00FF0000, 0x0000FF00, 64, 0x00BF4000},                                              // 191.25 and 63.75
   };
   for (const Case& c : cases) {
     std::uint32_t plain = kGuard;

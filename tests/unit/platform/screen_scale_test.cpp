@@ -32,7 +32,8 @@ TEST(WindowScale, RequestedOrTheDensityInWholeStepsOf96DpiLimitedByTheUsableArea
       {"asked for: taken as it is", 3, 96, 1920, 1080, 3},
       {"asked for 1 on a dense screen", 1, 192, 3840, 2160, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(ChooseScaleFactor(c.requested, c.dpi, c.usableW, c.usableH, 640, 480), c.k) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseScaleFactor(c.requested, c.dpi, c.usableW, c.usableH, 640, 480), c.k) << c.what;
 }
 
 }  // namespace

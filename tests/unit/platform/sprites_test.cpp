@@ -63,8 +63,8 @@ std::string ChildOrder(const TSprite& parent) {
 }
 
 // An entry whose single pattern is `picture`, built on surfaces like `like`.
-std::unique_ptr<TPictureCollectionItem> MakeItem(const Surface& picture, const Surface& like,
-                                                 bool transparent = false, TColor key = clBlack) {
+std::unique_ptr<TPictureCollectionItem> MakeItem(const Surface& picture, const Surface& like, bool transparent = false,
+                                                 TColor key = clBlack) {
   auto item = std::make_unique<TPictureCollectionItem>("probe");
   item->Picture = TDIB::FromSurface(picture);
   item->Transparent = transparent;
@@ -122,17 +122,17 @@ TEST_P(DepthInsertion, EntersBeforeTheFirstEntryWhoseDepthIsNotLess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DepthInsertion,
-    testing::Values(
-        DepthCase{"new sprites enter at depth 0, the latest first", "+A +B +C", "C B A"},
-        DepthCase{"the same depth again changes nothing", "+A +B A=0", "B A"},
-        DepthCase{"a depth change re-enters before the equal depths", "+A +B A=5 B=5", "B A"},
-        DepthCase{"leaving and coming back moves it in front of its equals", "+A +B A=5 B=5 A=6 A=5", "A B"},
-        DepthCase{"setting the same non-zero depth twice keeps the place", "+A +B A=5 B=5 A=5", "B A"},
-        DepthCase{"a new sprite lands between lower and higher depths", "+A A=-1 +B +C C=1 +D", "A D B C"},
-        DepthCase{"the race field's creations",
-                  "+road road=-20 +r1 r1=2 +r2 r2=2 +r3 r3=2 +r4 r4=2 +m1 m1=2 +m2 m2=2 +m3 m3=2 +m4 m4=2 "
-                  "+s1 s1=-2 +s2 s2=-2 +s3 s3=-2",
-                  "road s3 s2 s1 m4 m3 m2 m1 r4 r3 r2 r1"}),
+    testing::Values(DepthCase{"new sprites enter at depth 0, the latest first", "+A +B +C", "C B A"},
+                    DepthCase{"the same depth again changes nothing", "+A +B A=0", "B A"},
+                    DepthCase{"a depth change re-enters before the equal depths", "+A +B A=5 B=5", "B A"},
+                    DepthCase{"leaving and coming back moves it in front of its equals", "+A +B A=5 B=5 A=6 A=5",
+                              "A B"},
+                    DepthCase{"setting the same non-zero depth twice keeps the place", "+A +B A=5 B=5 A=5", "B A"},
+                    DepthCase{"a new sprite lands between lower and higher depths", "+A A=-1 +B +C C=1 +D", "A D B C"},
+                    DepthCase{"the race field's creations",
+                              "+road road=-20 +r1 r1=2 +r2 r2=2 +r3 r3=2 +r4 r4=2 +m1 m1=2 +m2 m2=2 +m3 m3=2 +m4 m4=2 "
+                              "+s1 s1=-2 +s2 s2=-2 +s3 s3=-2",
+                              "road s3 s2 s1 m4 m3 m2 m1 r4 r3 r2 r1"}),
     [](const testing::TestParamInfo<DepthCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST(DrawPass, WalksTheDrawListAndThenEachSpritesOwnList) {
@@ -196,8 +196,8 @@ TEST_P(MovePass, PreOrderSkippingAStoppedSpriteWithItsChildren) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MovePass,
-                         testing::Values(MoveCase{"", "A A1 A2 A2a B"}, MoveCase{"A2", "A A1 B"},
-                                         MoveCase{"A", "B"}, MoveCase{"A2a", "A A1 A2 B"}));
+                         testing::Values(MoveCase{"", "A A1 A2 A2a B"}, MoveCase{"A2", "A A1 B"}, MoveCase{"A", "B"},
+                                         MoveCase{"A2a", "A A1 A2 B"}));
 
 TEST(MovePass, TakesTheChildCountBeforeVisitingTheChildren) {
   Journal journal;
@@ -295,19 +295,19 @@ TEST_P(Culling, RectangleStartsAtTheTruncatedWorldPositionAndOverlapsStrictly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Culling,
-    testing::Values(RectCase{0, -78, 140, -78, 140, false},     // left + width = 0
-                    RectCase{0, -77, 140, -77, 140, true},      //
-                    RectCase{0, -77.9, 140, -77, 140, true},    // truncation toward zero, not floor
-                    RectCase{0, 639.9, 140, 639, 140, true},    //
-                    RectCase{0, 640, 140, 640, 140, false},     // left = SW
-                    RectCase{0, 10, -41, 10, -41, false},       // top + height = 0
-                    RectCase{0, 10, -40.5, 10, -40, true},      //
-                    RectCase{0, 10, 480, 10, 480, true},        //
-                    RectCase{0, 10, 481, 10, 481, false},       // top = SH
-                    RectCase{-100, 22, 140, -78, 140, false},   // the root's X shifts the world position
-                    RectCase{-100, 23, 140, -77, 140, true},    //
-                    RectCase{0.6, 0.6, 0.6, 1, 0, true},        // the sum is truncated, not each part
-                    RectCase{-4800, 4990, 140, 190, 140, true}, //
+    testing::Values(RectCase{0, -78, 140, -78, 140, false},      // left + width = 0
+                    RectCase{0, -77, 140, -77, 140, true},       //
+                    RectCase{0, -77.9, 140, -77, 140, true},     // truncation toward zero, not floor
+                    RectCase{0, 639.9, 140, 639, 140, true},     //
+                    RectCase{0, 640, 140, 640, 140, false},      // left = SW
+                    RectCase{0, 10, -41, 10, -41, false},        // top + height = 0
+                    RectCase{0, 10, -40.5, 10, -40, true},       //
+                    RectCase{0, 10, 480, 10, 480, true},         //
+                    RectCase{0, 10, 481, 10, 481, false},        // top = SH
+                    RectCase{-100, 22, 140, -78, 140, false},    // the root's X shifts the world position
+                    RectCase{-100, 23, 140, -77, 140, true},     //
+                    RectCase{0.6, 0.6, 0.6, 1, 0, true},         // the sum is truncated, not each part
+                    RectCase{-4800, 4990, 140, 190, 140, true},  //
                     RectCase{1e300, 0, 0, 1 << 30, 0, false}));  // far away saturates instead of overflowing
 
 struct WrapCase {
@@ -340,19 +340,19 @@ TEST_P(TileWrap, PlacesATiledSpriteBetweenMinusItsSizeAndTheSurfaceEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TileWrap,
-                         testing::Values(WrapCase{341, 0, 341, 0, true},     // skyline layer 1 at offset 0
-                                         WrapCase{682, 0, -299, 0, true},    // layer 2
-                                         WrapCase{1023, 0, 42, 0, true},     // layer 3
-                                         WrapCase{640, 0, 640, 0, false},    // exactly SW: stays, culled
-                                         WrapCase{641, 0, -340, 0, true},    // SW + 1: moves to 1 - w
-                                         WrapCase{0, 0, 0, 0, true},         //
-                                         WrapCase{-1, 0, -1, 0, true},       // negative remainder made positive
-                                         WrapCase{-341, 0, 640, 0, false},   //
-                                         WrapCase{981, 0, 0, 0, true},       // one period
-                                         WrapCase{1621, 0, 640, 0, false},   //
-                                         WrapCase{-4800.5, 0, 105, 0, true}, // truncated, then wrapped
-                                         WrapCase{0, 481, 0, 481, false},    // the top wraps with SH and the height
-                                         WrapCase{0, 482, 0, -149, true},    //
+                         testing::Values(WrapCase{341, 0, 341, 0, true},      // skyline layer 1 at offset 0
+                                         WrapCase{682, 0, -299, 0, true},     // layer 2
+                                         WrapCase{1023, 0, 42, 0, true},      // layer 3
+                                         WrapCase{640, 0, 640, 0, false},     // exactly SW: stays, culled
+                                         WrapCase{641, 0, -340, 0, true},     // SW + 1: moves to 1 - w
+                                         WrapCase{0, 0, 0, 0, true},          //
+                                         WrapCase{-1, 0, -1, 0, true},        // negative remainder made positive
+                                         WrapCase{-341, 0, 640, 0, false},    //
+                                         WrapCase{981, 0, 0, 0, true},        // one period
+                                         WrapCase{1621, 0, 640, 0, false},    //
+                                         WrapCase{-4800.5, 0, 105, 0, true},  // truncated, then wrapped
+                                         WrapCase{0, 481, 0, 481, false},     // the top wraps with SH and the height
+                                         WrapCase{0, 482, 0, -149, true},     //
                                          WrapCase{0, -150, 0, 481, false}));
 
 TEST(TileWrap, AnUntiledSpriteIsNotWrapped) {
@@ -505,9 +505,8 @@ TEST_P(RoadGrid, CoversTheSurfaceWithOffsetsOfThePositionsSign) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RoadGrid,
                          testing::Values(GridCase{0, 0}, GridCase{1, 0}, GridCase{-1, 0}, GridCase{340, 0},
-                                         GridCase{341, 0}, GridCase{-341, 0}, GridCase{-342.9, 0},
-                                         GridCase{1000, 0}, GridCase{-4800, 0}, GridCase{123, -57},
-                                         GridCase{-700, 230}));
+                                         GridCase{341, 0}, GridCase{-341, 0}, GridCase{-342.9, 0}, GridCase{1000, 0},
+                                         GridCase{-4800, 0}, GridCase{123, -57}, GridCase{-700, 230}));
 
 // The frame's clear is left out only when the road is sure to set every pixel: each way it could leave one
 // as it was makes the surface count as not covered, and when it counts as covered, no pixel of a surface
@@ -517,9 +516,9 @@ TEST(RoadGrid, TheSurfaceCountsAsCoveredOnlyWhenTheRoadSetsEveryPixel) {
   struct Case {
     Change change;
     bool covered;
-  } cases[] = {{None, true},       {Transparent, false}, {Hidden, false},  {HiddenRoot, false},
-               {EmptyChip, false}, {Untiled, false},     {NoImage, false}, {NoSurface, false},
-               {TwoChipsOneBeyond, false}};
+  } cases[] = {{None, true},        {Transparent, false}, {Hidden, false},
+               {HiddenRoot, false}, {EmptyChip, false},   {Untiled, false},
+               {NoImage, false},    {NoSurface, false},   {TwoChipsOneBeyond, false}};
   for (const Case& c : cases) {
     Surface surface(640, 481);
     surface.Fill(0xF81F);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/cp1251.h"
 #include "platform/gfx/surface.h"
+#include "platform/system/cp1251.h"
 
 namespace brimto {
 

@@ -18,11 +18,18 @@ TEST(IOErrorTest, MessagesFollowTheCodeTable) {
     int code;
     const char* message;
   } cases[] = {
-      {2, "File not found"},           {3, "Invalid filename"},  {4, "Too many open files"},
-      {5, "File access denied"},       {100, "Read beyond end of file"},
-      {101, "Disk full"},              {106, "Invalid numeric input"},
-      {103, "I/O error 103"},          {104, "I/O error 104"},   {105, "I/O error 105"},
-      {1, "I/O error 1"},              {1005, "I/O error 1005"},
+      {2, "File not found"},
+      {3, "Invalid filename"},
+      {4, "Too many open files"},
+      {5, "File access denied"},
+      {100, "Read beyond end of file"},
+      {101, "Disk full"},
+      {106, "Invalid numeric input"},
+      {103, "I/O error 103"},
+      {104, "I/O error 104"},
+      {105, "I/O error 105"},
+      {1, "I/O error 1"},
+      {1005, "I/O error 1005"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IOErrorMessage(c.code), c.message) << c.code;
@@ -37,12 +44,21 @@ TEST(IOErrorTest, SystemErrorsTakeTheTableCodeOfTheSameMeaning) {
     int err;
     int code;
   } cases[] = {
-      {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},    {ENFILE, 4},
-      {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {ENOSPC, 101},
+      {ENOENT, 2},
+      {ENOTDIR, 3},
+      {ENAMETOOLONG, 3},
+      {EMFILE, 4},
+      {ENFILE, 4},
+      {EACCES, 5},
+      {EPERM, 5},
+      {EROFS, 5},
+      {ENOSPC, 101},
 #ifdef EDQUOT  // no quotas on Windows
       {EDQUOT, 101},
 #endif
-      {EISDIR, EISDIR}, {EXDEV, EXDEV}, {EBUSY, EBUSY},
+      {EISDIR, EISDIR},
+      {EXDEV, EXDEV},
+      {EBUSY, EBUSY},
       // Numbers that are codes of the table or of the runtime would show a false message.
       {EIO, 1000 + EIO},
 #ifdef __linux__  // 105 there, a code of the table
@@ -64,7 +80,11 @@ TEST(TextFileReadTest, IntegerReading) {
       {"1000", 1000, 0, ""},
       {"\r\n\r\n \t\x01 1000\r\n", 1000, 0, ""},
       {"   1000 and more words", 1000, 0, " and more words"},
-      {"1000\x1f" "7", 1000, 0, "\x1f" "7"},
+      {"1000\x1f"
+       "7",
+       1000, 0,
+       "\x1f"
+       "7"},
       {"", 0, 0, ""},
       {" \r\n\t ", 0, 0, ""},
       {"+7", 7, 0, ""},
@@ -128,10 +148,10 @@ TEST(TextFileReadTest, LineReadingAndSkippingPastTheLineEnd) {
       {"", "", ""},
       {"\r\nBob", "", "Bob"},
       {"\nBob", "", "Bob"},
-      {"A\rnn\r\nBob", "Ann", "Bob"},       // a lone CR is dropped
-      {"Ann\r", "Ann", ""},                 // ... also at the end of the file
-      {"Ann\r\r\nBob", "Ann", "Bob"},       // the second CR belongs to the line end
-      {"Ann\n\r\nBob", "Ann", ""},          // the next line is empty
+      {"A\rnn\r\nBob", "Ann", "Bob"},  // a lone CR is dropped
+      {"Ann\r", "Ann", ""},            // ... also at the end of the file
+      {"Ann\r\r\nBob", "Ann", "Bob"},  // the second CR belongs to the line end
+      {"Ann\n\r\nBob", "Ann", ""},     // the next line is empty
       {"\xC8\xE2\xE0\xED\r\n", "\xC8\xE2\xE0\xED", ""},
       {"  Ann  \t\r\n", "  Ann  \t", ""},
   };

@@ -39,7 +39,8 @@ TEST(WindowsFolders, TheRecordLivesInTheRoamingApplicationDataFolder) {
 TEST(WindowsFolders, TheFirstReleasesRecordIsLookedForInItsVirtualisedCopyFirst) {
   const std::vector<fs::path> former = FormerRecordFilePaths();
   ASSERT_EQ(former.size(), 2u);
-  EXPECT_EQ(former[0], fs::path(Environment(L"LOCALAPPDATA")) / "VirtualStore" / "Program Files" / "qumofiles" / "rec.jpg");
+  EXPECT_EQ(former[0],
+            fs::path(Environment(L"LOCALAPPDATA")) / "VirtualStore" / "Program Files" / "qumofiles" / "rec.jpg");
   EXPECT_EQ(former[1].wstring(), L"c:\\program files\\qumofiles\\rec.jpg");
 }
 

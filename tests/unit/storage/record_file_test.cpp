@@ -143,11 +143,10 @@ struct StartUpFailure {
 
 TEST_F(RecordFileTest, StartUpFailuresLeaveTheRecordUntouchedAndNoStrayFile) {
   const StartUpFailure cases[] = {
-      {"folder where the file should be",
-       [](const fs::path&, const fs::path& file) { fs::create_directories(file); },
+      {"folder where the file should be", [](const fs::path&, const fs::path& file) { fs::create_directories(file); },
        "I/O error 105"},
-      {"file where the folder should be",
-       [](const fs::path& folder, const fs::path&) { PutBytes(folder, "x"); }, "I/O error 105"},
+      {"file where the folder should be", [](const fs::path& folder, const fs::path&) { PutBytes(folder, "x"); },
+       "I/O error 105"},
       {"file cannot be opened",
        [](const fs::path& folder, const fs::path& file) {
          fs::create_directories(folder);
@@ -265,8 +264,7 @@ void Inject(int TextFileFaults::*fault, int err) { TextFileFaultSeam().*fault = 
 
 TEST_F(RecordFileTest, AFailedWriteKeepsTheOldRecordByteForByte) {
   const WriteFailure cases[] = {
-      {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); },
-       "I/O error 105"},
+      {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }, "I/O error 105"},
       {"folder where the file should be",
        [](const fs::path&, const fs::path& file) {
          fs::remove(file);
@@ -275,17 +273,13 @@ TEST_F(RecordFileTest, AFailedWriteKeepsTheOldRecordByteForByte) {
        "I/O error 105"},
       {"creation refused", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::create, EACCES); },
        "I/O error 105"},
-      {"creation on a full disk",
-       [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::create, ENOSPC); }, "I/O error 105"},
-      {"disk full", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::write, ENOSPC); },
-       "Disk full"},
+      {"creation on a full disk", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::create, ENOSPC); },
+       "I/O error 105"},
+      {"disk full", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::write, ENOSPC); }, "Disk full"},
       {"quota", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::write, EDQUOT); }, "Disk full"},
-      {"write fails", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::write, EIO); },
-       "I/O error 1005"},
-      {"sync fails", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::sync, EIO); },
-       "I/O error 1005"},
-      {"close fails", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::close, EIO); },
-       "I/O error 1005"},
+      {"write fails", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::write, EIO); }, "I/O error 1005"},
+      {"sync fails", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::sync, EIO); }, "I/O error 1005"},
+      {"close fails", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::close, EIO); }, "I/O error 1005"},
       {"rename refused", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::rename, EACCES); },
        "File access denied"},
       {"rename across devices", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::rename, EXDEV); },
@@ -313,8 +307,7 @@ TEST_F(RecordFileTest, AFailedWriteKeepsTheOldRecordByteForByte) {
       EXPECT_TRUE(fs::is_directory(file_ / "inside"));
     }
     const TextFileFaults& left = TextFileFaultSeam();
-    EXPECT_EQ(left.create | left.write | left.sync | left.close | left.rename, 0)
-        << "the injected fault fired";
+    EXPECT_EQ(left.create | left.write | left.sync | left.close | left.rename, 0) << "the injected fault fired";
   }
 }
 
@@ -385,8 +378,8 @@ TEST_F(RecordFileTest, AHugeFirstLineKeepsItsFirst64KiBAndTheNumberIsStillFound)
   const struct {
     std::size_t length;
     const char* ending;
-  } cases[] = {{65535, "\r\n"}, {65536, "\r\n"}, {65537, "\r\n"}, {1000 * 1000, "\r\n"},
-               {200000, "\n"}, {200000, "\r\r\n"}};
+  } cases[] = {{65535, "\r\n"},       {65536, "\r\n"}, {65537, "\r\n"},
+               {1000 * 1000, "\r\n"}, {200000, "\n"},  {200000, "\r\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " characters");
     std::string line(c.length, 'a');
@@ -478,7 +471,7 @@ TEST_F(RecordFileTest, TheFirstSettlementAfterCreatingTheFileSetsTheRecord) {
 // Two copies of the game on one record file, each with the record it saw; "A" and "B" act in turn.
 TEST_F(RecordFileTest, AWriteKeepsOnlyABetterRecordAnotherCopyStoredSinceThisOneSawTheFile) {
   struct Step {
-    char copy;          // 'A' or 'B' writes, or '-' when someone else writes the file by hand
+    char copy;  // 'A' or 'B' writes, or '-' when someone else writes the file by hand
     std::int32_t money;
     std::optional<std::int32_t> kept;  // the record the write keeps and returns
     std::string after;
@@ -503,9 +496,7 @@ TEST_F(RecordFileTest, AWriteKeepsOnlyABetterRecordAnotherCopyStoredSinceThisOne
       {"created defaults, then B stored more: kept",
        std::nullopt,
        {{'B', 1200, {}, "B\r\n1200\r\n"}, {'A', 950, 1200, "B\r\n1200\r\n"}}},
-      {"created defaults untouched by B: replaced with less",
-       std::nullopt,
-       {{'A', 950, {}, "A\r\n950\r\n"}}},
+      {"created defaults untouched by B: replaced with less", std::nullopt, {{'A', 950, {}, "A\r\n950\r\n"}}},
       {"changed by hand to a higher record: kept",
        "Ann\r\n5000\r\n",
        {{'-', 9000, {}, "Hand\r\n9000\r\n"}, {'A', 5500, 9000, "Hand\r\n9000\r\n"}}},

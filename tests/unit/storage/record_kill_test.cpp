@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
 #include "storage/record_file.h"
+#include "support/scratch_folder.h"
 
 namespace brimto {
 

@@ -63,13 +63,15 @@ TEST_F(SettingsFileTest, ReadsWhatItAcceptsAndRefusesADamagedFile) {
       {"full_screen=1\r\ninteger_scale=1\r\n", StoredSettings{true, true}, ""},  // edited on another system
       {"# a note\n\nfull_screen=1", StoredSettings{true, false}, ""},            // no last line end
       {"", StoredSettings{}, ""},
-      {"volume=7\nfull_screen=1\n", StoredSettings{true, false}, ""},            // a key of a later version
+      {"volume=7\nfull_screen=1\n", StoredSettings{true, false}, ""},  // a key of a later version
       {"full_screen\n", std::nullopt, "line 1 is not key=value"},
       {"full_screen=yes\n", std::nullopt, "line 1: full_screen must be 0 or 1"},
       {"integer_scale=\n", std::nullopt, "integer_scale must be 0 or 1"},
       {"full_screen=1 \n", std::nullopt, "full_screen must be 0 or 1"},
       {"full_screen=1\nfull_screen=0\n", std::nullopt, "line 2 gives full_screen again"},
-      {"\x7f" "ELF\x02\x01\x01", std::nullopt, "not key=value"},
+      {"\x7f"
+       "ELF\x02\x01\x01",
+       std::nullopt, "not key=value"},
   };
   for (const Case& c : cases) {
     Put(c.bytes);
