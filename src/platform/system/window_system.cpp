@@ -45,6 +45,10 @@ WindowSystem& CurrentWindowSystem() {
 #if BRIMTO_HAVE_XLIB
   if (DriverIs("x11")) return X11WindowSystem();
 #endif
+  if (DriverIs("windows")) {
+    static WindowsSystem windows;
+    return windows;
+  }
   if (DriverIs("wayland")) {
     static WaylandSystem wayland;
     return wayland;

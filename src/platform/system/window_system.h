@@ -64,6 +64,13 @@ class WindowSystem {
   virtual bool MoveFrameTo(SDL_Window*, int /*left*/, int /*top*/) { return false; }
   // The size the window's client area really has, which can differ from the size asked for.
   virtual bool RealClientSize(SDL_Window*, int& /*width*/, int& /*height*/) { return false; }
+  // Whether SDL, given a position for a window whose frame it does not know at the moment (one just back
+  // from full screen), moves the frame's corner there (X11: the manager puts the returning frame at the
+  // client's place). Elsewhere (Windows) SDL always puts the client area's corner at the given position.
+  virtual bool PositionsTheFrameWhileItIsAway() { return false; }
+  // Whether a key released after the window it was pressed in closed stays down in SDL's key state, so that
+  // its next press in another window comes as a repeat (Windows: the release goes to no window of ours).
+  virtual bool KeepsKeysOfClosedWindowsDown() { return false; }
 };
 
 // Wayland: no window-manager contract to speak to, so the plain one, but its windows show only what a renderer
@@ -72,6 +79,12 @@ class WaylandSystem final : public WindowSystem {
  public:
   bool ShowsWindowSurfaces() override { return false; }
   bool ShowsWindowsUndrawn() override { return false; }
+};
+
+// Windows: SDL places the client areas itself; a dialog closed by a key leaves that key down.
+class WindowsSystem final : public WindowSystem {
+ public:
+  bool KeepsKeysOfClosedWindowsDown() override { return true; }
 };
 
 // Before the video system starts: what a driver must be told before it comes up. On Wayland, SDL 2.26 draws

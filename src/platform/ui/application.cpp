@@ -205,6 +205,9 @@ void TApplication::Activate() {
 void TApplication::UpdateActivation(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return;
   if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    // The Enter that closed a dialog is released when the dialog is gone; where SDL never hears of that,
+    // the next Alt+Enter in the window that takes the focus would come as a repeat and be ignored.
+    if (CurrentWindowSystem().KeepsKeysOfClosedWindowsDown()) SDL_ResetKeyboard();
     deactivatePending_ = false;
     Activate();
     TForm* form = FindForm(event.window.windowID);

@@ -532,13 +532,14 @@ void TDXForm::RestoreWindowPlacement() {
   if (!placementStored_ || !window_) return;
   placementStored_ = false;
   // The frame is not back yet (the border follows the restore). The client size is what the stored
-  // frame leaves of the stored outer size; the position goes to the window as it is now, so the window
-  // system puts the returning frame's corner there.
+  // frame leaves of the stored outer size. On X11 the position goes to the window as it is now, so the
+  // window system puts the returning frame's corner there; where SDL places the client area itself
+  // (Windows), the client goes inside the stored frame.
   const Borders stored{storedBorders_[0], storedBorders_[1], storedBorders_[2], storedBorders_[3]};
   SDL_SetWindowSize(window_, std::max(1, placement_.Width - stored.left - stored.right),
                     std::max(1, placement_.Height - stored.top - stored.bottom));
-  const Borders now = BordersOf(window_);
-  SDL_SetWindowPosition(window_, placement_.Left + now.left, placement_.Top + now.top);
+  const Borders at = CurrentWindowSystem().PositionsTheFrameWhileItIsAway() ? BordersOf(window_) : stored;
+  SDL_SetWindowPosition(window_, placement_.Left + at.left, placement_.Top + at.top);
 }
 
 // ---- keys ----

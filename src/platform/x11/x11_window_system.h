@@ -21,6 +21,7 @@ class X11System final : public WindowSystem {
   bool ReportedFrameExtents(SDL_Window* window, FrameExtents& extents) override;
   bool MoveFrameTo(SDL_Window* window, int left, int top) override;
   bool RealClientSize(SDL_Window* window, int& width, int& height) override;
+  bool PositionsTheFrameWhileItIsAway() override { return true; }
 };
 
 // The X display and window behind an SDL window; false when the window is not an X11 one.

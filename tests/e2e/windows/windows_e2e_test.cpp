@@ -1,7 +1,8 @@
 // The Windows program under Wine, driven like the Linux one: under Xvfb and openbox, the main window and
 // the name dialog appear, a Cyrillic name is typed, a race is started with real clicks, the boxes are
 // answered, and the record file under the prefix's roaming application data holds the name in Windows-1251
-// and the money; and once, the first release's record at c:\program files is taken over.
+// and the money; once, the first release's record at c:\program files is taken over; and Alt+Enter goes to
+// full screen with the frame scaled to the screen and back to the window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -109,6 +110,7 @@ class WindowsEndToEnd : public ::testing::Test {
   std::unique_ptr<e2e::GameProcess> game_;
   std::string main_;
   e2e::FrameView view_;
+  e2e::GameScreen screen_;
 };
 
 TEST_F(WindowsEndToEnd, ARaceStoresTheTypedCyrillicNameInWindows1251UnderTheRoamingFolder) {
@@ -146,6 +148,50 @@ TEST_F(WindowsEndToEnd, TheFirstReleasesRecordAtProgramFilesIsTakenOverOnce) {
   x_->Key("Escape");
   EXPECT_EQ(game_->WaitForExit(15s), 0);
   EXPECT_EQ(e2e::ReadFileBytes(RecordFile()), boris);
+}
+
+TEST_F(WindowsEndToEnd, AltEnterFillsTheScreenWithTheScaledFrameAndAgainBringsBackTheWindow) {
+  using e2e::PanelLook;
+  constexpr PanelLook P = PanelLook::Plain;
+  ASSERT_NO_FATAL_FAILURE(StartGame("Ян"));
+  ASSERT_TRUE(x_->WaitForFocus(main_)) << "the main window did not get the focus";
+  const e2e::Geometry windowed = x_->WindowGeometry(main_);
+  ASSERT_EQ(windowed.width, 640);
+  ASSERT_EQ(windowed.height, 480);
+  e2e::RacerPanelLooks seen{};
+  const auto panelsBecome = [&](const e2e::FrameView& view, const e2e::RacerPanelLooks& want) {
+    return e2e::Eventually(
+        [&] {
+          e2e::MoveTo(*x_, view, layout::kField);
+          seen = screen_.RacerPanels(x_->Screenshot(), view);
+          return seen == want;
+        },
+        5s);
+  };
+  ASSERT_TRUE(panelsBecome(view_, {P, P, P, P})) << "the window's frame: " << e2e::ToString(seen);
+
+  // The 640x480 frame scaled by 1.6 covers the whole 1024x768 screen; a click on a racer panel as drawn
+  // there chooses that racer.
+  const e2e::Geometry wholeScreen{0, 0, 1024, 768};
+  const e2e::FrameView full = e2e::FrameView::Of(wholeScreen);
+  x_->Key("alt+Return");
+  ASSERT_TRUE(panelsBecome(full, {P, P, P, P})) << "one Alt+Enter did not fill the screen with the frame: "
+                                                << e2e::ToString(seen) << ", window at " << x_->WindowGeometry(main_);
+  EXPECT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == wholeScreen; }, 5s))
+      << "the window is at " << x_->WindowGeometry(main_);
+  e2e::ClickAt(*x_, full, layout::RacerPanel(3));
+  EXPECT_TRUE(panelsBecome(full, {P, P, PanelLook::Highlighted, P}))
+      << "after a click on scaled panel 3: " << e2e::ToString(seen);
+
+  x_->Key("alt+Return");
+  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == windowed; }, 5s))
+      << "the second Alt+Enter did not bring back the window at " << windowed << "; it is at "
+      << x_->WindowGeometry(main_);
+  EXPECT_TRUE(panelsBecome(e2e::FrameView::Of(windowed), {P, P, PanelLook::Highlighted, P}))
+      << "back in the window: " << e2e::ToString(seen);
+  EXPECT_TRUE(game_->Running());
+  x_->Key("Escape");
+  EXPECT_EQ(game_->WaitForExit(15s), 0);
 }
 
 }  // namespace
