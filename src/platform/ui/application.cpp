@@ -88,6 +88,29 @@ void TApplication::ResetForNextRun() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }
+  // The drained events may have announced a controller plugged in since the last run; a program started
+  // afresh is told of every attached one, so open what is attached now (and let go of what is gone).
+  if (initialized_) OpenAttachedPads();
+}
+
+void TApplication::OpenAttachedPads() {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
+  for (auto it = pads_.begin(); it != pads_.end();) {
+    auto* pad = static_cast<SDL_GameController*>(it->second);
+    if (SDL_GameControllerGetAttached(pad)) {
+      ++it;
+      continue;
+    }
+    SDL_GameControllerClose(pad);
+    it = pads_.erase(it);
+  }
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    SDL_GameController* pad = SDL_GameControllerOpen(i);
+    if (!pad) continue;
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (!pads_.emplace(id, pad).second) SDL_GameControllerClose(pad);
+  }
 }
 
 void TApplication::CreateForm(TForm* form) {

@@ -100,6 +100,8 @@ class TApplication final : public FormHost {
   void UpdateActivation(const SDL_Event& event);
   void Activate();
   void PadEvent(const SDL_Event& event);
+  // Opens every game controller attached now that is not open yet; closes the ones no longer attached.
+  void OpenAttachedPads();
 
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;

@@ -280,6 +280,46 @@ TEST(ControllerGame, AWholeGameByAControllerAlone) {
   EXPECT_GE(p.messages.size(), 1u);
 }
 
+// SDL starts once per process, so a controller plugged in between two runs is announced to no fresh start:
+// the second run must still open it and hear its buttons (the end of the name dialog by A).
+TEST(ControllerGame, AControllerPluggedInBetweenTwoRunsInOneProcessWorksInTheSecond) {
+  auto endByKeys = [](ScriptedProgram& p) {
+    p.Wait("dialog open", [&p] { return DialogOpen(p); })
+        .Do("Enter", [&p] { ScriptedProgram::PressKey(*p.form1, SDLK_RETURN); })
+        .Wait("dialog closed", [&p] { return !DialogOpen(p); })
+        .Do("Esc", [&p] { ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE); })
+        .Wait("the program ends first", [] { return false; });
+  };
+  {
+    ScriptedProgram first("controller-first");
+    endByKeys(first);
+    first.Run();
+    ASSERT_EQ(first.failure, "");
+  }
+  VirtualPad pad;
+  ScriptedProgram p("controller-second");
+  std::size_t padsAtTheDialog = 0;
+  bool closedByA = false;
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("look", [&] { padsAtTheDialog = Application().PadCount(); })
+      .Do("A", [&] { pad.Hold(SDL_CONTROLLER_BUTTON_A); })
+      .Idle(1)
+      .Do("release", [&] { pad.Hold(SDL_CONTROLLER_BUTTON_A, false); })
+      .Idle(5)
+      .Do("look",
+          [&] {
+            closedByA = !DialogOpen(p);
+            if (!closedByA) ScriptedProgram::PressKey(*p.form1, SDLK_RETURN);
+          })
+      .Wait("dialog closed", [&] { return !DialogOpen(p); })
+      .Do("Esc", [&] { ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE); })
+      .Wait("the program ends first", [] { return false; });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(padsAtTheDialog, 1u);
+  EXPECT_TRUE(closedByA) << "A on the controller plugged in between the runs closed the name dialog";
+}
+
 }  // namespace
 
 }  // namespace brimto
