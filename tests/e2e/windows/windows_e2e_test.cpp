@@ -175,8 +175,9 @@ TEST_F(WindowsEndToEnd, AltEnterFillsTheScreenWithTheScaledFrameAndAgainBringsBa
   const e2e::Geometry wholeScreen{0, 0, 1024, 768};
   const e2e::FrameView full = e2e::FrameView::Of(wholeScreen);
   x_->Key("alt+Return");
-  ASSERT_TRUE(panelsBecome(full, {P, P, P, P})) << "one Alt+Enter did not fill the screen with the frame: "
-                                                << e2e::ToString(seen) << ", window at " << x_->WindowGeometry(main_);
+  ASSERT_TRUE(panelsBecome(full, {P, P, P, P}))
+      << "one Alt+Enter did not fill the screen with the frame: " << e2e::ToString(seen) << ", window at "
+      << x_->WindowGeometry(main_);
   EXPECT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == wholeScreen; }, 5s))
       << "the window is at " << x_->WindowGeometry(main_);
   e2e::ClickAt(*x_, full, layout::RacerPanel(3));
