@@ -18,8 +18,9 @@ foreach(row ${rows})
   string(REPLACE "," ";" args "${args}")
   string(REPLACE "\\n" "\n" want_out "${want_out}")
   string(REPLACE "\\n" "\n" want_err "${want_err}")
+  # A generous bound: under Wine a start can wait many seconds for a busy machine's wineserver; a hang still fails.
   execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-                  TIMEOUT 20)
+                  TIMEOUT 120)
   if(NOT rc STREQUAL want_rc)
     message(FATAL_ERROR "brimto ${args}: status ${rc}, expected ${want_rc}\n${out}${err}")
   endif()
