@@ -25,25 +25,9 @@ using namespace std::chrono_literals;
 
 pid_t SpawnWeston(const std::vector<std::string>& argv, const std::string& display,
                   const std::filesystem::path& runtime) {
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("WAYLAND_SOCKET");
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    // weston writes its own log file (--log); its chatter stays out of the test's log.
-    if (FILE* devnull = std::fopen("/dev/null", "w")) {
-      dup2(fileno(devnull), 1);
-      dup2(fileno(devnull), 2);
-    }
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
+  // weston writes its own log file (--log); its chatter stays out of the test's log.
+  return SpawnQuietly(
+      argv, {"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime.string(), "WAYLAND_DISPLAY", "WAYLAND_SOCKET"});
 }
 
 }  // namespace

@@ -21,13 +21,17 @@
 namespace brimto {
 
 namespace e2e {
-namespace {
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+pid_t SpawnQuietly(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    for (const auto& kv : env) putenv(const_cast<char*>(kv.c_str()));
+    for (const auto& kv : env) {
+      if (kv.find('=') == std::string::npos)
+        unsetenv(kv.c_str());
+      else
+        putenv(const_cast<char*>(kv.c_str()));
+    }
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -41,6 +45,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   }
   return pid;
 }
+
+namespace {
 
 void Stop(pid_t pid) {
   if (pid <= 0) return;
@@ -191,7 +197,7 @@ XServer::XServer(int width, int height, bool windowManager, int dotsPerInch) {
                                 "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
                                 "-nolisten", "tcp",        "-noreset"};
   if (dotsPerInch > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dotsPerInch)});
-  xvfb_ = Spawn(argv, {});
+  xvfb_ = SpawnQuietly(argv, {});
   close(ready[1]);
   std::string number;
   pollfd wait{ready[0], POLLIN, 0};
@@ -212,7 +218,7 @@ XServer::XServer(int width, int height, bool windowManager, int dotsPerInch) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   if (windowManager) {
-    wm_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
+    wm_ = SpawnQuietly({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
     // openbox owns the screen's window-manager selection once it is ready.
     for (int i = 0; i < 200; ++i) {
       if (Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) break;

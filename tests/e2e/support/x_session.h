@@ -18,6 +18,10 @@ namespace brimto {
 
 namespace e2e {
 
+// Starts a helper program with its output kept out of the test log. Each entry of env is NAME=VALUE to set, or a
+// bare NAME to remove from the helper's environment.
+pid_t SpawnQuietly(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const Geometry& other) const = default;
