@@ -1,6 +1,8 @@
 // The command-line reader and the texts it prints.
 #include "app/command_line.h"
 
+#include "platform/system/known_folders.h"
+
 #include <charconv>
 #include <ostream>
 
@@ -102,8 +104,16 @@ std::string UsageText(std::string_view program) {
          "\n"
          "Keys: 1-4 choose a racer, Up/Down or +/- set the stake, Enter or Space starts, F1 helps,\n"
          "Alt+Enter or F11 switches between window and full screen, Esc or Ctrl+Q ends the game;\n"
-         "a game controller plays too (see man brimto).\n"
-         "The record is kept in $XDG_DATA_HOME/qumofiles/rec.jpg (~/.local/share when unset); the display\n"
+         "a game controller plays too (see man brimto).\n" +
+         StorageText(!ApplicationDataFolder().empty());
+}
+
+std::string StorageText(bool systemFolders) {
+  // Where the system keeps its users' program data (Windows) the files are there, else by the XDG rule.
+  if (systemFolders)
+    return "The record is kept in %APPDATA%\\qumofiles\\rec.jpg; the display mode and --integer-scale in\n"
+           "%APPDATA%\\brimto\\brimto.conf.\n";
+  return "The record is kept in $XDG_DATA_HOME/qumofiles/rec.jpg (~/.local/share when unset); the display\n"
          "mode and --integer-scale in $XDG_CONFIG_HOME/brimto/brimto.conf (~/.config when unset).\n";
 }
 

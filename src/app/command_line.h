@@ -34,6 +34,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The usage text printed by --help and after an error; `program` is the name the program was run as.
 std::string UsageText(std::string_view program);
+// The usage's last lines: where the record and the settings are kept, in the system's own folders (Windows)
+// or by the XDG rule.
+std::string StorageText(bool systemFolders);
 // The one line --version prints.
 std::string VersionText();
 

@@ -127,10 +127,25 @@ TEST(CommandLine, TheErrorIsOneLineThenTheUsage) {
 TEST(CommandLine, UsageNamesEveryOptionAndVersionIsOneLine) {
   const std::string usage = UsageText("brimto");
   EXPECT_EQ(usage.rfind("Usage: brimto ", 0), 0u);
-  for (const char* option : {"--scale N", "--integer-scale", "--no-integer-scale", "--window", "--help", "--version"})
+  for (const char* option :
+       {"--scale N", "--integer-scale", "--no-integer-scale", "--window", "--lang ru|en", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   const std::string version = VersionText();
   EXPECT_EQ(version, std::string("brimto ") + BRIMTO_TEST_VERSION + "\n");
+}
+
+TEST(CommandLine, TheUsageNamesWhereThisSystemKeepsTheFiles) {
+  EXPECT_NE(StorageText(true).find("%APPDATA%\\qumofiles\\rec.jpg"), std::string::npos);
+  EXPECT_NE(StorageText(true).find("%APPDATA%\\brimto\\brimto.conf"), std::string::npos);
+  EXPECT_EQ(StorageText(true).find("XDG"), std::string::npos);
+  EXPECT_NE(StorageText(false).find("$XDG_DATA_HOME/qumofiles/rec.jpg"), std::string::npos);
+  EXPECT_NE(StorageText(false).find("$XDG_CONFIG_HOME/brimto/brimto.conf"), std::string::npos);
+#ifdef _WIN32
+  const bool windows = true;
+#else
+  const bool windows = false;
+#endif
+  EXPECT_NE(UsageText("brimto").find(StorageText(windows)), std::string::npos);
 }
 
 }  // namespace
