@@ -4,7 +4,6 @@
 #include "platform/gfx/pixels.h"
 
 #include <algorithm>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -141,14 +140,19 @@ void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int out
   if (outWidth != outWidth_ || outHeight != outHeight_ || frame.Width() != frameWidth_ || rows != frameRows_ ||
       wholeFactor != factor_)
     Plan(frame, rows, wholeFactor, outWidth, outHeight);
-  const std::size_t rowBytes = static_cast<std::size_t>(outWidth) * sizeof(std::uint32_t);
+  const auto width = static_cast<std::size_t>(outWidth);
+  // Every output row is made in the cache (a scaled row) or straight from two of them, and streamed to the
+  // surface, which is written once and read next by the windowing system, not by us.
   if (wholeAcross_ && outHeight == rows * wholeFactor) {
-    // A whole factor both ways: each frame row straight into the first of its output rows, then copied down.
+    // A whole factor both ways: each frame row enlarged once, then streamed into each of its output rows.
+    std::uint32_t* scaled = scaled_[0].data();
     for (int y = 0; y < rows; ++y) {
-      std::uint32_t* first = OutRow(out, outPitch, y * wholeFactor);
-      ScaleAcross(FrameRow(frame, y), first);
-      for (int k = 1; k < wholeFactor; ++k) std::memcpy(OutRow(out, outPitch, y * wholeFactor + k), first, rowBytes);
+      ScaleAcross(FrameRow(frame, y), scaled);
+      for (int k = 0; k < wholeFactor; ++k)
+        CopyPixelsStreamed(scaled, OutRow(out, outPitch, y * wholeFactor + k), width);
     }
+    scaledRow_[0] = scaledRow_[1] = -1;  // the slot holds no row a later frame could reuse
+    FinishStreamedStores();
     return;
   }
   scaledRow_[0] = scaledRow_[1] = -1;  // a new frame
@@ -157,12 +161,13 @@ void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int out
     std::uint32_t* dst = OutRow(out, outPitch, y);
     const std::uint32_t* upper = Row(frame, t.From);
     if (!t.Weight) {
-      std::memcpy(dst, upper, rowBytes);
+      CopyPixelsStreamed(upper, dst, width);
       continue;
     }
     const std::uint32_t* lower = Row(frame, t.To);  // the other slot: `upper` stays where it is
-    BlendRows(upper, lower, t.Weight, dst, static_cast<std::size_t>(outWidth));
+    BlendRowsStreamed(upper, lower, t.Weight, dst, width);
   }
+  FinishStreamedStores();
 }
 
 }  // namespace brimto

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -140,9 +141,35 @@ void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::
   }
 }
 
-void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
+namespace {
+
+#if defined(__SSE2__)
+// The stores of a row this core will not read again (the window's surface, which the windowing system reads
+// next): streamed past the cache where the address allows, so the lines are not first read in, and the
+// frame does not push the back surface and the sprites out.
+struct CachedStore {
+  static void Put(std::uint32_t* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); }
+};
+struct StreamedStore {
+  static void Put(std::uint32_t* at, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(at), v); }
+};
+
+// How many pixels come before `out` reaches a 16-byte boundary (streamed stores need one).
+std::size_t PixelsBeforeAligned(const std::uint32_t* out, std::size_t count) {
+  const auto misaligned = reinterpret_cast<std::uintptr_t>(out) % 16;
+  if (misaligned % 4 != 0) return count;  // never aligned: the whole row the plain way
+  return std::min(count, misaligned ? (16 - misaligned) / 4 : 0);
+}
+#endif
+
+template <class Store>
+void BlendRowsWith(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
   std::size_t i = 0;
 #if defined(__SSE2__)
+  if constexpr (std::is_same_v<Store, StreamedStore>) {
+    i = PixelsBeforeAligned(out, count);
+    BlendRowsPlain(a, b, w, out, i);
+  }
   // Four pixels at a time in 16-bit lanes: a * (256 - w) + b * w + 128 stays below 65536.
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
   const __m128i wb = _mm_set1_epi16(static_cast<short>(w)), wa = _mm_set1_epi16(static_cast<short>(256 - w));
@@ -157,10 +184,53 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint3
                                                                   _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
                                                     half),
                                       8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    Store::Put(out + i, _mm_packus_epi16(lo, hi));
   }
 #endif
   BlendRowsPlain(a + i, b + i, w, out + i, count - i);
+}
+
+}  // namespace
+
+void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
+#if defined(__SSE2__)
+  BlendRowsWith<CachedStore>(a, b, w, out, count);
+#else
+  BlendRowsPlain(a, b, w, out, count);
+#endif
+}
+
+void BlendRowsStreamed(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
+#if defined(__SSE2__)
+  BlendRowsWith<StreamedStore>(a, b, w, out, count);
+#else
+  BlendRowsPlain(a, b, w, out, count);
+#endif
+}
+
+void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  i = PixelsBeforeAligned(out, count);
+  std::copy(in, in + i, out);
+  for (; i + 16 <= count; i += 16) {
+    const auto* from = reinterpret_cast<const __m128i*>(in + i);
+    auto* to = reinterpret_cast<__m128i*>(out + i);
+    const __m128i v0 = _mm_loadu_si128(from), v1 = _mm_loadu_si128(from + 1);
+    const __m128i v2 = _mm_loadu_si128(from + 2), v3 = _mm_loadu_si128(from + 3);
+    _mm_stream_si128(to, v0);
+    _mm_stream_si128(to + 1, v1);
+    _mm_stream_si128(to + 2, v2);
+    _mm_stream_si128(to + 3, v3);
+  }
+#endif
+  std::copy(in + i, in + count, out + i);
+}
+
+void FinishStreamedStores() {
+#if defined(__SSE2__)
+  _mm_sfence();  // streamed stores are weakly ordered: done before anyone else reads the surface
+#endif
 }
 
 }  // namespace brimto

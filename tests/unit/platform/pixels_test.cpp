@@ -102,6 +102,38 @@ TEST(BlendRows, EachChannelIsMixedByTheWeightAndRounded) {
   }
 }
 
+// The streamed stores write the same pixels as the cached ones wherever the row starts (each of the four
+// pixel offsets from a 16-byte boundary) and however long it is, and nothing past its end.
+TEST(StreamedRows, BlendAndCopyMatchThePlainLoopsAtEveryAlignmentAndLength) {
+  std::vector<std::uint32_t> a(130), b(130);
+  std::uint32_t seed = 7;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    a[i] = seed & 0xFFFFFF;
+    b[i] = (seed >> 8) & 0xFFFFFF;
+  }
+  alignas(16) std::uint32_t streamed[140], plain[140];
+  for (std::size_t offset = 0; offset < 4; ++offset)
+    for (const std::size_t count : {0, 1, 3, 4, 5, 15, 16, 17, 31, 33, 64, 127, 130}) {
+      for (const int w : {1, 77, 256}) {
+        std::fill(std::begin(streamed), std::end(streamed), kGuard);
+        std::fill(std::begin(plain), std::end(plain), kGuard);
+        BlendRowsStreamed(a.data(), b.data(), w, streamed + offset, count);
+        BlendRowsPlain(a.data(), b.data(), w, plain + offset, count);
+        FinishStreamedStores();
+        EXPECT_TRUE(std::equal(std::begin(streamed), std::end(streamed), std::begin(plain)))
+            << "blend at offset " << offset << ", " << count << " pixels, weight " << w;
+      }
+      std::fill(std::begin(streamed), std::end(streamed), kGuard);
+      std::fill(std::begin(plain), std::end(plain), kGuard);
+      CopyPixelsStreamed(a.data(), streamed + offset, count);
+      FinishStreamedStores();
+      std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), plain + offset);
+      EXPECT_TRUE(std::equal(std::begin(streamed), std::end(streamed), std::begin(plain)))
+          << "copy at offset " << offset << ", " << count << " pixels";
+    }
+}
+
 // Every value, in runs of lengths around the vector width, framed by guards that must stay.
 TEST(FillPixels, SixteenBitFillMatchesAPlainFillForEveryValue) {
   for (const std::size_t count : {0u, 1u, 7u, 8u, 9u, 23u}) {
