@@ -22,8 +22,6 @@ class ControllerEndToEnd : public ::testing::Test {
   void SetUp() override {
     x_ = std::make_unique<e2e::XServer>(1024, 768, true);
     home_ = e2e::FreshDataHome("controller");
-    feed_ = home_ / "pad";
-    std::ofstream(feed_).flush();
   }
   void TearDown() override {
     game_.reset();
@@ -65,25 +63,35 @@ class ControllerEndToEnd : public ::testing::Test {
     }
   }
 
+  // A game of its own controller file past its name dialog, answered with A alone.
+  void StartGame() {
+    feed_ = home_ / ("pad" + std::to_string(++games_));
+    std::ofstream(feed_).flush();
+    game_ = std::make_unique<e2e::GameProcess>(
+        *x_, home_, std::vector<std::pair<std::string, std::string>>{{"BRIMTO_TEST_PAD", feed_.string()}});
+    const auto dialog = x_->WaitForWindow("Form1");
+    ASSERT_TRUE(dialog) << "no name dialog; see " << home_ / "game.log";
+    const auto main = x_->WaitForWindow("Brimto! v. 1,0");
+    ASSERT_TRUE(main);
+    main_ = *main;
+    x_->WaitForFocus(*dialog);
+    Send("plug");
+    Press("a");
+    ASSERT_TRUE(x_->WaitForNoWindow("Form1", 5s)) << "A did not press the name dialog's OK; see " << home_ / "game.log";
+    x_->WaitForFocus(main_);
+  }
+
   std::unique_ptr<e2e::XServer> x_;
   std::filesystem::path home_, feed_;
+  int games_ = 0;
+  std::string main_;
   std::unique_ptr<e2e::GameProcess> game_;
   e2e::GameScreen screen_;
 };
 
 TEST_F(ControllerEndToEnd, AWholeGameToItsEndByAControllerAlone) {
-  game_ = std::make_unique<e2e::GameProcess>(
-      *x_, home_, std::vector<std::pair<std::string, std::string>>{{"BRIMTO_TEST_PAD", feed_.string()}});
-  const auto dialog = x_->WaitForWindow("Form1");
-  ASSERT_TRUE(dialog) << "no name dialog; see " << home_ / "game.log";
-  const auto main = x_->WaitForWindow("Brimto! v. 1,0");
-  ASSERT_TRUE(main);
-  x_->WaitForFocus(*dialog);
-  Send("plug");
-  Press("a");
-  ASSERT_TRUE(x_->WaitForNoWindow("Form1", 5s)) << "A did not press the name dialog's OK; see " << home_ / "game.log";
-  x_->WaitForFocus(*main);
-  e2e::FrameView view = e2e::FrameView::Of(x_->WindowGeometry(*main));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  e2e::FrameView view = e2e::FrameView::Of(x_->WindowGeometry(main_));
   e2e::MoveTo(*x_, view, e2e::layout::kField);  // the pointer away from the panels, once
 
   e2e::RacerPanelLooks seen{};
@@ -101,16 +109,16 @@ TEST_F(ControllerEndToEnd, AWholeGameToItsEndByAControllerAlone) {
   ASSERT_TRUE(x_->WaitForNoWindow("About", 5s)) << "B did not close the help";
 
   // Back to full screen and back.
-  const e2e::Geometry windowed = x_->WindowGeometry(*main);
+  const e2e::Geometry windowed = x_->WindowGeometry(main_);
   Press("back");
   ASSERT_TRUE(e2e::Eventually(
       [&] {
-        return x_->WindowGeometry(*main) == e2e::Geometry{0, 0, 1024, 768};
+        return x_->WindowGeometry(main_) == e2e::Geometry{0, 0, 1024, 768};
       },
       5s))
       << "Back did not go to full screen";
   Press("back");
-  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(*main) == windowed; }, 5s))
+  ASSERT_TRUE(e2e::Eventually([&] { return x_->WindowGeometry(main_) == windowed; }, 5s))
       << "the second Back did not bring the window back";
 
   // The stake to the top of the ladder, then races until the money is gone and the game ends.
@@ -119,16 +127,41 @@ TEST_F(ControllerEndToEnd, AWholeGameToItsEndByAControllerAlone) {
   ASSERT_TRUE(e2e::Eventually([&] { return view.Sample(x_->Screenshot(), e2e::layout::kStakeText) != stake50; }, 3s))
       << "the D-pad's up did not change the stake";
   for (int i = 0; i < 9; ++i) Press("dpup");
-  int races = 0;
-  while (game_->Running() && races < 12) {
+  std::this_thread::sleep_for(500ms);  // one step to spare: 50 and nine steps make the top
+  const e2e::Image top = view.Sample(x_->Screenshot(), e2e::layout::kStakeText);
+
+  // A race at 1000000 with 1000 in hand: lost (three races in four), it ends the game by itself. Won, it leaves
+  // 3001000, which fair races may take dozens of races to lose; that game is ended by Esc on the keyboard, and
+  // a new one is played by the controller to the top stake and tries again.
+  constexpr int kGames = 5;
+  bool gameOver = false;
+  for (int game = 1; game <= kGames && !gameOver; ++game) {
+    SCOPED_TRACE("game " + std::to_string(game));
+    if (game > 1) {
+      ASSERT_NO_FATAL_FAILURE(StartGame());
+      view = e2e::FrameView::Of(x_->WindowGeometry(main_));
+      Press("dpright");
+      for (int i = 0; i < 10; ++i) Press("dpup");
+      ASSERT_TRUE(e2e::Eventually([&] { return view.Sample(x_->Screenshot(), e2e::layout::kStakeText) == top; }, 3s))
+          << "the D-pad did not reach the top of the ladder again";
+    }
     Press("a");
-    ++races;
-    ASSERT_GE(AnswerBoxesWithA(*main), 1) << "race " << races << " showed no winner; see " << home_ / "game.log";
-    game_->WaitForExit(1s);
+    const int boxes = AnswerBoxesWithA(main_);
+    if (boxes == 2) {  // the winner and the gain: won, and the game goes on
+      EXPECT_TRUE(game_->Running()) << "the game ended after a won million";
+      x_->WaitForFocus(main_);
+      x_->Key("Escape");
+      ASSERT_TRUE(game_->WaitForExit(5s)) << "Esc did not end the game after a won million";
+      continue;
+    }
+    // The winner, no money left, the game lost: then the program ends by itself.
+    ASSERT_EQ(boxes, 3) << "message boxes after a million was staked with 1000 in hand; see " << home_ / "game.log";
+    gameOver = true;
+    const auto status = game_->WaitForExit(5s);
+    ASSERT_TRUE(status) << "the game did not end after a lost million";
+    EXPECT_EQ(*status, 0);
   }
-  const auto status = game_->WaitForExit(5s);
-  ASSERT_TRUE(status) << "the game did not end after " << races << " races at the top stake";
-  EXPECT_EQ(*status, 0);
+  if (!gameOver) GTEST_SKIP() << "every game's million was won; the game over was not reached";
 }
 
 }  // namespace

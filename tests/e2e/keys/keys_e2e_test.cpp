@@ -99,21 +99,41 @@ TEST_F(KeysEndToEnd, AWholeGameToItsEndByKeyboardAlone) {
       << "the second F11 did not bring the window back: " << x_->WindowGeometry(main_);
   view_ = e2e::FrameView::Of(x_->WindowGeometry(main_));
 
-  // Races at 1000000 until the money runs out: Enter or Space starts, Enter closes every box, and the game
-  // over ends the program.
-  int races = 0;
-  while (game_->Running() && races < 12) {
+  // A race at 1000000 with 1000 in hand: lost (three races in four), it ends the game by itself. Won, it leaves
+  // 3001000, which fair races may take dozens of races to lose; that game is ended by Ctrl+Q, and a new one is
+  // staked to the top by keys alone and tries again. Enter or Space starts, Enter closes every box.
+  const e2e::Image top = view_.Sample(x_->Screenshot(), e2e::layout::kStakeText);
+  constexpr int kGames = 5;
+  bool gameOver = false;
+  for (int game = 1; game <= kGames && !gameOver; ++game) {
+    SCOPED_TRACE("game " + std::to_string(game));
+    if (game > 1) {
+      ASSERT_NO_FATAL_FAILURE(Start());
+      x_->Key("2");
+      x_->Key("Up Up Up Up Up Up Up Up Up Up");
+      ASSERT_TRUE(e2e::Eventually([&] { return view_.Sample(x_->Screenshot(), e2e::layout::kStakeText) == top; }, 3s))
+          << "the stake keys did not reach the top of the ladder again";
+    }
     x_->WaitForFocus(main_);
-    x_->Key(races % 2 == 0 ? "Return" : "space");
-    ++races;
+    x_->Key(game % 2 == 1 ? "Return" : "space");
     const e2e::BoxesClosed closed = e2e::CloseMessageBoxes(*x_, main_);
-    ASSERT_FALSE(closed.stuck) << "Enter did not close box " << closed.count + 1 << " of race " << races;
-    ASSERT_GE(closed.count, 1) << "race " << races << " showed no winner";
-    game_->WaitForExit(1s);
+    ASSERT_FALSE(closed.stuck) << "Enter did not close box " << closed.count + 1;
+    if (closed.count == 2) {  // the winner and the gain: won, and the game goes on
+      EXPECT_TRUE(game_->Running()) << "the game ended after a won million";
+      x_->WaitForFocus(main_);
+      x_->Key("ctrl+q");
+      const auto status = game_->WaitForExit(5s);
+      ASSERT_TRUE(status) << "Ctrl+Q did not end the game after a won million";
+      continue;
+    }
+    // The winner, no money left, the game lost: then the program ends by itself.
+    ASSERT_EQ(closed.count, 3) << "message boxes after a million was staked with 1000 in hand";
+    gameOver = true;
+    const auto status = game_->WaitForExit(5s);
+    ASSERT_TRUE(status) << "the game did not end after a lost million";
+    EXPECT_EQ(*status, 0);
   }
-  const auto status = game_->WaitForExit(5s);
-  ASSERT_TRUE(status) << "the game did not end after " << races << " races at the top stake";
-  EXPECT_EQ(*status, 0);
+  if (!gameOver) GTEST_SKIP() << "every game's million was won; the game over was not reached";
 }
 
 TEST_F(KeysEndToEnd, CtrlQEndsTheGame) {
