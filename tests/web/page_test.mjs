@@ -146,7 +146,7 @@ try {
 
   // Races on racer 1 until one is won (a new record with the typed name), at most eight: each ends in its
   // box, answered with Enter.
-  const recordPanel = [440, 390, 640, 480];
+  const recordPanel = [444, 394, 636, 476];  // inside the record panel, clear of the field around it
   let record = first, races = 0;
   while (races < 8 && record === first) {
     ++races;
@@ -154,8 +154,16 @@ try {
     await new Promise((r) => setTimeout(r, 200));
     await click(320, 455);  // START
     await until(`the box of race ${races}`, boxUp, 60000);
-    await page.keyboard.press("Enter");
-    await until(`the box of race ${races} to close`, (p) => !boxUp(p), 10000);
+    // The winner's box, then any that follows it (a new record): Enter presses each one's OK.
+    let boxes = 0;
+    for (; boxes < 4 && boxUp(await pixels()); ++boxes) {
+      await page.keyboard.press("Enter");
+      await new Promise((r) => setTimeout(r, 500));
+    }
+    if (boxUp(await pixels())) {
+      await (await page.$("#canvas")).screenshot({ path: "web_test_box_stuck.png" });
+      throw new Error(`Enter did not close the boxes of race ${races} (web_test_box_stuck.png)`);
+    }
     record = await storedRecord();
   }
   const typed = "\xC0\xED\xFF";  // "Аня" in Windows-1251
@@ -169,14 +177,16 @@ try {
   await page.reload({ waitUntil: "load" });
   const again = await until("the name dialog after the reload", dialogUp);
   if (await storedRecord() !== record) problems.push("the stored record changed with the reload");
-  let panelDiff = 0;
+  let panelDiff = 0, firstDiff = "";
   for (let y = recordPanel[1]; y < recordPanel[3]; ++y)
-    for (let x = recordPanel[0]; x < recordPanel[2]; ++x) if (!near(at(before, x, y), at(again, x, y))) ++panelDiff;
-  if (panelDiff > 0) problems.push(`the record panel after the reload differs in ${panelDiff} pixels`);
+    for (let x = recordPanel[0]; x < recordPanel[2]; ++x)
+      if (!near(at(before, x, y), at(again, x, y)) && panelDiff++ === 0)
+        firstDiff = `${x},${y}: ${at(before, x, y)} before, ${at(again, x, y)} after`;
+  if (panelDiff > 0) problems.push(`the record panel after the reload differs in ${panelDiff} pixels (first ${firstDiff})`);
   // Still running a moment later: no error arrives after the first frame either.
   await new Promise((r) => setTimeout(r, 1000));
   if (await page.$eval("#status", (s) => s.textContent) !== "") problems.push("the page's status line is not empty");
-  console.log(`page load to the name dialog: ${toDialog} ms; races: ${races}`);
+  console.log(`page load to the name dialog: ${toDialog} ms; races: ${races}; record: ${JSON.stringify(record)}`);
 } catch (e) {
   problems.push(`test: ${e.stack ?? e}`);
 } finally {
