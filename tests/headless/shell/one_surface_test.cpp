@@ -152,6 +152,46 @@ TEST_F(OneSurfaceTest, TheAboutBoxHasOurTitleBarAndMovesWithItsTitleDraggedButNo
   EXPECT_EQ(topAfterDrag, top + 40);
 }
 
+// At the window scale k the frame and title bar are k times their design too, and the close box closes.
+TEST_F(OneSurfaceTest, AtEveryScaleTheAboutBoxIsCentredOnItsScaledOuterSizeAndItsCloseBoxClosesIt) {
+  for (const int k : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(k));
+    TScreen::OverrideSize(3840, 2160);
+    ScriptedProgram p("one-surface-close-" + std::to_string(k));
+    p.scale = k;
+    int left = -1, top = -1;
+    bool closedByTitleBar = false;
+    p.Wait("dialog open", [&] { return NameDialogOpen(p); })
+        .Do("Enter", [&] { ScriptedProgram::PressKey(*p.main, SDLK_RETURN); })
+        .Wait("dialog closed", [&] { return !NameDialogOpen(p); })
+        .Idle(3)
+        .Do("open the about box",
+            [&] {
+              const HitArea about = AboutPanelArea(p.main->Client());
+              ScriptedProgram::Click(*p.main, k * (about.Left + about.Right) / 2, k * (about.Top + about.Bottom) / 2);
+            })
+        .Wait("about open", [&] { return p.about->InModal(); })
+        .Idle(3)
+        .Do("click the title bar, then the close box",
+            [&] {
+              left = p.about->Left();
+              top = p.about->Top();
+              // The close box: 16 x 14 at the title bar's right end, 2 in from the frame.
+              const int closeX = left + k * (298 + 6 - 3 - 2 - 8), closeY = top + k * (3 + 2 + 7);
+              ScriptedProgram::Click(*p.main, left + k * 100, top + k * 10);
+              ScriptedProgram::Click(*p.main, closeX, closeY);
+            })
+        .Wait("about closed", [&] { return !p.about->InModal(); })
+        .Do("done", [&] { closedByTitleBar = true; });
+    p.Run();
+    TScreen::OverrideSize(0, 0);
+    EXPECT_EQ(p.failure, "");
+    EXPECT_EQ(left, (640 * k - (298 + 6) * k) / 2);
+    EXPECT_EQ(top, (480 * k - (213 + 24) * k) / 2);
+    EXPECT_TRUE(closedByTitleBar);
+  }
+}
+
 TEST_F(OneSurfaceTest, AMessageBoxOverTheAboutBoxIsDrawnOnTopTakesTheClicksAndLeavesTheAboutBoxDisabled) {
   ScriptedProgram p("one-surface-box");
   bool boxEmbedded = false, boxClosedByClick = false, aboutStillOpen = false;
