@@ -1,8 +1,8 @@
 // The browser build in Debian's headless chromium: the page from build-web/ on a free loopback port, the
 // game's main frame drawn on the canvas with the name dialog inside it (compared with the desktop's picture
 // of the same frame), a typed name with Cyrillic, OK, racer 1, START and the race's box answered, the
-// record kept in the browser's store and shown again after a reload, and no page error, console error or
-// failed request on the way.
+// record kept in the browser's store and shown again after a reload and in a second browser on the same
+// profile, and no page error, console error or failed request on the way.
 // Usage: node page_test.mjs BUILD_WEB_DIR
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
@@ -33,7 +33,8 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 
 const problems = [];
 const profile = mkdtempSync(path.join(tmpdir(), "brimto-web-"));
-const browser = await puppeteer.launch({
+// A browser on the test's own profile; a second one on the same profile sees what the first stored.
+const launch = () => puppeteer.launch({
   executablePath: process.env.BRIMTO_CHROMIUM ?? "/usr/bin/chromium",
   headless: true,
   userDataDir: profile,
@@ -41,16 +42,21 @@ const browser = await puppeteer.launch({
   // name, so chromium does not warn about falling back to it.
   args: [...(process.getuid?.() === 0 ? ["--no-sandbox"] : []), "--enable-unsafe-swiftshader"],
 });
+let browser = await launch();
 let status = 0;
 try {
-  const page = await browser.newPage();
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}\n${e.stack ?? ""}`));
-  page.on("console", (m) => {
-    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
-    else if (process.env.BRIMTO_WEB_TEST_VERBOSE) console.log(`console ${m.type()}: ${m.text()}`);
-  });
-  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
-  page.on("response", (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  const watched = async () => {
+    const page = await browser.newPage();
+    page.on("pageerror", (e) => problems.push(`page error: ${e.message}\n${e.stack ?? ""}`));
+    page.on("console", (m) => {
+      if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+      else if (process.env.BRIMTO_WEB_TEST_VERBOSE) console.log(`console ${m.type()}: ${m.text()}`);
+    });
+    page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+    page.on("response", (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+    return page;
+  };
+  let page = await watched();
   const started = Date.now();
   await page.goto(url, { waitUntil: "load" });
 
@@ -183,6 +189,17 @@ try {
       if (!near(at(before, x, y), at(again, x, y)) && panelDiff++ === 0)
         firstDiff = `${x},${y}: ${at(before, x, y)} before, ${at(again, x, y)} after`;
   if (panelDiff > 0) problems.push(`the record panel after the reload differs in ${panelDiff} pixels (first ${firstDiff})`);
+  // A second browser process on the same profile: the record is still there, and shown.
+  await browser.close();
+  browser = await launch();
+  page = await watched();
+  await page.goto(url, { waitUntil: "load" });
+  const third = await until("the name dialog in a second browser", dialogUp);
+  if (await storedRecord() !== record) problems.push("the stored record is not there for a second browser");
+  let panelDiff2 = 0;
+  for (let y = recordPanel[1]; y < recordPanel[3]; ++y)
+    for (let x = recordPanel[0]; x < recordPanel[2]; ++x) if (!near(at(before, x, y), at(third, x, y))) ++panelDiff2;
+  if (panelDiff2 > 0) problems.push(`the record panel in a second browser differs in ${panelDiff2} pixels`);
   // Still running a moment later: no error arrives after the first frame either.
   await new Promise((r) => setTimeout(r, 1000));
   if (await page.$eval("#status", (s) => s.textContent) !== "") problems.push("the page's status line is not empty");
@@ -196,5 +213,5 @@ try {
 }
 for (const p of problems) console.error(p);
 if (problems.length) status = 1;
-else console.log("the page played the name dialog, the races and a reload with no error");
+else console.log("the page played the name dialog, the races, a reload and a second browser with no error");
 process.exit(status);
