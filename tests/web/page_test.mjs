@@ -150,11 +150,11 @@ try {
   const first = await storedRecord();
   if (!first || !/^[^\r\n]+\r\n1000\r\n$/.test(first)) problems.push(`the stored record: ${JSON.stringify(first)}`);
 
-  // Races on racer 1 until one is won (a new record with the typed name), at most eight: each ends in its
-  // box, answered with Enter.
+  // Races on racer 1 until one is won (a new record with the typed name) and at least two were run, at most
+  // eight: each ends in its boxes, answered with Enter.
   const recordPanel = [444, 394, 636, 476];  // inside the record panel, clear of the field around it
   let record = first, races = 0;
-  while (races < 8 && record === first) {
+  while (races < 8 && (record === first || races < 2)) {
     ++races;
     await click(540, 95);   // racer 1
     await new Promise((r) => setTimeout(r, 200));
