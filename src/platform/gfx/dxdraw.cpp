@@ -34,6 +34,7 @@ struct TDXDraw::Output {
   // The window surface whose bars around the frame were last drawn; anything that may have drawn over
   // them (an expose, the renderer's own path) clears barsDrawn.
   bool barsDrawn = false;
+  bool layersShown = false;  // the last present drew layers over the frame
   SDL_Surface* barsSurface = nullptr;
   int barsWidth = 0, barsHeight = 0;
   FramePacer pacer;
@@ -391,13 +392,32 @@ bool TDXDraw::Flip() {
   }
   const std::uint64_t presentStart = PacingClock().PaceNanoseconds();
   frameLog_.Add(presentStart, FrameShown::Presented);
-  if (!PresentToWindowSurface(ow, oh, ww, wh)) PresentThroughRenderer(ow, oh, ww, wh);
+  if (!PresentToWindowSurface(*back_, ow, oh, ww, wh)) PresentThroughRenderer(*back_, ow, oh, ww, wh);
   ++presents_;
   PaceAfterPresent(presentStart);
   return true;
 }
 
-bool TDXDraw::PresentToWindowSurface(int outputWidth, int outputHeight, int windowWidth, int windowHeight) {
+bool TDXDraw::Recompose() {
+  if (!initialized_) return RepaintWhileDown();
+  if (!output_ || busy_ || lost_ || !owner_ || !owner_->Window()) return true;
+  // The frame on the screen: its copy, or the back surface when it went out from there and nothing has
+  // begun over it since. Anything else waits for the next frame, which is sent whatever it holds.
+  const Surface* frame = shownIn_ == ShownIn::Copy ? shown_.get() : shownIn_ == ShownIn::Back ? back_.get() : nullptr;
+  if (!frame) {
+    output_->stale = true;
+    return true;
+  }
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(output_->renderer, &ow, &oh);
+  SDL_GetWindowSize(owner_->Window(), &ww, &wh);
+  if (!PresentToWindowSurface(*frame, ow, oh, ww, wh)) PresentThroughRenderer(*frame, ow, oh, ww, wh);
+  ++presents_;
+  return true;
+}
+
+bool TDXDraw::PresentToWindowSurface(const Surface& frame, int outputWidth, int outputHeight, int windowWidth,
+                                     int windowHeight) {
   // Only SDL's software renderer draws into the window's surface: there the frame is scaled straight into
   // it in one pass, at every size, which saves the texture upload, the renderer's stretch and its clear.
   if (!PresentStraightToWindow || !output_->software || outputWidth != windowWidth || outputHeight != windowHeight)
@@ -414,30 +434,38 @@ bool TDXDraw::PresentToWindowSurface(int outputWidth, int outputHeight, int wind
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   // The bars around the frame are drawn only when the screen may not show them: a new surface (first
   // frame, mode switch, resize) or an expose.
+  // Layers may lie over the bars, and a layer gone or moved leaves its pixels there.
+  const std::vector<WindowLayer> layers = owner_->Layers();
   const bool drawBars = !output_->barsDrawn || output_->barsSurface != surface || output_->barsWidth != surface->w ||
-                        output_->barsHeight != surface->h;
+                        output_->barsHeight != surface->h || !layers.empty() || output_->layersShown;
   if (drawBars) FillBars(surface, fit);
   auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(fit.Y) * surface->pitch +
              static_cast<std::ptrdiff_t>(fit.X) * 4;
-  output_->scaler.Scale(*back_, fh, plan.WholeFactor, fit.W, fit.H, at, surface->pitch);
+  output_->scaler.Scale(frame, fh, plan.WholeFactor, fit.W, fit.H, at, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  for (const WindowLayer& layer : layers) {
+    SDL_Rect to{layer.X, layer.Y, layer.Picture->Width(), layer.Picture->Height()};
+    SDL_BlitSurface(layer.Picture->Native(), nullptr, surface, &to);
+  }
+  output_->layersShown = !layers.empty();
   output_->barsDrawn = true;
   output_->barsSurface = surface;
   output_->barsWidth = surface->w;
   output_->barsHeight = surface->h;
   if (drawBars) return SDL_UpdateWindowSurface(window) == 0;
-  const SDL_Rect frame{fit.X, fit.Y, fit.W, fit.H};
-  return SDL_UpdateWindowSurfaceRects(window, &frame, 1) == 0;
+  const SDL_Rect shown{fit.X, fit.Y, fit.W, fit.H};
+  return SDL_UpdateWindowSurfaceRects(window, &shown, 1) == 0;
 }
 
-void TDXDraw::PresentThroughRenderer(int outputWidth, int outputHeight, int windowWidth, int windowHeight) {
+void TDXDraw::PresentThroughRenderer(const Surface& frame, int outputWidth, int outputHeight, int windowWidth,
+                                     int windowHeight) {
   output_->barsDrawn = false;  // the renderer draws the whole output itself
   // Only the top 480 rows are shown; they go up converted to the window's own 32-bit format, which
   // the software renderer can stretch on its fast path.
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(output_->texture, nullptr, &pixels, &pitch) == 0) {
-    ExpandRgb565(*back_, SurfaceHeight - 1, pixels, pitch);
+    ExpandRgb565(frame, SurfaceHeight - 1, pixels, pitch);
     SDL_UnlockTexture(output_->texture);
   }
   // Fit in window coordinates (what pointer events use), then scale to the output's pixels.
@@ -452,11 +480,29 @@ void TDXDraw::PresentThroughRenderer(int outputWidth, int outputHeight, int wind
     dst = {fit.X * outputWidth / windowWidth, fit.Y * outputHeight / windowHeight, fit.W * outputWidth / windowWidth,
            fit.H * outputHeight / windowHeight};
   }
-  CopyFrameScaled(dst);
+  CopyFrameScaled(frame, dst);
+  RenderLayers(outputWidth, outputHeight, windowWidth, windowHeight);
   SDL_RenderPresent(output_->renderer);
 }
 
-void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
+void TDXDraw::RenderLayers(int outputWidth, int outputHeight, int windowWidth, int windowHeight) {
+  const std::vector<WindowLayer> layers = owner_->Layers();
+  output_->layersShown = !layers.empty();
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  for (const WindowLayer& layer : layers) {
+    // The windows are small and change seldom: a texture for each present is cheap enough.
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(output_->renderer, layer.Picture->Native());
+    if (!texture) continue;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    const SDL_Rect to{layer.X * outputWidth / windowWidth, layer.Y * outputHeight / windowHeight,
+                      layer.Picture->Width() * outputWidth / windowWidth,
+                      layer.Picture->Height() * outputHeight / windowHeight};
+    SDL_RenderCopy(output_->renderer, texture, nullptr, &to);
+    SDL_DestroyTexture(texture);
+  }
+}
+
+void TDXDraw::CopyFrameScaled(const Surface& source, const SDL_Rect& dst) {
   const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
   const FrameScaling plan = PlanFrameScaling(dst.w, dst.h, fw, fh);
   SDL_Renderer* renderer = output_->renderer;
@@ -467,7 +513,7 @@ void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
     SDL_RenderCopy(renderer, frame, nullptr, &dst);
     return;
   }
-  if (ScaleOnProcessor(dst, plan.WholeFactor)) return;
+  if (ScaleOnProcessor(source, dst, plan.WholeFactor)) return;
   if (plan.WholeFactor > 1 && !output_->enlargeFailed && output_->enlargedFactor != plan.WholeFactor) {
     output_->DropEnlarged();
     output_->enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
@@ -491,7 +537,7 @@ void TDXDraw::CopyFrameScaled(const SDL_Rect& dst) {
   SDL_RenderCopy(renderer, frame, nullptr, &dst);
 }
 
-bool TDXDraw::ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor) {
+bool TDXDraw::ScaleOnProcessor(const Surface& frame, const SDL_Rect& dst, int wholeFactor) {
   if (LinearScaling == LinearStep::Renderer || (LinearScaling == LinearStep::Auto && !output_->software)) return false;
   if (!output_->scaled || output_->scaledWidth != dst.w || output_->scaledHeight != dst.h) {
     if (output_->scaled) SDL_DestroyTexture(output_->scaled);
@@ -503,7 +549,7 @@ bool TDXDraw::ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(output_->scaled, nullptr, &pixels, &pitch) != 0) return false;
-  output_->scaler.Scale(*back_, SurfaceHeight - 1, wholeFactor, dst.w, dst.h, pixels, pitch);
+  output_->scaler.Scale(frame, SurfaceHeight - 1, wholeFactor, dst.w, dst.h, pixels, pitch);
   SDL_UnlockTexture(output_->scaled);
   SDL_SetTextureScaleMode(output_->scaled, SDL_ScaleModeNearest);
   SDL_RenderCopy(output_->renderer, output_->scaled, nullptr, &dst);
@@ -561,11 +607,11 @@ void TDXDraw::InvalidateOutput() {
   ++outputGeneration_;
 }
 
-void TDXDraw::RepaintWhileDown() {
-  if (initialized_ || !lastFrame_ || !owner_ || !owner_->Window()) return;
+bool TDXDraw::RepaintWhileDown() {
+  if (initialized_ || !lastFrame_ || !owner_ || !owner_->Window()) return false;
   SDL_Window* window = owner_->Window();
   SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (!target) return;
+  if (!target) return false;
   // The top 480 rows, fitted to the window's real client size as a present fits them (SDL's own figure may
   // still be the size a failed full screen asked for); nearest scaling is enough for a still picture.
   const int fw = SurfaceWidth, fh = SurfaceHeight - 1;
@@ -578,7 +624,12 @@ void TDXDraw::RepaintWhileDown() {
   Surface wide(fw, fh, PixelFormat::XRGB8888);
   ExpandRgb565(*lastFrame_, fh, wide.Pixels(), wide.Pitch());
   SDL_BlitScaled(wide.Native(), &src, target, &dst);
+  for (const WindowLayer& layer : owner_->Layers()) {
+    SDL_Rect to{layer.X, layer.Y, layer.Picture->Width(), layer.Picture->Height()};
+    SDL_BlitSurface(layer.Picture->Native(), nullptr, target, &to);
+  }
   SDL_UpdateWindowSurface(window);
+  return true;
 }
 
 Clock& TDXDraw::PacingClock() const { return clock_ ? *clock_ : SystemClock(); }

@@ -117,6 +117,11 @@ class TDXDraw {
   bool Flip();
   // The back surface has not changed since the last Flip: nothing is sent, the pacing runs.
   void FlipUnchanged();
+  // The owner's layers changed (a window inside the surface was drawn, moved, shown or hidden): the frame on
+  // the screen is shown again at once with them over it, without pacing. While the display is down the
+  // window is repainted with its last frame instead.
+  // False when nothing could be shown (no display and no last frame).
+  bool Recompose();
 
   // Components that follow the display's life (image list, sprite engine) register here.
   int RegisterNotifyEvent(std::function<void(TDXDrawNotifyType)> handler);
@@ -134,7 +139,7 @@ class TDXDraw {
   void InvalidateOutput();
   // While the display is down (a failed mode switch) nothing draws: a window uncovered then (a box over
   // it closed) is painted again with the last frame it showed, fitted to its size, so it keeps no box.
-  void RepaintWhileDown();
+  bool RepaintWhileDown();  // false when there was nothing to repaint
   // Frames actually sent to the screen.
   std::uint64_t PresentCount() const { return presents_; }
   // Frames shown or kept with their pacing wait: a loop that moves this waited for the screen.
@@ -152,16 +157,21 @@ class TDXDraw {
   void LogFrame(FrameShown shown);
   // Records the back surface as the frame on the screen; false when the screen already shows it.
   bool KeepShownFrame(int outputWidth, int outputHeight);
-  bool PresentToWindowSurface(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
-  void PresentThroughRenderer(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
+  // Both show `frame` (the back surface, or the copy of the frame on the screen) with the owner's layers over it.
+  bool PresentToWindowSurface(const Surface& frame, int outputWidth, int outputHeight, int windowWidth,
+                              int windowHeight);
+  void PresentThroughRenderer(const Surface& frame, int outputWidth, int outputHeight, int windowWidth,
+                              int windowHeight);
+  // Draws the owner's layers through the renderer, scaled from window to output pixels.
+  void RenderLayers(int outputWidth, int outputHeight, int windowWidth, int windowHeight);
   Clock& PacingClock() const;
   std::uint64_t RefreshPeriod() const;
   void Pace();
   void PaceAfterPresent(std::uint64_t presentStart);
   // Copies the uploaded frame onto dst (output pixels), scaled as PlanFrameScaling says.
-  void CopyFrameScaled(const SDL_Rect& dst);
-  // The linear case on the processor, straight from the back surface; false when it is the renderer's.
-  bool ScaleOnProcessor(const SDL_Rect& dst, int wholeFactor);
+  void CopyFrameScaled(const Surface& frame, const SDL_Rect& dst);
+  // The linear case on the processor, straight from the frame; false when it is the renderer's.
+  bool ScaleOnProcessor(const Surface& frame, const SDL_Rect& dst, int wholeFactor);
   DisplayOwner* owner_ = nullptr;
   Clock* clock_ = nullptr;
   std::unique_ptr<Surface> back_;

@@ -49,6 +49,10 @@ WindowSystem& CurrentWindowSystem() {
     static WindowsSystem windows;
     return windows;
   }
+  if (DriverIs("emscripten")) {
+    static BrowserSystem browser;
+    return browser;
+  }
   if (DriverIs("wayland")) {
     static WaylandSystem wayland;
     return wayland;
@@ -56,5 +60,20 @@ WindowSystem& CurrentWindowSystem() {
   static WindowSystem plain;
   return plain;
 }
+
+namespace {
+std::optional<bool> oneSurfaceOverride;
+}  // namespace
+
+bool WindowsShareOneSurface() {
+  if (oneSurfaceOverride) return *oneSurfaceOverride;
+  static const bool asked = [] {
+    const char* value = std::getenv("BRIMTO_ONE_SURFACE");
+    return value && std::strcmp(value, "1") == 0;
+  }();
+  return asked || CurrentWindowSystem().HasOneSurface();
+}
+
+void OverrideOneSurface(std::optional<bool> shared) { oneSurfaceOverride = shared; }
 
 }  // namespace brimto

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct SDL_Window;
 
@@ -71,6 +72,9 @@ class WindowSystem {
   // Whether a key released after the window it was pressed in closed stays down in SDL's key state, so that
   // its next press in another window comes as a repeat (Windows: the release goes to no window of ours).
   virtual bool KeepsKeysOfClosedWindowsDown() { return false; }
+  // Whether the program gets one surface only (a page's canvas), so every window but the main one is drawn
+  // inside the main window's.
+  virtual bool HasOneSurface() { return false; }
 };
 
 // Wayland: no window-manager contract to speak to, so the plain one, but its windows show only what a renderer
@@ -86,6 +90,18 @@ class WindowsSystem final : public WindowSystem {
  public:
   bool KeepsKeysOfClosedWindowsDown() override { return true; }
 };
+
+// The browser: one canvas for the whole program.
+class BrowserSystem final : public WindowSystem {
+ public:
+  bool HasOneSurface() override { return true; }
+};
+
+// Whether the windows share the main window's one surface: where the windowing system has only one, or where
+// BRIMTO_ONE_SURFACE=1 asked for it at start-up (read once), so the desktop can play the browser's windows.
+bool WindowsShareOneSurface();
+// Tests choose the mode; nothing goes back to what the system and the environment say.
+void OverrideOneSurface(std::optional<bool> shared);
 
 // Before the video system starts: what a driver must be told before it comes up. On Wayland, SDL 2.26 draws
 // window frames through libdecor, whose configure path crashes the program when the main window goes full

@@ -15,6 +15,7 @@
 #include "platform/system/window_system.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/one_surface.h"
 #include "platform/ui/test_pad.h"
 
 namespace brimto {
@@ -85,6 +86,7 @@ void TApplication::ResetForNextRun() {
   OnDeactivate = nullptr;
   OnMessageBoxShown = nullptr;
   openErrors_.clear();
+  Desk().Reset();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }
@@ -128,6 +130,7 @@ void TApplication::UnregisterForm(TForm* form) {
 }
 
 TForm* TApplication::FindForm(unsigned windowId) const {
+  if (windowId == 0) return nullptr;  // a window drawn inside the surface has no id of its own
   for (TForm* f : forms_)
     if (f->WindowId() == windowId) return f;
   return nullptr;
@@ -271,6 +274,8 @@ void TApplication::Dispatch(const SDL_Event& event) {
       const unsigned id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
       TForm* f = FindForm(id);
       if (!f) return;
+      // The windows inside the main window's surface lie over it: they take what falls on them first.
+      if (f == mainForm_ && WindowsShareOneSurface() && Desk().RoutePointer(event)) return;
       if (IsBehindModal(f)) {
         // A disabled window: bring the modal window forward instead.
         if (event.type == SDL_MOUSEBUTTONDOWN && TopModal() && TopModal()->Window())

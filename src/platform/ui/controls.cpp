@@ -179,6 +179,41 @@ void Frame3D(Surface& s, TRect& r, TColor topLeft, TColor bottomRight, int scale
 
 void DrawFocusRect(Surface& s, const TRect& r, int scale) { DrawFocusRect(Painter(s, scale), r); }
 
+TRect CloseBoxRect(int outerWidth) {
+  const int right = outerWidth - kFrameBorder - 2, top = kFrameBorder + 2;
+  return {right - 16, top, right, top + 14};
+}
+
+void PaintWindowFrame(Surface& s, int outerWidth, int outerHeight, const AnsiString& caption, bool active,
+                      bool closeBox, int scale) {
+  const Painter p(s, scale);
+  // The raised dialog frame: face and black, white and shadow, then a ring of face.
+  TRect r{0, 0, outerWidth, outerHeight};
+  Frame3D(p, r, clBtnFace, cl3DDkShadow);
+  Frame3D(p, r, clBtnHighlight, clBtnShadow);
+  Frame3D(p, r, clBtnFace, clBtnFace);
+  const TRect bar{kFrameBorder, kFrameBorder, outerWidth - kFrameBorder, kFrameBorder + kTitleBarHeight};
+  p.Fill(bar, active ? clHighlight : clBtnShadow);
+  const TRect close = CloseBoxRect(outerWidth);
+  const int textRight = closeBox ? close.Left - 2 : bar.Right - 2;
+  {
+    ClipScope clip(p, TRect{bar.Left + 2, bar.Top, textRight, bar.Bottom});
+    const int y = p.Px(bar.Top) + (p.Px(kTitleBarHeight) - p.LineHeightPx()) / 2;
+    p.TextPx(p.Px(bar.Left + 4), y, active ? clHighlightText : clBtnFace, caption);
+  }
+  if (!closeBox) return;
+  TRect box = close;
+  Frame3D(p, box, clBtnHighlight, cl3DDkShadow);
+  Frame3D(p, box, clBtnFace, clBtnShadow);
+  p.Fill(box, clBtnFace);
+  // The cross: two diagonals two pixels thick, 8 x 7 in the box's middle.
+  const int cx = close.Left + 4, cy = close.Top + 3;
+  for (int i = 0; i < 7; ++i) {
+    p.Fill({cx + i, cy + i, cx + i + 2, cy + i + 1}, clBtnText);
+    p.Fill({cx + 6 - i, cy + i, cx + 8 - i, cy + i + 1}, clBtnText);
+  }
+}
+
 TColor ParentColorOf(const TControl& control) {
   if (const auto* panel = dynamic_cast<const TPanel*>(control.Parent)) return panel->EffectiveColor();
   return control.Form ? control.Form->Color : clBtnFace;

@@ -36,6 +36,17 @@ enum class TAlign { None, Client };
 void Frame3D(Surface& s, TRect& r, TColor topLeft, TColor bottomRight, int scale = 1);
 // The dotted focus rectangle: every other pixel along r's edges inverted, as the system draws it.
 void DrawFocusRect(Surface& s, const TRect& r, int scale = 1);
+// The frame and title bar of ours around a window drawn inside the one surface, in design pixels: a raised
+// border of kFrameBorder on every side, the title bar of kTitleBarHeight under the top border.
+constexpr int kFrameBorder = 3;
+constexpr int kTitleBarHeight = 18;
+// The close box at the right of the title bar, relative to the outer corner.
+TRect CloseBoxRect(int outerWidth);
+// Paints the frame, the title bar (dark blue with a white title when active, grey otherwise) and, with
+// closeBox, the close box over an outer area of outerWidth x outerHeight design pixels.
+void PaintWindowFrame(Surface& s, int outerWidth, int outerHeight, const AnsiString& caption, bool active,
+                      bool closeBox, int scale);
+
 // The system clipboard as Windows-1251 text (characters with no Windows-1251 form are dropped).
 void SetClipboardText(const AnsiString& cp1251);
 AnsiString ClipboardText();

@@ -8,7 +8,9 @@
 
 #include "platform/gfx/dxdraw.h"
 #include "platform/system/display_connection.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form_host.h"
+#include "platform/ui/one_surface.h"
 
 namespace brimto {
 
@@ -78,12 +80,14 @@ void TScreen::SetPixelScale(int scale) { screenScale = std::max(1, scale); }
 TForm::TForm() = default;
 
 TForm::~TForm() {
+  if (embedded_) Desk().Remove(this);
   Host().UnregisterForm(this);
   if (window_) SDL_DestroyWindow(window_);
 }
 
 void TForm::SetCaption(const AnsiString& caption) {
   Caption = caption;
+  Invalidate();  // an embedded window draws its title itself
   if (window_) SDL_SetWindowTitle(window_, Cp1251ToUtf8(Caption).c_str());
 }
 
@@ -95,6 +99,7 @@ void TForm::SetIcon(const Surface& icon) {
 
 void TForm::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
+  Invalidate();
   if (!window_) return;
   SDL_SetWindowBordered(window_, style == TBorderStyle::None ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowResizable(window_, style == TBorderStyle::Sizeable ? SDL_TRUE : SDL_FALSE);
@@ -114,8 +119,16 @@ void TForm::SetPixelScale(int scale) {
 }
 
 void TForm::CreateWindowIfNeeded() {
-  if (window_) return;
+  if (window_ || embedded_) return;
   scale_ = PixelScale();
+  TForm* host = Host().MainForm();
+  if (WindowsShareOneSurface() && host && host != this) {
+    // No window of its own: the main window's surface shows it.
+    embedded_ = true;
+    host->ShowSurfaceEarly();
+    Host().RegisterForm(this);
+    return;
+  }
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (borderStyle_ == TBorderStyle::None) flags |= SDL_WINDOW_BORDERLESS;
   if (borderStyle_ == TBorderStyle::Sizeable) flags |= SDL_WINDOW_RESIZABLE;
@@ -127,6 +140,38 @@ void TForm::CreateWindowIfNeeded() {
   // Making the window's surface later would move the window back to the origin on X11: make it now.
   if (PaintsControls()) SDL_GetWindowSurface(window_);
   Host().RegisterForm(this);
+}
+
+void TForm::ShowSurfaceEarly() {
+  if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;
+  CreateWindowIfNeeded();
+  if (!visible_) SDL_ShowWindow(window_);
+}
+
+FrameExtents TForm::OwnFrame() const {
+  if (!embedded_ || borderStyle_ == TBorderStyle::None) return {};
+  const int k = PixelScale();
+  return {kFrameBorder * k, kFrameBorder * k, (kFrameBorder + kTitleBarHeight) * k, kFrameBorder * k};
+}
+
+void TForm::PaintPicture() {
+  const FrameExtents frame = OwnFrame();
+  const int w = client_->Width() + frame.Left + frame.Right, h = client_->Height() + frame.Top + frame.Bottom;
+  if (!picture_ || picture_->Width() != w || picture_->Height() != h)
+    picture_ = std::make_unique<Surface>(w, h, PixelFormat::XRGB8888);
+  if (borderStyle_ != TBorderStyle::None) {
+    // The title bar shows which window takes the input: the top one, unless a modal one stands before it.
+    const bool active = Desk().Top() == this && !Host().IsBehindModal(this);
+    const int k = PixelScale();
+    PaintWindowFrame(*picture_, w / k, h / k, Caption, active, (BorderIcons & biSystemMenu) != 0, k);
+  }
+  SDL_Rect to{frame.Left, frame.Top, client_->Width(), client_->Height()};
+  SDL_BlitSurface(client_->Native(), nullptr, picture_->Native(), &to);
+}
+
+std::vector<WindowLayer> TForm::Layers() const {
+  if (Host().MainForm() != this || !WindowsShareOneSurface()) return {};
+  return Desk().Layers();
 }
 
 std::uint32_t TForm::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
@@ -174,11 +219,13 @@ int TForm::CurrentClientHeight() const {
 }
 
 int TForm::OuterWidth() const {
+  if (embedded_) return CurrentClientWidth() + OwnFrame().Left + OwnFrame().Right;
   const Borders b = FrameOf(window_);
   return CurrentClientWidth() + b.left + b.right;
 }
 
 int TForm::OuterHeight() const {
+  if (embedded_) return CurrentClientHeight() + OwnFrame().Top + OwnFrame().Bottom;
   const Borders b = FrameOf(window_);
   return CurrentClientHeight() + b.top + b.bottom;
 }
@@ -207,8 +254,27 @@ void TForm::PlaceOnFirstShow() {
   SetTop(top);
 }
 
+void TForm::ShowEmbedded() {
+  if (!shownOnce_ && Position == TPosition::ScreenCenter) {
+    // Centred on the surface as the desktop centres a window on the screen, never above or left of it.
+    const TForm* host = Host().MainForm();
+    left_ = CentredOrigin(host->CurrentClientWidth(), OuterWidth());
+    top_ = CentredOrigin(host->CurrentClientHeight(), OuterHeight());
+  }
+  shownOnce_ = true;
+  visible_ = true;
+  Desk().Raise(this);
+  Invalidate();
+  PaintIfNeeded();
+  if (OnShow) OnShow();
+}
+
 void TForm::Show() {
   CreateWindowIfNeeded();
+  if (embedded_) {
+    ShowEmbedded();
+    return;
+  }
   const bool first = !shownOnce_;
   const bool placed = first && Position == TPosition::ScreenCenter && PlaceBeforeFirstMap();
   SDL_ShowWindow(window_);
@@ -224,7 +290,12 @@ void TForm::Show() {
 
 void TForm::Hide() {
   if (window_) SDL_HideWindow(window_);
+  const bool shown = visible_;
   visible_ = false;
+  if (embedded_ && shown) {
+    Desk().Remove(this);
+    Desk().Recompose();
+  }
 }
 
 bool TForm::Enabled() const { return !Host().IsBehindModal(this); }
@@ -237,10 +308,12 @@ int TForm::ShowModal() {
   showingModal_ = true;
   CreateWindowIfNeeded();
   ApplyWindowManagerHints();
-  if (behind && behind != this && behind->Window()) SDL_SetWindowModalFor(window_, behind->Window());
+  if (window_ && behind && behind != this && behind->Window()) SDL_SetWindowModalFor(window_, behind->Window());
   Show();
-  FocusWindow(window_);
+  if (window_) FocusWindow(window_);
   Host().PushModal(this);
+  // Every window inside the surface shows anew which of them takes the input now.
+  if (embedded_) Desk().Raise(this);
   ModalResult = mrNone;
   inModal_ = true;
   // The first focusable control in tab order takes the focus.
@@ -251,11 +324,13 @@ int TForm::ShowModal() {
   const int result = ModalResult == mrNone ? mrCancel : ModalResult;
   Hide();
   Host().PopModal(this);
-  if (behind && behind != this && behind->Visible() && behind->Window()) {
+  if (behind && behind != this && behind->Visible() && (behind->Window() || behind->Embedded())) {
     // Without a window manager the box's pixels stay on the window behind until something paints it.
     behind->RepaintUncovered();
-    SDL_RaiseWindow(behind->Window());
-    FocusWindow(behind->Window());
+    if (behind->Window()) {
+      SDL_RaiseWindow(behind->Window());
+      FocusWindow(behind->Window());
+    }
     behind->Activate();  // the window behind becomes active again
   }
   return result;
@@ -317,7 +392,7 @@ void TForm::SelectNext(bool forward) {
 }
 
 void TForm::PaintIfNeeded() {
-  if (!dirty_ || !visible_ || !window_ || !PaintsControls()) return;
+  if (!dirty_ || !visible_ || (!window_ && !embedded_) || !PaintsControls()) return;
   dirty_ = false;
   // The controls paint in design pixels onto a client surface of the window's scaled size.
   const int w = ClientWidth * PixelScale(), h = ClientHeight * PixelScale();
@@ -326,6 +401,11 @@ void TForm::PaintIfNeeded() {
   client_->Fill(client_->MapColor(Color));
   for (auto& c : controls_)
     if (EffectivelyVisible(c.get())) c->Paint(*client_);
+  if (embedded_) {
+    PaintPicture();
+    Desk().Recompose();
+    return;
+  }
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
   SDL_BlitSurface(client_->Native(), nullptr, target, nullptr);

@@ -185,11 +185,26 @@ class TForm : public DisplayOwner {
   // by the display, since SDL makes a new native window when a renderer needs one of another kind.
   void ApplyWindowManagerHints() override;
   bool BehindModal() const override;
+  // The windows drawn over the main window's frame where the windows share its surface.
+  std::vector<WindowLayer> Layers() const override;
+
+  // Drawn inside the main window's surface, with no window of its own (platform/ui/one_surface.h): every
+  // window but the main one where the windows share one surface, decided when the window is first needed.
+  bool Embedded() const { return embedded_; }
+  // An embedded window's picture: its frame and title bar of ours around the client area.
+  const Surface* Picture() const { return picture_.get(); }
+  // The frame around the client area that is ours to draw (embedded windows), in surface pixels.
+  FrameExtents OwnFrame() const;
   // Called by the form's frame when the window system closes it.
   virtual void CloseRequested() { Close(); }
 
  protected:
   void CreateWindowIfNeeded();
+  // The main window's surface comes up bare, before the main window is shown, for a window inside it.
+  void ShowSurfaceEarly();
+  void ShowEmbedded();
+  // An embedded window's picture from its client area, with our frame around it.
+  void PaintPicture();
   // Centres the window on its outer size: before the first map when the window manager tells the frame
   // in advance (true), otherwise after it.
   bool PlaceBeforeFirstMap();
@@ -219,6 +234,8 @@ class TForm : public DisplayOwner {
   int left_ = 0, top_ = 0;  // outer origin while there is no window
   int scale_ = 0;           // 0: the screen's
   std::unique_ptr<Surface> client_;
+  std::unique_ptr<Surface> picture_;  // embedded: frame, title bar and client
+  bool embedded_ = false;
   std::unique_ptr<Surface> icon_;
   TDXDraw* display_ = nullptr;
 };

@@ -17,14 +17,17 @@ bool waited = false;
 
 // Saves every mounted store's files and waits for the browser to take them; a failure is written to the
 // console and play goes on (the files in memory stay as they are).
+// The body is JavaScript, which clang-format would break (an arrow it writes "= >" is none).
+// clang-format off
 EM_ASYNC_JS(void, SaveStores, (), {
-  await new Promise((resolve) = > FS.syncfs(
-                                      false, (error) = > {
-                                        if (error)
-                                          err("brimto: the record could not be saved in the browser: " + error);
-                                        resolve();
-                                      }));
+  await new Promise(function(resolve) {
+    FS.syncfs(false, function(error) {
+      if (error) err("brimto: the record could not be saved in the browser: " + error);
+      resolve();
+    });
+  });
 });
+// clang-format on
 
 void SleepUntilSteady(std::uint64_t deadline) {
   const auto now = static_cast<std::uint64_t>(

@@ -1,6 +1,7 @@
 // The real program under Xvfb: the windows, a name typed with real X key events, OK, the main window's place.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -49,6 +50,40 @@ TEST(ShellEndToEnd, TypedCyrillicNameAndOkLeaveTheMainWindowCentredAndTitled) {
 
   // The record file was created with its default contents.
   EXPECT_EQ(e2e::ReadFileBytes(home / "qumofiles" / "rec.jpg"), "Player\r\n1000\r\n");
+  std::filesystem::remove_all(home);
+}
+
+// BRIMTO_ONE_SURFACE=1 plays the browser's windows on the desktop: the dialogs have no X window of their own,
+// they are drawn inside the main window and take real X input there; the about box moves by its title bar.
+TEST(ShellEndToEnd, WithOneSurfaceTheDialogsAreDrawnInsideTheMainWindowAndTakeRealInput) {
+  e2e::XServer x(1024, 768);
+  const auto home = e2e::FreshDataHome("one-surface");
+  e2e::GameProcess game(x, home, {{"BRIMTO_ONE_SURFACE", "1"}});
+  const auto mainWindow = x.WaitForWindow("Brimto! v. 1,0");
+  ASSERT_TRUE(mainWindow);
+  const e2e::Geometry m = x.WindowGeometry(*mainWindow);
+  const auto at = [&](int fx, int fy) { return x.Screenshot().At(m.x + fx, m.y + fy); };
+  constexpr std::uint32_t kFace = 0xC0C0C0, kTitle = 0x000080;
+  // The name dialog (161 x 70, no frame) centred in the 640 x 480 client area: its face left of OK.
+  ASSERT_TRUE(e2e::Eventually([&] { return at(239 + 20, 205 + 50) == kFace; }, 10s)) << "no name dialog inside";
+  EXPECT_FALSE(x.WindowExists("Form1")) << "the name dialog has a window of its own";
+
+  ASSERT_TRUE(x.WaitForFocus(*mainWindow));
+  x.Type("Аня");
+  std::this_thread::sleep_for(200ms);
+  x.Click(m.x + 239 + 80 + 37, m.y + 205 + 40 + 12);  // OK
+  EXPECT_TRUE(e2e::Eventually([&] { return at(239 + 20, 205 + 50) != kFace; }, 5s)) << "OK did not close it";
+
+  // The about box: 298 x 213 inside our frame (3 around, a title bar of 18), centred: its corner at 168, 121.
+  x.Click(m.x + 615, m.y + 25);
+  ASSERT_TRUE(e2e::Eventually([&] { return at(168 + 50, 121 + 10) == kTitle; }, 5s)) << "no about box title bar";
+  EXPECT_EQ(x.Windows("About").size(), 0u);
+  x.Drag(m.x + 168 + 50, m.y + 121 + 10, m.x + 68 + 50, m.y + 161 + 10);
+  EXPECT_TRUE(e2e::Eventually([&] { return at(68 + 50, 161 + 10) == kTitle && at(168 + 150, 121 + 10) != kTitle; }, 5s))
+      << "the about box did not follow its title bar";
+  x.Key("Escape");
+  EXPECT_TRUE(e2e::Eventually([&] { return at(68 + 50, 161 + 10) != kTitle; }, 5s)) << "Esc did not close it";
+  EXPECT_TRUE(game.Running()) << "Esc in the about box is not the game's Esc";
   std::filesystem::remove_all(home);
 }
 
