@@ -33,6 +33,12 @@ function(brimto_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  # The tests' own code unoptimised: the game's code they test is built as it ships, in its libraries, while a
+  # test file's expanded checks compile in less than half the time at -O0 (what keeps make test within CI's
+  # time on two cores).
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(WIN32)
     # Beside the program, where the fonts that travel with it are.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
