@@ -143,16 +143,21 @@ void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::
 
 namespace {
 
-#if defined(__SSE2__)
 // The stores of a row this core will not read again (the window's surface, which the windowing system reads
 // next): streamed past the cache where the address allows, so the lines are not first read in, and the
-// frame does not push the back surface and the sprites out.
+// frame does not push the back surface and the sprites out. Without SSE2 both are the plain loop's.
 struct CachedStore {
+#if defined(__SSE2__)
   static void Put(std::uint32_t* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); }
+#endif
 };
 struct StreamedStore {
+#if defined(__SSE2__)
   static void Put(std::uint32_t* at, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(at), v); }
+#endif
 };
+
+#if defined(__SSE2__)
 
 // How many pixels come before `out` reaches a 16-byte boundary (streamed stores need one).
 std::size_t PixelsBeforeAligned(const std::uint32_t* out, std::size_t count) {
@@ -193,19 +198,11 @@ void BlendRowsWith(const std::uint32_t* a, const std::uint32_t* b, int w, std::u
 }  // namespace
 
 void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-#if defined(__SSE2__)
   BlendRowsWith<CachedStore>(a, b, w, out, count);
-#else
-  BlendRowsPlain(a, b, w, out, count);
-#endif
 }
 
 void BlendRowsStreamed(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-#if defined(__SSE2__)
   BlendRowsWith<StreamedStore>(a, b, w, out, count);
-#else
-  BlendRowsPlain(a, b, w, out, count);
-#endif
 }
 
 void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {

@@ -37,6 +37,16 @@ void ClickControl(ScriptedProgram& p, const TForm& form, const TControl& c) {
                          form.Top() + frame.Top + c.FormTop() + c.Height / 2);
 }
 
+// The script's start: the name dialog answered with Enter, then the about box opened from its panel.
+ScriptedProgram& OpenTheAboutBox(ScriptedProgram& p) {
+  return p.Wait("dialog open", [&p] { return NameDialogOpen(p); })
+      .Do("Enter", [&p] { ScriptedProgram::PressKey(*p.main, SDLK_RETURN); })
+      .Wait("dialog closed", [&p] { return !NameDialogOpen(p); })
+      .Idle(3)
+      .Do("open the about box", [&p] { ScriptedProgram::ClickInside(*p.main, AboutPanelArea(p.main->Client())); })
+      .Wait("about open", [&p] { return p.about->InModal(); });
+}
+
 TEST_F(OneSurfaceTest, TheNameDialogIsCentredOverTheGameAndTakesTypingTabAndEnter) {
   ScriptedProgram p("one-surface-name");
   bool embedded = false, noWindow = false, okFocusedAfterTab = false;
@@ -103,12 +113,7 @@ TEST_F(OneSurfaceTest, TheAboutBoxHasOurTitleBarAndMovesWithItsTitleDraggedButNo
   ScriptedProgram p("one-surface-about");
   int left = -1, top = -1, leftAfterClientDrag = -1, topAfterClientDrag = -1, leftAfterDrag = -1, topAfterDrag = -1;
   std::string golden = "(not compared)";
-  p.Wait("dialog open", [&] { return NameDialogOpen(p); })
-      .Do("Enter", [&] { ScriptedProgram::PressKey(*p.main, SDLK_RETURN); })
-      .Wait("dialog closed", [&] { return !NameDialogOpen(p); })
-      .Idle(3)
-      .Do("open the about box", [&] { ScriptedProgram::ClickInside(*p.main, AboutPanelArea(p.main->Client())); })
-      .Wait("about open", [&] { return p.about->InModal(); })
+  OpenTheAboutBox(p)
       .Idle(5)
       .Do("look and drag its client area",
           [&] {
@@ -196,12 +201,7 @@ TEST_F(OneSurfaceTest, AMessageBoxOverTheAboutBoxIsDrawnOnTopTakesTheClicksAndLe
   ScriptedProgram p("one-surface-box");
   bool boxEmbedded = false, boxClosedByClick = false, aboutStillOpen = false;
   std::string golden = "(not compared)";
-  p.Wait("dialog open", [&] { return NameDialogOpen(p); })
-      .Do("Enter", [&] { ScriptedProgram::PressKey(*p.main, SDLK_RETURN); })
-      .Wait("dialog closed", [&] { return !NameDialogOpen(p); })
-      .Idle(3)
-      .Do("open the about box", [&] { ScriptedProgram::ClickInside(*p.main, AboutPanelArea(p.main->Client())); })
-      .Wait("about open", [&] { return p.about->InModal(); })
+  OpenTheAboutBox(p)
       .Idle(2)
       .Do("a box over it",
           [&] { Application().MessageBox(AnsiString(CP1251(u8"Проверка связи")), "Brimto! v. 1,0", MB_OK); })

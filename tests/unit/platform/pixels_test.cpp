@@ -72,6 +72,15 @@ TEST(WidenRgb565, EnlargedLoopsRepeatEachWidenedPixelFactorTimes) {
 
 // Two rows mixed at one weight: the ends (0 and 256 give either row exactly), halves rounded up, and the
 // vector loop against the plain one with a tail.
+// Two rows of XRGB8888 pixels from one fixed linear congruential sequence.
+void FillTwoRowsAtRandom(std::vector<std::uint32_t>& a, std::vector<std::uint32_t>& b, std::uint32_t seed) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    a[i] = seed & 0xFFFFFF;
+    b[i] = (seed >> 8) & 0xFFFFFF;
+  }
+}
+
 TEST(BlendRows, EachChannelIsMixedByTheWeightAndRounded) {
   struct Case {
     std::uint32_t a, b;
@@ -88,12 +97,7 @@ TEST(BlendRows, EachChannelIsMixedByTheWeightAndRounded) {
     EXPECT_EQ(plain, c.out) << std::hex << c.a << " and " << c.b << " at " << std::dec << c.w;
   }
   std::vector<std::uint32_t> a(103), b(103);
-  std::uint32_t seed = 99;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    a[i] = seed & 0xFFFFFF;
-    b[i] = (seed >> 8) & 0xFFFFFF;
-  }
+  FillTwoRowsAtRandom(a, b, 99);
   for (const int w : {0, 1, 14, 128, 185, 255, 256}) {
     std::vector<std::uint32_t> fast(a.size() + 1, kGuard), plain(a.size() + 1, kGuard);
     BlendRows(a.data(), b.data(), w, fast.data(), a.size());
@@ -106,12 +110,7 @@ TEST(BlendRows, EachChannelIsMixedByTheWeightAndRounded) {
 // pixel offsets from a 16-byte boundary) and however long it is, and nothing past its end.
 TEST(StreamedRows, BlendAndCopyMatchThePlainLoopsAtEveryAlignmentAndLength) {
   std::vector<std::uint32_t> a(130), b(130);
-  std::uint32_t seed = 7;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    a[i] = seed & 0xFFFFFF;
-    b[i] = (seed >> 8) & 0xFFFFFF;
-  }
+  FillTwoRowsAtRandom(a, b, 7);
   alignas(16) std::uint32_t streamed[140], plain[140];
   for (std::size_t offset = 0; offset < 4; ++offset)
     for (const std::size_t count : {0, 1, 3, 4, 5, 15, 16, 17, 31, 33, 64, 127, 130}) {
