@@ -231,7 +231,11 @@ TEST_F(OneSurfaceTest, AMessageBoxOverTheAboutBoxIsDrawnOnTopTakesTheClicksAndLe
   p.Run();
   EXPECT_EQ(p.failure, "");
   EXPECT_TRUE(boxEmbedded);
+#ifndef _WIN32
+  // A message box is as wide as its title needs in the title font, sans-serif: fontconfig's face here, the
+  // Liberation font beside the program on Windows, so the picture is this platform's.
   EXPECT_EQ(golden, "");
+#endif
   EXPECT_TRUE(boxClosedByClick);
   EXPECT_TRUE(aboutStillOpen) << "the about box behind the message box took a click";
   ASSERT_FALSE(p.messages.empty());
