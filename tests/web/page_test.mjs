@@ -250,20 +250,40 @@ try {
     if (boxUp(await pixels())) problems.push(`${what}: a message box came up`);
   }
 
-  // Esc on the betting screen ends the game: the page says so and offers a new game, which starts with
-  // the name dialog again.
-  if (await ended()) problems.push("the notice of the game's end is shown before the game ended");
-  await page.keyboard.press("Escape");
-  try {
-    await page.waitForSelector("#ended:not([hidden])", { visible: true, timeout: 10000 });
-    const notice = await page.$eval("#ended", (e) => e.innerText);
-    if (!/The game has ended/.test(notice) || !/Play again/.test(notice)) problems.push(`the end notice: ${JSON.stringify(notice)}`);
-    if (!await page.$eval("#again", (b) => document.activeElement === b)) problems.push("the Play again button has no focus");
-    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#again")]);
-    await until("the name dialog of the new game", dialogUp);
-    if (await ended()) problems.push("the new game's page still shows the end notice");
-  } catch (e) {
-    problems.push(`the game's end: ${e.message}`);
+  // Esc on the betting screen ends the game, and so does Ctrl+Q in full screen: the page says so, out of
+  // full screen, and offers a new game, which starts with the name dialog again.
+  const ctrlQ = async () => {
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyQ");
+    await page.keyboard.up("Control");
+  };
+  const endings = [
+    ["Esc on the betting screen", () => page.keyboard.press("Escape")],
+    ["Ctrl+Q in full screen", async () => {
+      await altEnter();
+      for (const end = Date.now() + 5000; await canvasFull() !== "canvas" && Date.now() < end;)
+        await new Promise((r) => setTimeout(r, 100));
+      await ctrlQ();
+    }],
+  ];
+  for (const [what, act] of endings) {
+    try {
+      if (await ended()) problems.push(`${what}: the notice of the game's end is shown before the game ended`);
+      await act();
+      await page.waitForSelector("#ended:not([hidden])", { visible: true, timeout: 10000 });
+      const notice = await page.$eval("#ended", (e) => e.innerText);
+      if (!/The game has ended/.test(notice) || !/Play again/.test(notice))
+        problems.push(`${what}: the end notice: ${JSON.stringify(notice)}`);
+      if (await canvasFull() !== null) problems.push(`${what}: the page stays in full screen`);
+      if (!await page.$eval("#again", (b) => document.activeElement === b)) problems.push(`${what}: the Play again button has no focus`);
+      await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#again")]);
+      await until(`the name dialog of the game after ${what}`, dialogUp);
+      if (await ended()) problems.push(`${what}: the new game's page still shows the end notice`);
+      await page.keyboard.press("Enter");  // the name dialog's OK
+      await until(`the name dialog to close after ${what}`, (p) => !dialogUp(p), 10000);
+    } catch (e) {
+      problems.push(`${what}: ${e.message}`);
+    }
   }
   console.log(`page load to the name dialog: ${toDialog} ms; races: ${races}; record: ${JSON.stringify(record)}`);
 } catch (e) {
