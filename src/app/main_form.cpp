@@ -58,6 +58,11 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   DXTimer.OnDeactivate = [this] { DXTimerDeactivate(); };
   Application().OnActivate = [this] { DXTimer.AppActivated(); };
   Application().OnDeactivate = [this] { DXTimer.AppDeactivated(); };
+  // Where the windowing system ends full screen itself, the game follows into the window mode, as if the
+  // player had pressed Alt+Enter.
+  followModeId_ = Application().AddIdleHandler([this] {
+    if (DXDraw.FullScreenTakenAway()) SwitchMode();
+  });
 
   OnActivate = [this] { FormActivate(); };
   OnKeyDown = [this](std::uint16_t& key, unsigned shift) { FormKeyDown(key, shift); };
@@ -103,6 +108,7 @@ TMainForm::~TMainForm() {
   }
   Application().OnActivate = nullptr;
   Application().OnDeactivate = nullptr;
+  Application().RemoveIdleHandler(followModeId_);
 }
 
 bool TMainForm::MainFrameOps::CanDraw() {

@@ -217,6 +217,7 @@ class TMainForm : public TDXForm {
   ShownFrameKey shownKey_;
   bool displayStarted_ = false;
   bool shownFullScreen_ = false;
+  int followModeId_ = 0;  // the idle handler that follows a full screen ended by the windowing system
 };
 
 }  // namespace brimto

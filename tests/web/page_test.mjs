@@ -2,7 +2,9 @@
 // game's main frame drawn on the canvas with the name dialog inside it (compared with the desktop's picture
 // of the same frame), a typed name with Cyrillic, OK, racer 1, START and the race's box answered, the
 // record kept in the browser's store and shown again after a reload and in a second browser on the same
-// profile, and no page error, console error or failed request on the way.
+// profile, full screen asked and left by the display-mode keys and followed when the browser ends it, Esc
+// ending the game with the page's offer of a new one, and no page error, console error or failed request
+// on the way.
 // Usage: node page_test.mjs BUILD_WEB_DIR
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
@@ -203,6 +205,86 @@ try {
   // Still running a moment later: no error arrives after the first frame either.
   await new Promise((r) => setTimeout(r, 1000));
   if (await page.$eval("#status", (s) => s.textContent) !== "") problems.push("the page's status line is not empty");
+
+  // The display-mode keys ask the browser for full screen of the canvas and leave it again; where the
+  // browser ends full screen itself (its Esc, or any exit of its own), the game follows into the window
+  // mode, so the next press asks for full screen again. Esc in full screen is the browser's: the game
+  // goes on.
+  await page.keyboard.press("Enter");  // the name dialog's OK
+  await until("the name dialog to close in the second browser", (p) => !dialogUp(p), 10000);
+  const canvasFull = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  const ended = () => page.$eval("#ended", (e) => !e.hidden);
+  // A key held as a player holds it, for some frames: the program asks for full screen on its next turn,
+  // and the browser grants it within the key's own events (a request made after them waits for the next).
+  const hold = async (key) => {
+    await page.keyboard.down(key);
+    await new Promise((r) => setTimeout(r, 150));
+    await page.keyboard.up(key);
+  };
+  const altEnter = async () => {
+    await page.keyboard.down("Alt");
+    await hold("Enter");
+    await page.keyboard.up("Alt");
+  };
+  const f11 = () => hold("F11");
+  const modeSteps = [
+    ["Alt+Enter", altEnter, "canvas"],
+    ["Alt+Enter", altEnter, null],
+    ["F11", f11, "canvas"],
+    ["the browser's own exit", () => page.evaluate(() => document.exitFullscreen()), null],
+    ["Alt+Enter after the browser's exit", altEnter, "canvas"],
+    ["Esc in full screen", () => page.keyboard.press("Escape"), null],
+    ["F11 after the browser's Esc", f11, "canvas"],
+    ["F11", f11, null],
+  ];
+  for (const [what, act, want] of modeSteps) {
+    await act();
+    let got;
+    for (const end = Date.now() + 5000; (got = await canvasFull()) !== want && Date.now() < end;)
+      await new Promise((r) => setTimeout(r, 100));
+    // A moment more: a display switched twice, or an error box, would show by then.
+    await new Promise((r) => setTimeout(r, 700));
+    got = await canvasFull();
+    if (got !== want) problems.push(`${what}: full screen of ${got ?? "nothing"}, not of ${want ?? "nothing"}`);
+    if (await ended()) problems.push(`${what}: the game ended`);
+    if (boxUp(await pixels())) problems.push(`${what}: a message box came up`);
+  }
+
+  // Esc on the betting screen ends the game, and so does Ctrl+Q in full screen: the page says so, out of
+  // full screen, and offers a new game, which starts with the name dialog again.
+  const ctrlQ = async () => {
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyQ");
+    await page.keyboard.up("Control");
+  };
+  const endings = [
+    ["Esc on the betting screen", () => page.keyboard.press("Escape")],
+    ["Ctrl+Q in full screen", async () => {
+      await altEnter();
+      for (const end = Date.now() + 5000; await canvasFull() !== "canvas" && Date.now() < end;)
+        await new Promise((r) => setTimeout(r, 100));
+      await ctrlQ();
+    }],
+  ];
+  for (const [what, act] of endings) {
+    try {
+      if (await ended()) problems.push(`${what}: the notice of the game's end is shown before the game ended`);
+      await act();
+      await page.waitForSelector("#ended:not([hidden])", { visible: true, timeout: 10000 });
+      const notice = await page.$eval("#ended", (e) => e.innerText);
+      if (!/The game has ended/.test(notice) || !/Play again/.test(notice))
+        problems.push(`${what}: the end notice: ${JSON.stringify(notice)}`);
+      if (await canvasFull() !== null) problems.push(`${what}: the page stays in full screen`);
+      if (!await page.$eval("#again", (b) => document.activeElement === b)) problems.push(`${what}: the Play again button has no focus`);
+      await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#again")]);
+      await until(`the name dialog of the game after ${what}`, dialogUp);
+      if (await ended()) problems.push(`${what}: the new game's page still shows the end notice`);
+      await page.keyboard.press("Enter");  // the name dialog's OK
+      await until(`the name dialog to close after ${what}`, (p) => !dialogUp(p), 10000);
+    } catch (e) {
+      problems.push(`${what}: ${e.message}`);
+    }
+  }
   console.log(`page load to the name dialog: ${toDialog} ms; races: ${races}; record: ${JSON.stringify(record)}`);
 } catch (e) {
   problems.push(`test: ${e.stack ?? e}`);
@@ -213,5 +295,5 @@ try {
 }
 for (const p of problems) console.error(p);
 if (problems.length) status = 1;
-else console.log("the page played the name dialog, the races, a reload and a second browser with no error");
+else console.log("the page played the name dialog, the races, a reload, a second browser, full screen and the game's end with no error");
 process.exit(status);

@@ -323,6 +323,13 @@ void TDXDraw::Finalize() {
   if (OnFinalize) OnFinalize();
 }
 
+bool TDXDraw::FullScreenTakenAway() const {
+  if (!initialized_ || busy_ || !Options.Contains(TDXDrawOption::FullScreen) || !owner_ || !owner_->Window())
+    return false;
+  return CurrentWindowSystem().LeavesFullScreenItself() &&
+         !(SDL_GetWindowFlags(owner_->Window()) & SDL_WINDOW_FULLSCREEN);
+}
+
 void TDXDraw::HandleLostSurfaces() {
   if (initialized_) lost_ = true;
 }

@@ -102,6 +102,9 @@ class TDXDraw {
   void Initialize();
   void Finalize();
   bool Initialized() const { return initialized_; }
+  // The display is up in full screen, but the windowing system has taken the window out of it on its own
+  // (the browser's Esc): the owner should switch to the window mode.
+  bool FullScreenTakenAway() const;
   // True only when the display is up, not busy and its surfaces are usable.
   bool CanDraw();
   Surface* BackSurface() { return back_.get(); }

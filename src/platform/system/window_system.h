@@ -75,6 +75,9 @@ class WindowSystem {
   // Whether the program gets one surface only (a page's canvas), so every window but the main one is drawn
   // inside the main window's.
   virtual bool HasOneSurface() { return false; }
+  // Whether the windowing system takes a full-screen window out of full screen on its own (the browser, on
+  // its own Esc), so the program must follow into its window mode.
+  virtual bool LeavesFullScreenItself() { return false; }
 };
 
 // Wayland: no window-manager contract to speak to, so the plain one, but its windows show only what a renderer
@@ -95,6 +98,7 @@ class WindowsSystem final : public WindowSystem {
 class BrowserSystem final : public WindowSystem {
  public:
   bool HasOneSurface() override { return true; }
+  bool LeavesFullScreenItself() override { return true; }
 };
 
 // Whether the windows share the main window's one surface: where the windowing system has only one, or where
