@@ -97,6 +97,27 @@ class Pinger {
 
 Window WindowNumber(const std::string& id) { return static_cast<Window>(std::strtoul(id.c_str(), nullptr, 0)); }
 
+// The game's windows the window manager holds, mapped or not (iconified, rolled up, on another desktop).
+std::string ManagedWindows(pid_t pid) {
+  return "for w in $(xdotool search --pid " + std::to_string(pid) +
+         " 2>/dev/null); do xprop -id $w WM_STATE 2>/dev/null | grep -q 'window state' && echo $w; done";
+}
+
+// A click that missed the game (the geometry the monkey aims with lags behind a mode switch) can reach the
+// window manager's title bar and menus, which iconify a window, roll it up or send it to another desktop. The
+// window manager's activation brings each back where keys reach it.
+void BringBackWindows(const e2e::XServer& x, pid_t pid) {
+  x.Run("for w in $(" + ManagedWindows(pid) + "); do timeout 5 xdotool windowactivate $w 2>/dev/null; done");
+  std::this_thread::sleep_for(300ms);
+}
+
+// Every window of the game with its map state and the window manager's view of it, for a failure's message.
+std::string DescribeWindows(const e2e::XServer& x, pid_t pid) {
+  return x.Run("xprop -root _NET_CURRENT_DESKTOP; for w in $(xdotool search --pid " + std::to_string(pid) +
+               " 2>/dev/null); do echo \"$w $(xwininfo -id $w 2>/dev/null | grep 'Map State')" +
+               " $(xprop -id $w WM_NAME WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>/dev/null | tr '\\n' ' ')\"; done");
+}
+
 class Monkey {
  public:
   Monkey(const e2e::XServer& x, unsigned seed) : x_(x), random_(seed) {}
@@ -224,8 +245,14 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
       // Esc only at the end: it closes whatever is open, then the game. Keys go to the focused window, and
       // the monkey may have left the focus outside the game (a click on the desktop, a drag): give it back
       // to a window of the game first; the game hands keys to its innermost modal window itself.
-      const std::string gameWindows = "xdotool search --onlyvisible --pid " + std::to_string(game.Pid());
-      const auto focusGame = [&] { x.Run("timeout 5 " + gameWindows + " windowactivate --sync 2>/dev/null"); };
+      // (xdotool's search takes the first word after its options as the name to look for: nothing may follow.)
+      const std::string gameWindows = "$(xdotool search --onlyvisible --pid " + std::to_string(game.Pid()) + ")";
+      // Without a window manager (its root menu can end it) activation is refused: the focus is then set.
+      const auto focusGame = [&] {
+        x.Run("{ for w in " + gameWindows + "; do timeout 5 xdotool windowactivate --sync $w && exit 0; done; for w in " +
+              gameWindows + "; do timeout 5 xdotool windowfocus --sync $w && exit 0; done; } 2>/dev/null");
+      };
+      BringBackWindows(x, game.Pid());
       for (int i = 0; i < 6 && !status; ++i) {
         focusGame();
         x.Key("Escape");
@@ -239,7 +266,7 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
         x.Key("Escape");
         status = game.WaitForExit(5s);
       }
-      if (!status) lastAction += "; open: " + x.Run("timeout 5 " + gameWindows + " getwindowname %@ 2>/dev/null");
+      if (!status) lastAction += "; the game's windows: " + DescribeWindows(x, game.Pid());
     } else {
       status = game.WaitForExit(0s);
     }
