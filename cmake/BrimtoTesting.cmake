@@ -18,6 +18,32 @@ if(NOT TARGET GTest::gtest OR NOT TARGET GTest::gmock)
                       "(Debian: googletest libgtest-dev libgmock-dev) or configure with -DBRIMTO_TESTS=OFF.")
 endif()
 
+# GoogleTest's header alone takes seconds to parse, and every test file includes it: it and the standard
+# headers the tests share are compiled once into a precompiled header, with the tests' own options, which every
+# test program reuses. A compiler that finds it does not fit (another option) parses the headers as before.
+option(BRIMTO_TEST_PCH "Precompile the headers every test includes" ON)
+set(brimto_test_options)
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # The tests' own code unoptimised: the game's code they test is built as it ships, in its libraries, while a
+  # test file's expanded checks compile in less than half the time at -O0 (what keeps make test within CI's
+  # time on two cores).
+  set(brimto_test_options -O0)
+endif()
+# SDL's own compile flags (its pkg-config file defines _REENTRANT) on every test program, those that do not use
+# it too: a precompiled header fits only a file compiled with the same definitions.
+list(APPEND brimto_test_options $<TARGET_PROPERTY:Brimto::SDL2,INTERFACE_COMPILE_OPTIONS>)
+set(brimto_test_definitions BRIMTO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BRIMTO_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+if(BRIMTO_TEST_PCH)
+  file(WRITE ${CMAKE_BINARY_DIR}/brimto_test_pch.cpp "// The translation unit the tests' precompiled header is made for.\n")
+  add_library(brimto_test_pch STATIC ${CMAKE_BINARY_DIR}/brimto_test_pch.cpp)
+  target_link_libraries(brimto_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_compile_options(brimto_test_pch PRIVATE ${brimto_test_options})
+  target_compile_definitions(brimto_test_pch PRIVATE ${brimto_test_definitions})
+  target_precompile_headers(brimto_test_pch PRIVATE
+    <gtest/gtest.h> <algorithm> <array> <chrono> <cstdint> <cstdlib> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <sstream> <stdexcept> <string> <thread> <vector>)
+endif()
+
 # brimto_add_test(<name> LABEL <unit|headless|e2e> SOURCES <files...> LIBS <targets...>)
 function(brimto_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
@@ -33,11 +59,9 @@ function(brimto_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  # The tests' own code unoptimised: the game's code they test is built as it ships, in its libraries, while a
-  # test file's expanded checks compile in less than half the time at -O0 (what keeps make test within CI's
-  # time on two cores).
-  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    target_compile_options(${name} PRIVATE -O0)
+  target_compile_options(${name} PRIVATE ${brimto_test_options})
+  if(BRIMTO_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM brimto_test_pch)
   endif()
   if(WIN32)
     # Beside the program, where the fonts that travel with it are.
@@ -46,8 +70,7 @@ function(brimto_add_test name)
   endif()
   # One environment entry only: a list here would be split into separate properties. Tests that need the
   # source or build folder get them compiled in.
-  target_compile_definitions(${name} PRIVATE BRIMTO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                             BRIMTO_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_compile_definitions(${name} PRIVATE ${brimto_test_definitions})
   # End-to-end tests time real windows and processes: they run one at a time, away from the parallel load.
   # A hung test fails on its own instead of holding up the whole run.
   set(serial FALSE)
