@@ -94,8 +94,7 @@ web: deps-web
 	$(WEB_ENV) cmake --build build-web -j $(JOBS) --target brimto brimto_page
 
 # The browser test: the page in Debian's headless chromium, driven by puppeteer-core (pinned in
-# tests/web/package-lock.json; npm fetches no browser). Not in make test yet: on a new two-core machine the
-# browser's toolchain, its libraries and chromium would take make test past what CI allows.
+# tests/web/package-lock.json; npm fetches no browser). The last stage of make test.
 # Debian's nodejs comes without npm (its own package); a node that brings its own npm keeps it.
 WEB_TEST_PKGS := $(WEB_PKGS) chromium nodejs
 web-test: web
@@ -111,7 +110,7 @@ web-serve: web
 # The package is built first (without its own run of the headless tests, which follow here), so the tests
 # check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
 # breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
-# windows); its unit and headless tests run under Wine.
+# windows); its unit and headless tests run under Wine. The browser build and its test in chromium come last.
 test: deps-test windows-package
 	$(MAKE) package NOCHECK=1
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
@@ -126,6 +125,7 @@ test: deps-test windows-package
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -L 'e2e|monkey' -R '$(SANITIZER_E2E)'
 	@tools/run-fuzz.sh
+	$(MAKE) web-test
 
 # The quick loop while working: builds and runs the unit and headless tests only (no end-to-end, no
 # sanitizers, no package), in the same build folder as make test.
