@@ -35,6 +35,7 @@ constexpr char kTitle[] = "Brimto! v. 1,0";
 constexpr char kDialogTitle[] = "Form1";
 
 std::filesystem::path g_shim;  // the present-counting shim, beside this program
+std::filesystem::path g_bare;  // the bare SDL2 program, beside it too
 
 void Report(const char* what, const std::string& figure, const std::string& target, bool holds) {
   std::printf("  %-44s %-30s target %-22s %s\n", what, figure.c_str(), target.c_str(), holds ? "holds" : "MISSED");
@@ -52,7 +53,8 @@ std::string Fixed(double v, int digits, const char* unit) {
 // The real game under the shim, on its own data folder; stopped by its pid when this object goes.
 class Game {
  public:
-  Game(const e2e::XServer& x, const std::string& name, int timeWarp = 1, std::vector<std::string> args = {}) {
+  Game(const e2e::XServer& x, const std::string& name, int timeWarp = 1, std::vector<std::string> args = {},
+       const std::filesystem::path& binary = e2e::GameBinary()) {
     home_ = e2e::FreshDataHome("outside-" + name);
     presentLog_ = home_ / "presents.bin";
     frameLog_ = home_ / "frames.bin";
@@ -73,7 +75,7 @@ class Game {
         dup2(fileno(f), 1);
         dup2(fileno(f), 2);
       }
-      const std::string bin = e2e::GameBinary().string();
+      const std::string bin = binary.string();
       std::vector<char*> argv{const_cast<char*>(bin.c_str())};
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -370,12 +372,31 @@ void MeasureRaces(const e2e::XServer& x, int races) {
               processes == 1 ? "" : "s", worstGrowth);
 }
 
+// The median share of a core of `samples` 2-second samples of the scheduler's own count.
+double MedianShare(const Game& game, int samples) {
+  std::vector<double> shares;
+  for (int i = 0; i < samples; ++i) {
+    const double c0 = game.RunSeconds();
+    const auto t0 = Steady::now();
+    std::this_thread::sleep_for(2s);
+    const double c1 = game.RunSeconds();
+    shares.push_back((c1 - c0) / std::chrono::duration<double>(Steady::now() - t0).count());
+  }
+  return Median(shares);
+}
+
 // A race's share of a core in each mode players use on a 1920 x 1080 screen, against the 640 x 480 window
 // of the same run: full screen (2.25 times, sharp bilinear), full screen with whole factors (2 times,
-// bars), and the window at twice its size (--scale 2). Each figure is the median of five 2-second
-// samples of the scheduler's own count, taken within one race.
+// bars), and the window at twice its size (--scale 2); and the window against the bare SDL2 program beside
+// this one. Each figure is the median of five 2-second samples, the race's taken within one race.
 void MeasureScaledRaces(int samples) {
   e2e::XServer x(1920, 1080, true);
+  double bare = 0;
+  {
+    Game program(x, "bare", 1, {}, g_bare);
+    std::this_thread::sleep_for(1500ms);
+    bare = MedianShare(program, samples);
+  }
   struct Mode {
     const char* what;
     std::vector<std::string> args;
@@ -420,18 +441,13 @@ void MeasureScaledRaces(int samples) {
     std::this_thread::sleep_for(500ms);
     StartRace(x, view);
     std::this_thread::sleep_for(1s);
-    std::vector<double> shares;
-    for (int i = 0; i < samples; ++i) {
-      const double c0 = game.RunSeconds();
-      const auto t0 = Steady::now();
-      std::this_thread::sleep_for(2s);
-      const double c1 = game.RunSeconds();
-      shares.push_back((c1 - c0) / std::chrono::duration<double>(Steady::now() - t0).count());
-    }
-    const double share = Median(shares);
+    const double share = MedianShare(game, samples);
     if (mode.limit == 0) {
       window = share;
-      Report(mode.what, Fixed(share * 100, 2, " % of a core"), "(the measure)", share > 0);
+      Report("bare SDL2 program 640x480", Fixed(bare * 100, 2, " % of a core"), "(the yardstick)", bare > 0);
+      const double overBare = bare > 0 ? share / bare : 0;
+      Report(mode.what, Fixed(share * 100, 2, " %, ") + Fixed(overBare, 2, " x bare"), "<= 1.2 x",
+             bare > 0 && overBare <= 1.2);
       continue;
     }
     const double ratio = window > 0 ? share / window : 0;
@@ -450,10 +466,12 @@ int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "all";
   const int races = argc > 2 ? std::atoi(argv[2]) : 100;
   g_shim = std::filesystem::canonical("/proc/self/exe").parent_path() / "libbrimto_present_shim.so";
-  if (!std::filesystem::exists(g_shim)) {
-    std::fprintf(stderr, "missing %s\n", g_shim.c_str());
-    return 2;
-  }
+  g_bare = g_shim.parent_path() / "brimto_bare_frame";
+  for (const auto& needed : {g_shim, g_bare})
+    if (!std::filesystem::exists(needed)) {
+      std::fprintf(stderr, "missing %s\n", needed.c_str());
+      return 2;
+    }
   try {
     e2e::XServer x(1024, 768);
     std::printf("== outside measurements of %s on Xvfb %s\n", e2e::GameBinary().c_str(), x.Display().c_str());
