@@ -137,6 +137,21 @@ try {
   await new Promise((r) => setTimeout(r, 300));
   await click(239 + 117, 205 + 52);  // OK
   await until("the name dialog to close", (p) => !dialogUp(p), 10000);
+  // The about box (F1) is a window inside the canvas, 298 x 213 with our frame and title bar, centred: dragged
+  // by its title bar it follows the pointer, and Esc closes it.
+  const aboutTitle = [171, 124, 469, 142];
+  const titleShown = (p, [l, t, r, b], dx = 0, dy = 0) => count(p, [l + dx, t + dy, r + dx, b + dy], titleBlue) > 0.6 * (r - l) * (b - t);
+  await page.keyboard.press("F1");
+  await until("the about box", (p) => titleShown(p, aboutTitle), 10000);
+  await page.mouse.move(canvasBox.x + 250, canvasBox.y + 132);
+  await page.mouse.down();
+  await page.mouse.move(canvasBox.x + 310, canvasBox.y + 172, { steps: 6 });
+  await page.mouse.up();
+  await until("the about box dragged 60, 40 by its title bar",
+              (p) => titleShown(p, aboutTitle, 60, 40) && count(p, aboutTitle, titleBlue) < 200, 10000);
+  await page.keyboard.press("Escape");
+  await until("the about box closed by Esc", (p) => count(p, [120, 120, 560, 260], titleBlue) < 200, 10000);
+
   const storedRecord = () => page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open("/home/web_user/.local/share");
     open.onerror = () => resolve(null);
