@@ -28,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr char kTitle[] = "Brimto! v. 1,0";
 constexpr auto kHang = 5s;
 constexpr auto kWarmUp = 10s;
+constexpr auto kSwitchSettles = 2s;
 constexpr double kGrowthAllowed = 1.10;
 // The text cache (bounded at 512 rendered texts) fills with new stake, money and record numbers over the
 // first minutes, and the sanitizer build keeps bookkeeping per block: a small process may grow by this much
@@ -215,13 +216,20 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
     ASSERT_TRUE(main) << "game " << games << " showed no window; log: " << e2e::ReadFileBytes(home / "game.log");
     const Window mainWindow = WindowNumber(*main);
     long baseline = 0;
+    auto measureFrom = started + kWarmUp;
     auto window = x.WindowGeometry(*main);
     while (Clock::now() < end && game.Running()) {
       lastAction = monkey.Act(window);
       ++actions;
+      // A display-mode switch gives the display buffers of the new size, and frees the old ones into the
+      // address checker's hold-back: memory is measured anew once the switch is done, also where a second
+      // switch came back to the first size before the monkey looked.
+      if (lastAction.find("alt+Return") != std::string::npos) {
+        baseline = 0;
+        measureFrom = std::max(measureFrom, Clock::now() + kSwitchSettles);
+      }
       if (actions % 8 == 0) {
         const auto now = x.WindowGeometry(*main);
-        // A display-mode switch gives the display buffers of the new size: memory is measured anew from there.
         if (now.width != window.width || now.height != window.height) baseline = 0;
         window = now;
       }
@@ -231,7 +239,7 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
             << "the game did not answer for " << kHang.count() << " s after: " << lastAction;
       }
       const long resident = ResidentKiB(game.Pid());
-      if (resident > 0 && Clock::now() - started >= kWarmUp) {
+      if (resident > 0 && Clock::now() >= measureFrom) {
         if (baseline == 0) baseline = resident;
         peakResident = std::max(peakResident, resident);
         ASSERT_LE(static_cast<double>(resident), std::max(static_cast<double>(baseline) * kGrowthAllowed,
