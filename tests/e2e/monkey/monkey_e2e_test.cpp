@@ -241,13 +241,13 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
       const long resident = ResidentKiB(game.Pid());
       if (resident > 0 && Clock::now() >= measureFrom) {
         if (baseline == 0) baseline = resident;
+        if (firstResident == 0) firstResident = resident;
         peakResident = std::max(peakResident, resident);
         ASSERT_LE(static_cast<double>(resident), std::max(static_cast<double>(baseline) * kGrowthAllowed,
                                                           static_cast<double>(baseline + kGrowthFloorKiB)))
             << "resident memory grew from " << baseline << " KiB to " << resident << " KiB";
       }
     }
-    if (firstResident == 0) firstResident = baseline;
     std::optional<int> status;
     if (game.Running()) {
       // Esc only at the end: it closes whatever is open, then the game. Keys go to the focused window, and
@@ -284,7 +284,7 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
     ASSERT_EQ(*status, 0) << "game " << games << " ended with status " << *status << " after: " << lastAction
                           << "; log: " << log;
   }
-  std::printf("monkey: %d actions over %d games; resident memory %ld KiB after 10 s, at most %ld KiB\n", actions, games,
+  std::printf("monkey: %d actions over %d games; resident memory %ld KiB when first measured, at most %ld KiB\n", actions, games,
               firstResident, peakResident);
   std::filesystem::remove_all(home);
 }
