@@ -144,9 +144,10 @@ void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int out
   // Every output row is made in the cache (a scaled row) or straight from two of them, and streamed to the
   // surface, which is written once and read next by the windowing system, not by us.
   if (wholeFactor == 1 && wholeAcross_ && outHeight == rows) {
-    // The frame as it is: each row widened straight into the surface, where it is read back soon enough
-    // (the frame is small) that streaming it would gain nothing.
-    for (int y = 0; y < rows; ++y) ScaleAcross(FrameRow(frame, y), OutRow(out, outPitch, y));
+    // The frame as it is: each row widened straight into the surface.
+    for (int y = 0; y < rows; ++y)
+      WidenRgb565Streamed(FrameRow(frame, y), OutRow(out, outPitch, y), static_cast<std::size_t>(frameWidth_));
+    FinishStreamedStores();
     return;
   }
   if (wholeAcross_ && outHeight == rows * wholeFactor) {

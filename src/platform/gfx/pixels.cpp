@@ -46,28 +46,6 @@ void WidenRgb565Plain(const std::uint16_t* in, std::uint32_t* out, std::size_t c
   }
 }
 
-void WidenRgb565(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Eight pixels at a time, each channel built in its own 16-bit lanes: red = top 5 bits shifted into
-  // place with their top 3 repeated below, and so on; then green|blue and red interleave into 32 bits.
-  const __m128i top5 = _mm_set1_epi16(0xF8), low3 = _mm_set1_epi16(0x07);
-  const __m128i top6 = _mm_set1_epi16(0xFC), low2 = _mm_set1_epi16(0x03);
-  for (; i + 8 <= count; i += 8) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
-    const __m128i g =
-        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
-    const __m128i b =
-        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
-    const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(gb, r));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(gb, r));
-  }
-#endif
-  WidenRgb565Plain(in + i, out + i, count - i);
-}
-
 void WidenRgb565EnlargedPlain(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor) {
   const auto n = static_cast<std::size_t>(std::max(1, factor));
   for (std::size_t i = 0; i < count; ++i) {
@@ -168,6 +146,33 @@ std::size_t PixelsBeforeAligned(const std::uint32_t* out, std::size_t count) {
 #endif
 
 template <class Store>
+void WidenRgb565With(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Store, StreamedStore>) {
+    i = PixelsBeforeAligned(out, count);
+    WidenRgb565Plain(in, out, i);
+  }
+  // Eight pixels at a time, each channel built in its own 16-bit lanes: red = top 5 bits shifted into
+  // place with their top 3 repeated below, and so on; then green|blue and red interleave into 32 bits.
+  const __m128i top5 = _mm_set1_epi16(0xF8), low3 = _mm_set1_epi16(0x07);
+  const __m128i top6 = _mm_set1_epi16(0xFC), low2 = _mm_set1_epi16(0x03);
+  for (; i + 8 <= count; i += 8) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
+    const __m128i g =
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
+    const __m128i b =
+        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
+    const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+    Store::Put(out + i, _mm_unpacklo_epi16(gb, r));
+    Store::Put(out + i + 4, _mm_unpackhi_epi16(gb, r));
+  }
+#endif
+  WidenRgb565Plain(in + i, out + i, count - i);
+}
+
+template <class Store>
 void BlendRowsWith(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
   std::size_t i = 0;
 #if defined(__SSE2__)
@@ -196,6 +201,14 @@ void BlendRowsWith(const std::uint32_t* a, const std::uint32_t* b, int w, std::u
 }
 
 }  // namespace
+
+void WidenRgb565(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  WidenRgb565With<CachedStore>(in, out, count);
+}
+
+void WidenRgb565Streamed(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  WidenRgb565With<StreamedStore>(in, out, count);
+}
 
 void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
   BlendRowsWith<CachedStore>(a, b, w, out, count);

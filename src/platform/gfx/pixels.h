@@ -26,8 +26,9 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint3
 void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
 
 // For rows written once and not read again by this core (the window's surface): the same pixels as
-// BlendRows and a plain copy, stored past the cache. FinishStreamedStores orders them before anything
+// WidenRgb565, BlendRows and a plain copy, stored past the cache. FinishStreamedStores orders them before anything
 // written after it; call it once the surface is complete.
+void WidenRgb565Streamed(const std::uint16_t* in, std::uint32_t* out, std::size_t count);
 void BlendRowsStreamed(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
 void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t count);
 void FinishStreamedStores();

@@ -41,6 +41,7 @@ int ReportRequestError(Display* display, XErrorEvent* error) {
 void X11System::WatchConnection() {
   XSetErrorHandler(ReportRequestError);
   XSetIOErrorHandler(EndOnLostConnection);
+  WatchWindowEvents();
 }
 
 bool X11System::CanTakeFocus(SDL_Window* window) {

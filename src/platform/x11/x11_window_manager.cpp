@@ -160,13 +160,31 @@ bool X11System::MoveFrameTo(SDL_Window* window, int left, int top) {
   }
 }
 
+namespace {
+int CountWindowEvents(void* cache, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT) static_cast<ClientSizeCache*>(cache)->CountWindowEvent();
+  return 0;
+}
+}  // namespace
+
+void X11System::WatchWindowEvents() {
+  // SDL forgets its watches when it shuts down: a later run in the same process adds this one again.
+  SDL_DelEventWatch(CountWindowEvents, &clientSizes_);
+  SDL_AddEventWatch(CountWindowEvents, &clientSizes_);
+}
+
 bool X11System::RealClientSize(SDL_Window* window, int& width, int& height) {
+  int sdlWidth = 0, sdlHeight = 0;
+  SDL_GetWindowSize(window, &sdlWidth, &sdlHeight);
+  const Uint32 id = SDL_GetWindowID(window);
+  if (clientSizes_.Lookup(id, sdlWidth, sdlHeight, width, height)) return true;
   XWindow x;
   if (!X11Of(window, x)) return false;
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(x.display, x.window, &attributes)) return false;
   width = attributes.width;
   height = attributes.height;
+  clientSizes_.Keep(id, width, height);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include "platform/system/client_size_cache.h"
 #include "platform/system/window_system.h"
 
 namespace brimto {
@@ -22,6 +23,10 @@ class X11System final : public WindowSystem {
   bool MoveFrameTo(SDL_Window* window, int left, int top) override;
   bool RealClientSize(SDL_Window* window, int& width, int& height) override;
   bool PositionsTheFrameWhileItIsAway() override { return true; }
+
+ private:
+  void WatchWindowEvents();
+  ClientSizeCache clientSizes_;  // the display asks for the real size every frame
 };
 
 // The X display and window behind an SDL window; false when the window is not an X11 one.

@@ -106,11 +106,13 @@ TEST(BlendRows, EachChannelIsMixedByTheWeightAndRounded) {
   }
 }
 
-// The streamed stores write the same pixels as the cached ones wherever the row starts (each of the four
+// The streamed stores write the same pixels as the plain loops wherever the row starts (each of the four
 // pixel offsets from a 16-byte boundary) and however long it is, and nothing past its end.
-TEST(StreamedRows, BlendAndCopyMatchThePlainLoopsAtEveryAlignmentAndLength) {
+TEST(StreamedRows, BlendCopyAndWideningMatchThePlainLoopsAtEveryAlignmentAndLength) {
   std::vector<std::uint32_t> a(130), b(130);
   FillTwoRowsAtRandom(a, b, 7);
+  std::vector<std::uint16_t> frame(a.size());
+  std::transform(a.begin(), a.end(), frame.begin(), [](std::uint32_t p) { return static_cast<std::uint16_t>(p); });
   alignas(16) std::uint32_t streamed[140], plain[140];
   for (std::size_t offset = 0; offset < 4; ++offset)
     for (const std::size_t count : {0, 1, 3, 4, 5, 15, 16, 17, 31, 33, 64, 127, 130}) {
@@ -130,6 +132,13 @@ TEST(StreamedRows, BlendAndCopyMatchThePlainLoopsAtEveryAlignmentAndLength) {
       std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), plain + offset);
       EXPECT_TRUE(std::equal(std::begin(streamed), std::end(streamed), std::begin(plain)))
           << "copy at offset " << offset << ", " << count << " pixels";
+      std::fill(std::begin(streamed), std::end(streamed), kGuard);
+      std::fill(std::begin(plain), std::end(plain), kGuard);
+      WidenRgb565Streamed(frame.data(), streamed + offset, count);
+      FinishStreamedStores();
+      WidenRgb565Plain(frame.data(), plain + offset, count);
+      EXPECT_TRUE(std::equal(std::begin(streamed), std::end(streamed), std::begin(plain)))
+          << "widening at offset " << offset << ", " << count << " pixels";
     }
 }
 
