@@ -38,6 +38,25 @@ void FillPixels32(std::uint32_t* pixels, std::size_t count, std::uint32_t value)
   std::fill(pixels + i, pixels + count, value);
 }
 
+#if defined(__SSE2__)
+namespace {
+// Eight pixels widened at once, each channel built in its own 16-bit lanes: red = top 5 bits shifted into
+// place with their top 3 repeated below, and so on; then green|blue and red interleave into 32 bits, pixels
+// 0-3 in lo and 4-7 in hi.
+inline void Widen8(const std::uint16_t* at, __m128i& lo, __m128i& hi) {
+  const __m128i top5 = _mm_set1_epi16(0xF8), low3 = _mm_set1_epi16(0x07);
+  const __m128i top6 = _mm_set1_epi16(0xFC), low2 = _mm_set1_epi16(0x03);
+  const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
+  const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
+  const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
+  const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+  lo = _mm_unpacklo_epi16(gb, r);
+  hi = _mm_unpackhi_epi16(gb, r);
+}
+}  // namespace
+#endif
+
 void WidenRgb565Plain(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t p = in[i];
@@ -63,25 +82,12 @@ void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_
   const auto n = static_cast<std::size_t>(factor);
   std::size_t i = 0;
 #if defined(__SSE2__)
-  // Eight pixels widened at a time (as WidenRgb565 does), then each spread over its n places.
-  const __m128i top5 = _mm_set1_epi16(0xF8), low3 = _mm_set1_epi16(0x07);
-  const __m128i top6 = _mm_set1_epi16(0xFC), low2 = _mm_set1_epi16(0x03);
-  auto widen8 = [&](const std::uint16_t* at, __m128i& lo, __m128i& hi) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
-    const __m128i g =
-        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
-    const __m128i b =
-        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
-    const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
-    lo = _mm_unpacklo_epi16(gb, r);
-    hi = _mm_unpackhi_epi16(gb, r);
-  };
+  // Eight pixels widened at a time, then each spread over its n places.
   auto* o = reinterpret_cast<__m128i*>(out);
   if (n == 2) {
     for (; i + 8 <= count; i += 8) {
       __m128i lo, hi;
-      widen8(in + i, lo, hi);
+      Widen8(in + i, lo, hi);
       _mm_storeu_si128(o + i / 2, _mm_unpacklo_epi32(lo, lo));
       _mm_storeu_si128(o + i / 2 + 1, _mm_unpackhi_epi32(lo, lo));
       _mm_storeu_si128(o + i / 2 + 2, _mm_unpacklo_epi32(hi, hi));
@@ -92,7 +98,7 @@ void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_
     // next pixel's places is overwritten by that pixel, so the last group of eight is left to the plain loop.
     for (; i + 16 <= count; i += 8) {
       __m128i lo, hi;
-      widen8(in + i, lo, hi);
+      Widen8(in + i, lo, hi);
       const __m128i lanes[8] = {_mm_shuffle_epi32(lo, 0x00), _mm_shuffle_epi32(lo, 0x55), _mm_shuffle_epi32(lo, 0xAA),
                                 _mm_shuffle_epi32(lo, 0xFF), _mm_shuffle_epi32(hi, 0x00), _mm_shuffle_epi32(hi, 0x55),
                                 _mm_shuffle_epi32(hi, 0xAA), _mm_shuffle_epi32(hi, 0xFF)};
@@ -153,20 +159,11 @@ void WidenRgb565With(const std::uint16_t* in, std::uint32_t* out, std::size_t co
     i = PixelsBeforeAligned(out, count);
     WidenRgb565Plain(in, out, i);
   }
-  // Eight pixels at a time, each channel built in its own 16-bit lanes: red = top 5 bits shifted into
-  // place with their top 3 repeated below, and so on; then green|blue and red interleave into 32 bits.
-  const __m128i top5 = _mm_set1_epi16(0xF8), low3 = _mm_set1_epi16(0x07);
-  const __m128i top6 = _mm_set1_epi16(0xFC), low2 = _mm_set1_epi16(0x03);
   for (; i + 8 <= count; i += 8) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), top5), _mm_srli_epi16(p, 13));
-    const __m128i g =
-        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), top6), _mm_and_si128(_mm_srli_epi16(p, 9), low2));
-    const __m128i b =
-        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), top5), _mm_and_si128(_mm_srli_epi16(p, 2), low3));
-    const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
-    Store::Put(out + i, _mm_unpacklo_epi16(gb, r));
-    Store::Put(out + i + 4, _mm_unpackhi_epi16(gb, r));
+    __m128i lo, hi;
+    Widen8(in + i, lo, hi);
+    Store::Put(out + i, lo);
+    Store::Put(out + i + 4, hi);
   }
 #endif
   WidenRgb565Plain(in + i, out + i, count - i);
