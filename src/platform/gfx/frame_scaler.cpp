@@ -150,6 +150,14 @@ void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int out
     FinishStreamedStores();
     return;
   }
+  if (wholeAcross_ && outHeight == rows * 2 && wholeFactor == 2) {
+    // Twice the size, the most common enlargement: each frame row goes from the registers into both its rows.
+    for (int y = 0; y < rows; ++y)
+      WidenRgb565DoubledStreamed(FrameRow(frame, y), OutRow(out, outPitch, 2 * y), OutRow(out, outPitch, 2 * y + 1),
+                                 static_cast<std::size_t>(frameWidth_));
+    FinishStreamedStores();
+    return;
+  }
   if (wholeAcross_ && outHeight == rows * wholeFactor) {
     // A whole factor both ways: each frame row enlarged once, then streamed into each of its output rows.
     std::uint32_t* scaled = scaled_[0].data();

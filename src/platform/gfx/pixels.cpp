@@ -234,6 +234,31 @@ void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t
   std::copy(in + i, in + count, out + i);
 }
 
+void WidenRgb565DoubledStreamed(const std::uint16_t* in, std::uint32_t* first, std::uint32_t* second,
+                                std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Straight from the registers into both rows: no row made in the cache and copied twice. Rows that do
+  // not start on a 16-byte boundary (a frame at an odd place) take the plain way.
+  if ((reinterpret_cast<std::uintptr_t>(first) | reinterpret_cast<std::uintptr_t>(second)) % 16 == 0) {
+    for (; i + 8 <= count; i += 8) {
+      __m128i lo, hi;
+      Widen8(in + i, lo, hi);
+      const __m128i doubled[4] = {_mm_unpacklo_epi32(lo, lo), _mm_unpackhi_epi32(lo, lo), _mm_unpacklo_epi32(hi, hi),
+                                  _mm_unpackhi_epi32(hi, hi)};
+      auto* a = reinterpret_cast<__m128i*>(first + 2 * i);
+      auto* b = reinterpret_cast<__m128i*>(second + 2 * i);
+      for (int k = 0; k < 4; ++k) {
+        _mm_stream_si128(a + k, doubled[k]);
+        _mm_stream_si128(b + k, doubled[k]);
+      }
+    }
+  }
+#endif
+  WidenRgb565EnlargedPlain(in + i, first + 2 * i, count - i, 2);
+  std::copy(first + 2 * i, first + 2 * count, second + 2 * i);
+}
+
 void FinishStreamedStores() {
 #if defined(__SSE2__)
   _mm_sfence();  // streamed stores are weakly ordered: done before anyone else reads the surface

@@ -31,6 +31,9 @@ void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::
 void WidenRgb565Streamed(const std::uint16_t* in, std::uint32_t* out, std::size_t count);
 void BlendRowsStreamed(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
 void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t count);
+// A row widened and doubled across (as WidenRgb565Enlarged by 2) into two rows at once, streamed.
+void WidenRgb565DoubledStreamed(const std::uint16_t* in, std::uint32_t* first, std::uint32_t* second,
+                                std::size_t count);
 void FinishStreamedStores();
 
 }  // namespace brimto

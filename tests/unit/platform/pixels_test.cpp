@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/pixels.h"
@@ -139,6 +140,29 @@ TEST(StreamedRows, BlendCopyAndWideningMatchThePlainLoopsAtEveryAlignmentAndLeng
       WidenRgb565Plain(frame.data(), plain + offset, count);
       EXPECT_TRUE(std::equal(std::begin(streamed), std::end(streamed), std::begin(plain)))
           << "widening at offset " << offset << ", " << count << " pixels";
+    }
+}
+
+// Doubled into two rows at once: both rows as the enlarging loop makes one, wherever each starts (aligned
+// rows take the vector loop, others the plain way), and nothing written past either row's end.
+TEST(StreamedRows, ADoubledRowGoesIntoBothRowsAsTheEnlargingLoopMakesIt) {
+  std::vector<std::uint16_t> frame(70);
+  std::uint32_t seed = 5;
+  for (auto& p : frame) p = static_cast<std::uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
+  alignas(16) std::uint32_t first[150], second[150];
+  for (const auto& [firstOffset, secondOffset] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 3}, {0, 1}, {3, 0}})
+    for (const std::size_t count : {0, 1, 7, 8, 9, 15, 16, 17, 40, 70}) {
+      std::fill(std::begin(first), std::end(first), kGuard);
+      std::fill(std::begin(second), std::end(second), kGuard);
+      std::vector<std::uint32_t> want(2 * count + 1, kGuard);
+      WidenRgb565EnlargedPlain(frame.data(), want.data(), count, 2);
+      WidenRgb565DoubledStreamed(frame.data(), first + firstOffset, second + secondOffset, count);
+      FinishStreamedStores();
+      for (const auto& [row, offset] : {std::pair{first, firstOffset}, {second, secondOffset}}) {
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), row + offset))
+            << count << " pixels, rows at offsets " << firstOffset << " and " << secondOffset;
+        EXPECT_TRUE(std::all_of(row, row + offset, [](std::uint32_t p) { return p == kGuard; }));
+      }
     }
 }
 
