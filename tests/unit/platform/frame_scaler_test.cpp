@@ -58,7 +58,8 @@ TEST(FrameScaling, TheProcessorScalerBlendsEachOutputPixelFromItsFourTaps) {
   struct Case {
     int w, h, factor;
   };
-  for (const Case c : {Case{128, 96, 2}, Case{288, 216, 4}, Case{100, 75, 1}, Case{64, 48, 1}}) {
+  // 150 wide leaves a tail after the groups of four, and every other row of it starts off a 16-byte boundary.
+  for (const Case c : {Case{128, 96, 2}, Case{288, 216, 4}, Case{100, 75, 1}, Case{64, 48, 1}, Case{150, 113, 2}}) {
     FrameScaler scaler;
     std::vector<std::uint32_t> out(static_cast<std::size_t>(c.w) * c.h, 0xDEADBEEF);
     scaler.Scale(frame, 48, c.factor, c.w, c.h, out.data(), c.w * 4);
