@@ -86,7 +86,8 @@ windows-package: windows
 # The browser build: build-web/index.html (dist/web's page), brimto.js, brimto.wasm and brimto.data (the
 # Liberation fonts), linked by Debian's emscripten on SDL2, FreeType, HarfBuzz and SDL2_ttf built from
 # Debian's source packages into the cache outside the tree (tools/build-deps.sh --target web; the first
-# build takes minutes, SDL2's configure step most of them). Its optimiser needs acorn from Debian's node folder.
+# build takes minutes, its configure checks' results recorded in cmake/web-deps/). Its optimiser needs acorn
+# from Debian's node folder.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 web: deps-web
 	prefix=$$(tools/build-deps.sh --target web --jobs $(JOBS)) && \
