@@ -105,6 +105,9 @@ case $target in
     configure=(emcmake cmake)
     # Debian's emscripten optimiser needs acorn, which Debian keeps in its own node folder.
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    # emcc runs the first python3 on PATH; Debian's emscripten is Debian's and meant for Debian's python3,
+    # and a version manager's python3 wrapper ahead of it on PATH costs half a second a compile.
+    [[ -n ${EMSDK_PYTHON:-} || ! -x /usr/bin/python3 ]] || export EMSDK_PYTHON=/usr/bin/python3
     common+=("-DCMAKE_FIND_ROOT_PATH=$prefix")
     sdl_extra=(-DSDL_THREADS=OFF) ;;
 esac
