@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-struct _SDL_Joystick;
+#include "platform/ui/virtual_joystick.h"
 
 namespace brimto {
 
@@ -16,7 +16,6 @@ class TestPadFeed {
   // The feed the environment asks for; none without BRIMTO_TEST_PAD (or in a build without the seams).
   static std::unique_ptr<TestPadFeed> FromEnvironment();
   explicit TestPadFeed(std::string path) : path_(std::move(path)) {}
-  ~TestPadFeed();
   TestPadFeed(const TestPadFeed&) = delete;
   TestPadFeed& operator=(const TestPadFeed&) = delete;
 
@@ -30,7 +29,7 @@ class TestPadFeed {
   std::string path_;
   std::streamoff offset_ = 0;
   std::uint32_t lastPollMs_ = 0;
-  _SDL_Joystick* joystick_ = nullptr;
+  VirtualJoystick pad_;  // unplugged with the feed
 };
 
 }  // namespace brimto
