@@ -98,10 +98,17 @@ class Pinger {
 
 Window WindowNumber(const std::string& id) { return static_cast<Window>(std::strtoul(id.c_str(), nullptr, 0)); }
 
+// The head of a shell loop over the game's windows (all, or the visible ones only), each in turn as $w; the
+// body and "done" follow. (xdotool's search takes the first word after its options as the name to look for:
+// nothing may follow the pid.)
+std::string ForEachGameWindow(pid_t pid, bool visibleOnly = false) {
+  return std::string("for w in $(xdotool search ") + (visibleOnly ? "--onlyvisible " : "") + "--pid " +
+         std::to_string(pid) + " 2>/dev/null); do ";
+}
+
 // The game's windows the window manager holds, mapped or not (iconified, rolled up, on another desktop).
 std::string ManagedWindows(pid_t pid) {
-  return "for w in $(xdotool search --pid " + std::to_string(pid) +
-         " 2>/dev/null); do xprop -id $w WM_STATE 2>/dev/null | grep -q 'window state' && echo $w; done";
+  return ForEachGameWindow(pid) + "xprop -id $w WM_STATE 2>/dev/null | grep -q 'window state' && echo $w; done";
 }
 
 // A click that missed the game (the geometry the monkey aims with lags behind a mode switch) can reach the
@@ -114,8 +121,8 @@ void BringBackWindows(const e2e::XServer& x, pid_t pid) {
 
 // Every window of the game with its map state and the window manager's view of it, for a failure's message.
 std::string DescribeWindows(const e2e::XServer& x, pid_t pid) {
-  return x.Run("xprop -root _NET_CURRENT_DESKTOP; for w in $(xdotool search --pid " + std::to_string(pid) +
-               " 2>/dev/null); do echo \"$w $(xwininfo -id $w 2>/dev/null | grep 'Map State')" +
+  return x.Run("xprop -root _NET_CURRENT_DESKTOP; " + ForEachGameWindow(pid) +
+               "echo \"$w $(xwininfo -id $w 2>/dev/null | grep 'Map State')" +
                " $(xprop -id $w WM_NAME WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>/dev/null | tr '\\n' ' ')\"; done");
 }
 
@@ -253,12 +260,11 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
       // Esc only at the end: it closes whatever is open, then the game. Keys go to the focused window, and
       // the monkey may have left the focus outside the game (a click on the desktop, a drag): give it back
       // to a window of the game first; the game hands keys to its innermost modal window itself.
-      // (xdotool's search takes the first word after its options as the name to look for: nothing may follow.)
-      const std::string gameWindows = "$(xdotool search --onlyvisible --pid " + std::to_string(game.Pid()) + ")";
       // Without a window manager (its root menu can end it) activation is refused: the focus is then set.
+      const std::string visibleWindows = ForEachGameWindow(game.Pid(), true);
       const auto focusGame = [&] {
-        x.Run("{ for w in " + gameWindows + "; do timeout 5 xdotool windowactivate --sync $w && exit 0; done; for w in " +
-              gameWindows + "; do timeout 5 xdotool windowfocus --sync $w && exit 0; done; } 2>/dev/null");
+        x.Run("{ " + visibleWindows + "timeout 5 xdotool windowactivate --sync $w && exit 0; done; " + visibleWindows +
+              "timeout 5 xdotool windowfocus --sync $w && exit 0; done; } 2>/dev/null");
       };
       BringBackWindows(x, game.Pid());
       for (int i = 0; i < 6 && !status; ++i) {
@@ -284,8 +290,8 @@ TEST(MonkeyEndToEnd, RandomInputNeverCrashesHangsOrGrowsTheGame) {
     ASSERT_EQ(*status, 0) << "game " << games << " ended with status " << *status << " after: " << lastAction
                           << "; log: " << log;
   }
-  std::printf("monkey: %d actions over %d games; resident memory %ld KiB when first measured, at most %ld KiB\n", actions, games,
-              firstResident, peakResident);
+  std::printf("monkey: %d actions over %d games; resident memory %ld KiB when first measured, at most %ld KiB\n",
+              actions, games, firstResident, peakResident);
   std::filesystem::remove_all(home);
 }
 
