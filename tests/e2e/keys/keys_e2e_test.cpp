@@ -3,8 +3,7 @@
 // each race by Enter or Space and each box by Enter; and Ctrl+Q ending a second game.
 #include <gtest/gtest.h>
 
-#include "support/game_screen.h"
-#include "support/x_session.h"
+#include "support/running_game.h"
 
 namespace brimto {
 
@@ -14,17 +13,9 @@ using namespace std::chrono_literals;
 using e2e::PanelLook;
 constexpr PanelLook P = PanelLook::Plain, H = PanelLook::Highlighted;
 
-class KeysEndToEnd : public ::testing::Test {
+class KeysEndToEnd : public e2e::RunningGameTest {
  protected:
-  void SetUp() override {
-    x_ = std::make_unique<e2e::XServer>(1024, 768, true);
-    home_ = e2e::FreshDataHome("keys");
-  }
-  void TearDown() override {
-    game_.reset();
-    x_.reset();
-    if (!HasFailure()) std::filesystem::remove_all(home_);
-  }
+  void SetUp() override { OpenServer("keys", 1024, 768, true); }
   // A game past its name dialog, answered with Enter alone.
   void Start() {
     game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
@@ -36,25 +27,9 @@ class KeysEndToEnd : public ::testing::Test {
     x_->Type("Ira");
     x_->Key("Return");
     ASSERT_TRUE(x_->WaitForNoWindow("Form1", 5s)) << "Enter did not press the name dialog's OK";
-    main_ = *main;
-    x_->WaitForFocus(main_);
-    view_ = e2e::FrameView::Of(x_->WindowGeometry(main_));
+    x_->WaitForFocus(*main);
+    TakeMainWindow(*main);
   }
-  bool PanelsBecome(const e2e::RacerPanelLooks& want, e2e::RacerPanelLooks& seen) {
-    return e2e::Eventually(
-        [&] {
-          seen = screen_.RacerPanels(x_->Screenshot(), view_);
-          return seen == want;
-        },
-        3s);
-  }
-
-  std::unique_ptr<e2e::XServer> x_;
-  std::filesystem::path home_;
-  std::unique_ptr<e2e::GameProcess> game_;
-  std::string main_;
-  e2e::FrameView view_;
-  e2e::GameScreen screen_;
 };
 
 TEST_F(KeysEndToEnd, AWholeGameToItsEndByKeyboardAlone) {

@@ -3,8 +3,7 @@
 
 #include <thread>
 
-#include "support/game_screen.h"
-#include "support/x_session.h"
+#include "support/running_game.h"
 
 namespace brimto {
 
@@ -22,38 +21,15 @@ constexpr PanelLook H = PanelLook::Highlighted;
 constexpr int kScreenWidth = 1280, kScreenHeight = 720;
 const e2e::Geometry kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
-class ModeEndToEnd : public ::testing::Test {
+// The game ends in some of the tests (by Esc), so the end is not checked after them.
+class ModeEndToEnd : public e2e::RunningGameTest {
  protected:
   void SetUp() override {
-    x_ = std::make_unique<e2e::XServer>(kScreenWidth, kScreenHeight, true);
-    home_ = e2e::FreshDataHome("mode");
-    game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
-    const auto id = e2e::AnswerNameDialog(*x_);
-    ASSERT_TRUE(id) << "the name dialog did not appear or did not close; see " << home_ / "game.log";
-    main_ = *id;
-  }
-  void TearDown() override {
-    game_.reset();
-    x_.reset();
-    if (!HasFailure()) std::filesystem::remove_all(home_);
-  }
-
-  bool PanelsBecome(const e2e::FrameView& view, const RacerPanelLooks& want, RacerPanelLooks& seen) const {
-    return e2e::Eventually(
-        [&] {
-          seen = screen_.RacerPanels(x_->Screenshot(), view);
-          return seen == want;
-        },
-        3s);
+    OpenServer("mode", kScreenWidth, kScreenHeight, true);
+    StartGame();
   }
   e2e::Geometry Main() const { return x_->WindowGeometry(main_); }
   std::filesystem::path RecordFile() const { return home_ / "qumofiles" / "rec.jpg"; }
-
-  std::unique_ptr<e2e::XServer> x_;
-  std::filesystem::path home_;
-  std::unique_ptr<e2e::GameProcess> game_;
-  std::string main_;
-  e2e::GameScreen screen_;
 };
 
 TEST_F(ModeEndToEnd, AltEnterFillsTheScreenWithTheScaledFrameAndAgainBringsBackTheWindowInPlace) {
@@ -121,10 +97,7 @@ TEST_F(ModeEndToEnd, TheModeAtExitSurvivesARestartAndWindowOverridesIt) {
   EXPECT_NE(e2e::ReadFileBytes(settings).find("full_screen=1\n"), std::string::npos) << e2e::ReadFileBytes(settings);
 
   // The next start asks the name in a window, then goes to full screen by itself.
-  game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
-  const auto again = e2e::AnswerNameDialog(*x_);
-  ASSERT_TRUE(again) << "the name dialog of the second start; see " << home_ / "game.log";
-  main_ = *again;
+  ASSERT_NO_FATAL_FAILURE(StartGame()) << "the second start";
   ASSERT_TRUE(e2e::Eventually([&] { return Main() == kWholeScreen; }, 5s))
       << "the second start did not come back in full screen: " << Main();
   RacerPanelLooks seen{};
@@ -134,11 +107,7 @@ TEST_F(ModeEndToEnd, TheModeAtExitSurvivesARestartAndWindowOverridesIt) {
   x_->Key("Escape");
   ASSERT_TRUE(game_->WaitForExit(2s));
 
-  game_ = std::make_unique<e2e::GameProcess>(*x_, home_, std::vector<std::pair<std::string, std::string>>{},
-                                             std::vector<std::string>{"--window"});
-  const auto third = e2e::AnswerNameDialog(*x_);
-  ASSERT_TRUE(third) << "the name dialog of the third start; see " << home_ / "game.log";
-  main_ = *third;
+  ASSERT_NO_FATAL_FAILURE(StartGame({"--window"})) << "the third start";
   ASSERT_TRUE(e2e::AwaitNextFrame(*x_, e2e::FrameView::Of(Main())));
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(Main().width, 640) << "--window still went to full screen: " << Main();

@@ -1,8 +1,7 @@
 // The real program under Xvfb with real pointer input: racer highlights, the stake arrows and the about box.
 #include <gtest/gtest.h>
 
-#include "support/game_screen.h"
-#include "support/x_session.h"
+#include "support/running_game.h"
 
 namespace brimto {
 
@@ -16,46 +15,18 @@ namespace layout = e2e::layout;
 constexpr PanelLook P = PanelLook::Plain;
 constexpr PanelLook H = PanelLook::Highlighted;
 
-// A running game past its name dialog, with the frame's place on the screen.
-class OverlayEndToEnd : public ::testing::Test {
+// A running game past its name dialog that must still run when the test ends.
+class OverlayEndToEnd : public e2e::RunningGameTest {
  protected:
+  OverlayEndToEnd() { checkStillRunning_ = true; }
   void Start(bool windowManager) {
-    x_ = std::make_unique<e2e::XServer>(kScreenWidth, kScreenHeight, windowManager);
-    home_ = e2e::FreshDataHome("overlay");
-    game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
-    const auto id = e2e::AnswerNameDialog(*x_);
-    ASSERT_TRUE(id) << "the name dialog did not appear or did not close; see " << home_ / "game.log";
-    main_ = *id;
-    view_ = e2e::FrameView::Of(x_->WindowGeometry(main_));
-  }
-  void TearDown() override {
-    if (game_) {
-      EXPECT_TRUE(game_->Running()) << "the game ended during the test";
-    }
-    game_.reset();
-    x_.reset();
-    if (!HasFailure()) std::filesystem::remove_all(home_);
-  }
-
-  // Polls until the racer panels show `want`; the last looks seen go to `seen`.
-  bool PanelsBecome(const RacerPanelLooks& want, RacerPanelLooks& seen) const {
-    return e2e::Eventually(
-        [&] {
-          seen = screen_.RacerPanels(x_->Screenshot(), view_);
-          return seen == want;
-        },
-        3s);
+    OpenServer("overlay", kScreenWidth, kScreenHeight, windowManager);
+    StartGame();
   }
   e2e::Image StakeText() const { return view_.Sample(x_->Screenshot(), layout::kStakeText); }
   void OpenAbout() const { e2e::ClickAt(*x_, view_, layout::About()); }
 
   static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-  std::unique_ptr<e2e::XServer> x_;
-  std::filesystem::path home_;
-  std::unique_ptr<e2e::GameProcess> game_;
-  std::string main_;
-  e2e::FrameView view_;
-  e2e::GameScreen screen_;
 };
 
 TEST_F(OverlayEndToEnd, HoverHighlightsAPanelAClickChoosesARacerAndTheArrowsChangeTheStake) {
