@@ -54,6 +54,16 @@ inline void Widen8(const std::uint16_t* at, __m128i& lo, __m128i& hi) {
   lo = _mm_unpacklo_epi16(gb, r);
   hi = _mm_unpackhi_epi16(gb, r);
 }
+
+// The same eight pixels each twice in a row: sixteen pixels in four vectors.
+inline void Widen8Doubled(const std::uint16_t* at, __m128i (&doubled)[4]) {
+  __m128i lo, hi;
+  Widen8(at, lo, hi);
+  doubled[0] = _mm_unpacklo_epi32(lo, lo);
+  doubled[1] = _mm_unpackhi_epi32(lo, lo);
+  doubled[2] = _mm_unpacklo_epi32(hi, hi);
+  doubled[3] = _mm_unpackhi_epi32(hi, hi);
+}
 }  // namespace
 #endif
 
@@ -86,12 +96,9 @@ void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_
   auto* o = reinterpret_cast<__m128i*>(out);
   if (n == 2) {
     for (; i + 8 <= count; i += 8) {
-      __m128i lo, hi;
-      Widen8(in + i, lo, hi);
-      _mm_storeu_si128(o + i / 2, _mm_unpacklo_epi32(lo, lo));
-      _mm_storeu_si128(o + i / 2 + 1, _mm_unpackhi_epi32(lo, lo));
-      _mm_storeu_si128(o + i / 2 + 2, _mm_unpacklo_epi32(hi, hi));
-      _mm_storeu_si128(o + i / 2 + 3, _mm_unpackhi_epi32(hi, hi));
+      __m128i doubled[4];
+      Widen8Doubled(in + i, doubled);
+      for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + i / 2 + k, doubled[k]);
     }
   } else {
     // Each pixel as four equal lanes, stored over its n places in steps of four; a store that runs into the
@@ -242,10 +249,8 @@ void WidenRgb565DoubledStreamed(const std::uint16_t* in, std::uint32_t* first, s
   // not start on a 16-byte boundary (a frame at an odd place) take the plain way.
   if ((reinterpret_cast<std::uintptr_t>(first) | reinterpret_cast<std::uintptr_t>(second)) % 16 == 0) {
     for (; i + 8 <= count; i += 8) {
-      __m128i lo, hi;
-      Widen8(in + i, lo, hi);
-      const __m128i doubled[4] = {_mm_unpacklo_epi32(lo, lo), _mm_unpackhi_epi32(lo, lo), _mm_unpacklo_epi32(hi, hi),
-                                  _mm_unpackhi_epi32(hi, hi)};
+      __m128i doubled[4];
+      Widen8Doubled(in + i, doubled);
       auto* a = reinterpret_cast<__m128i*>(first + 2 * i);
       auto* b = reinterpret_cast<__m128i*>(second + 2 * i);
       for (int k = 0; k < 4; ++k) {
