@@ -111,7 +111,10 @@ web-serve: web
 # The package is built first (without its own run of the headless tests, which follow here), so the tests
 # check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
 # breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
-# windows); its unit and headless tests run under Wine. The browser build and its test in chromium come last.
+# windows); its unit and headless tests run under Wine, where a test that fails runs once more: Wine itself
+# now and then fails a program (one that ends at once with no word, or whose exit trips the loader's own
+# assertion in ld.so), and every test also runs natively and under the sanitizers without a second try.
+# The browser build and its test in chromium come last.
 test: deps-test windows-package
 	$(MAKE) package NOCHECK=1
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
@@ -120,7 +123,7 @@ test: deps-test windows-package
 	ctest --test-dir build --output-on-failure -j $(JOBS) -LE monkey
 	$(WINDOWS_CONFIGURE) -DBRIMTO_TESTS=ON
 	cmake --build build-windows -j $(JOBS)
-	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
+	ctest --test-dir build-windows --output-on-failure -j $(JOBS) --repeat until-pass:2
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
