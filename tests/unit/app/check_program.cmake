@@ -2,6 +2,10 @@
 # runs a cross-built one (Wine).
 # Each row: arguments (comma-separated), expected status, the start of standard output, the start of
 # standard error ("-" for empty).
+# A generous bound for every run: under Wine a start can wait many seconds for a busy machine's wineserver, and
+# the end of a run's output half a minute for the server where Wine's system processes started with that run's
+# streams; a hang still fails.
+set(bound 120)
 set(rows
   "--help|0|Usage: brimto [--scale N]|-"
   "--version|0|brimto ${VERSION}\n|-"
@@ -18,9 +22,8 @@ foreach(row ${rows})
   string(REPLACE "," ";" args "${args}")
   string(REPLACE "\\n" "\n" want_out "${want_out}")
   string(REPLACE "\\n" "\n" want_err "${want_err}")
-  # A generous bound: under Wine a start can wait many seconds for a busy machine's wineserver; a hang still fails.
   execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-                  TIMEOUT 120)
+                  TIMEOUT ${bound})
   if(NOT rc STREQUAL want_rc)
     message(FATAL_ERROR "brimto ${args}: status ${rc}, expected ${want_rc}\n${out}${err}")
   endif()
@@ -40,7 +43,8 @@ foreach(row ${rows})
   endforeach()
 endforeach()
 # The error is one line before the usage.
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} --nope ERROR_VARIABLE err OUTPUT_QUIET RESULT_VARIABLE rc TIMEOUT 20)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --nope ERROR_VARIABLE err OUTPUT_QUIET RESULT_VARIABLE rc
+                TIMEOUT ${bound})
 string(FIND "${err}" "\nUsage:" at)
 string(SUBSTRING "${err}" 0 ${at} first)
 if(first MATCHES "\n")
@@ -48,7 +52,7 @@ if(first MATCHES "\n")
 endif()
 # A recording that cannot be written ends start-up with one clear line.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env BRIMTO_RECORD=/nonexistent-folder/game.replay ${EMULATOR} ${PROGRAM}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${bound})
 if(NOT rc STREQUAL "1" OR NOT err STREQUAL "brimto: cannot write the recording /nonexistent-folder/game.replay\n")
   message(FATAL_ERROR "an unwritable recording: status ${rc}, standard error:\n${err}")
 endif()
