@@ -17,6 +17,9 @@ TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin op
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
               libbenchmark-dev $(WINDOWS_PKGS) weston libgl1-mesa-dri
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
+# The quick loop's unit and headless tests: the build with its test libraries, and the tools the installed
+# tree's and the icon's checks call (desktop-file-validate, appstreamcli, lexgrog, rsvg-convert, compare).
+CHECK_PKGS := $(PACKAGE_PKGS) desktop-file-utils appstream man-db librsvg2-bin imagemagick
 
 # The one build type the game ships with, the tests run and the benchmarks measure: -O2 with debug
 # information, as distributions build. The hot pixel loops are written so that -O2 needs nothing more.
@@ -31,12 +34,14 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 PREFIX ?= /usr/local
 
 .PHONY: all build run test check bench install uninstall package windows windows-package web web-test web-serve deps-build \
-        deps-test deps-bench deps-package deps-windows deps-web clean
+        deps-check deps-test deps-bench deps-package deps-windows deps-web clean
 
 all: build
 
 deps-build:
 	@tools/ensure-packages.sh $(BUILD_PKGS)
+deps-check:
+	@tools/ensure-packages.sh $(CHECK_PKGS)
 deps-test:
 	@tools/ensure-packages.sh $(TEST_PKGS)
 deps-bench:
@@ -111,10 +116,8 @@ web-serve: web
 # The package is built first (without its own run of the headless tests, which follow here), so the tests
 # check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
 # breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
-# windows); its unit and headless tests run under Wine, where a test that fails runs once more: Wine itself
-# now and then fails a program (one that ends at once with no word, or whose exit trips the loader's own
-# assertion in ld.so), and every test also runs natively and under the sanitizers without a second try.
-# The browser build and its test in chromium come last.
+# windows); its unit and headless tests run under Wine, once each like every other test. The browser build
+# and its test in chromium come last.
 test: deps-test windows-package
 	$(MAKE) package NOCHECK=1
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
@@ -123,7 +126,7 @@ test: deps-test windows-package
 	ctest --test-dir build --output-on-failure -j $(JOBS) -LE monkey
 	$(WINDOWS_CONFIGURE) -DBRIMTO_TESTS=ON
 	cmake --build build-windows -j $(JOBS)
-	ctest --test-dir build-windows --output-on-failure -j $(JOBS) --repeat until-pass:2
+	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
@@ -133,7 +136,7 @@ test: deps-test windows-package
 
 # The quick loop while working: builds and runs the unit and headless tests only (no end-to-end, no
 # sanitizers, no package), in the same build folder as make test.
-check: deps-test
+check: deps-check
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS) -L 'unit|headless' -LE 'e2e|monkey'

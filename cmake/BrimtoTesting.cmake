@@ -71,12 +71,11 @@ function(brimto_add_test name)
   # One environment entry only: a list here would be split into separate properties. Tests that need the
   # source or build folder get them compiled in.
   target_compile_definitions(${name} PRIVATE ${brimto_test_definitions})
-  # End-to-end tests time real windows and processes: they run one at a time, away from the parallel load.
-  # A hung test fails on its own instead of holding up the whole run.
-  set(serial FALSE)
+  # End-to-end tests share nothing (each has an X server, a data folder and a Wine or Wayland session of its
+  # own), so they run beside the rest; they wait on real windows and processes, hence the longer limit. A hung
+  # test fails on its own instead of holding up the whole run.
   set(timeout 300)
   if(T_LABEL STREQUAL "e2e" OR T_LABEL STREQUAL "monkey")
-    set(serial TRUE)
     set(timeout 900)
   endif()
   # Under Wine the tests are listed when ctest runs, in the build's own prefix, not while building.
@@ -85,6 +84,6 @@ function(brimto_add_test name)
     set(discovery DISCOVERY_MODE PRE_TEST)
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" RUN_SERIAL ${serial} TIMEOUT ${timeout}
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" TIMEOUT ${timeout}
     DISCOVERY_TIMEOUT 60 ${discovery})
 endfunction()

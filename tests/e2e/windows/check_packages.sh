@@ -22,12 +22,16 @@ prefix=$dir/wine-prefix
 export WINEPREFIX=$prefix WINEDEBUG=-all
 root="$prefix/drive_c/Program Files/Brimto"
 run() { "$dir/wine-run.sh" "$@"; }
-# Everything Wine started must have ended before the result is looked at (the uninstaller runs a copy of
-# itself and returns at once).
-settle() { wineserver -w; }
+# The uninstaller runs a copy of itself from the temporary folder and returns at once: its work is done once
+# the folder it removes has gone (within a minute). The prefix's server outlives them all by half a minute,
+# so waiting for the server to end would wait for that too.
+gone() {
+  i=0
+  while [ -e "$1" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+  [ ! -e "$1" ]
+}
 rm -rf "$root"
 run "$setup" /S || bad "the installer ended with status $?"
-settle
 for f in brimto.exe LICENSE.txt README.txt Uninstall.exe fonts/LiberationSans-Regular.ttf fonts/LiberationSerif-Regular.ttf \
          fonts/LICENSE.txt; do
   [ -f "$root/$f" ] || bad "not installed: Program Files/Brimto/$f"
@@ -39,10 +43,8 @@ run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brimto' 
   bad "no uninstall entry in the registry"
 
 run "$root/Uninstall.exe" /S || bad "the uninstaller ended with status $?"
-settle
-[ ! -e "$root" ] || bad "the uninstaller left: $(cd "$root" && find . | tr '\n' ' ')"
+gone "$root" || bad "the uninstaller left: $(cd "$root" && find . | tr '\n' ' ')"
 run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brimto' >/dev/null 2>&1 &&
   bad "the uninstall entry stayed in the registry"
-settle
 [ $fail -eq 0 ] && echo "the zip and the installer are whole; installed, run and uninstalled without a trace"
 exit $fail
