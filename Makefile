@@ -130,7 +130,7 @@ test: deps-test windows-package
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
-	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -L 'e2e|monkey' -R '$(SANITIZER_E2E)'
+	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L 'e2e|monkey' -R '$(SANITIZER_E2E)'
 	@tools/run-fuzz.sh
 	$(MAKE) web-test
 

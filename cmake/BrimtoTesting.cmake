@@ -44,9 +44,10 @@ if(BRIMTO_TEST_PCH)
     <memory> <optional> <sstream> <stdexcept> <string> <thread> <vector>)
 endif()
 
-# brimto_add_test(<name> LABEL <unit|headless|e2e> SOURCES <files...> LIBS <targets...>)
+# brimto_add_test(<name> LABEL <unit|headless|e2e> SOURCES <files...> LIBS <targets...> [LOCK <resource>])
+# LOCK: a resource the program's tests share with other tests (CTest runs no two holders at once).
 function(brimto_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
   # While several people add test groups at once, a developer may skip groups whose sources are not there yet.
   if(BRIMTO_SKIP_INCOMPLETE_TESTS)
     foreach(src ${T_SOURCES})
@@ -83,7 +84,11 @@ function(brimto_add_test name)
   if(CMAKE_CROSSCOMPILING)
     set(discovery DISCOVERY_MODE PRE_TEST)
   endif()
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" TIMEOUT ${timeout}
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" TIMEOUT ${timeout} ${lock}
     DISCOVERY_TIMEOUT 60 ${discovery})
 endfunction()
