@@ -70,7 +70,7 @@ run() {  # build-deps.sh's arguments: its status in rc, its streams in $out and 
   APT_CONFIG=$base/apt.conf BRIMTO_DEPS_CACHE=$base/cache "$script" "$@" >"$out" 2>"$err" || rc=$?
 }
 untouched() {
-  [[ -z $(find "$base/system" -type f) ]] || fail "apt wrote into the system's folders: $(find "$base/system" -type f)"
+  [[ -z $(find "$base/system" ! -type d) ]] || fail "apt wrote into the system's folders: $(find "$base/system" ! -type d)"
 }
 expect_ok() { [[ $rc -eq 0 ]] || fail "build-deps.sh $* failed ($rc)"; }
 says() { grep -qF -- "$1" "$err" || fail "stderr does not say \"$1\""; }
