@@ -5,9 +5,11 @@
 # Usage: check_build_deps.sh <build-deps.sh> <work folder> revisions|moved|upstream|forms
 set -euo pipefail
 script=$(realpath "$1") work=$(realpath -m "$2") case=$3
+# A resolution is reused for an hour unless a run says otherwise, whatever the caller's environment says.
+export BRIMTO_DEPS_REFRESH=3600
 fail() { echo "FAIL ($case): $*" >&2; [[ ! -s ${err:-} ]] || { echo "--- its stderr:" >&2; cat "$err" >&2; }; exit 1; }
 
-# Debian 12's first revisions of the four libraries.
+# The revisions the script once pinned (Debian 12's at the time), which the archive may no longer have.
 first=(libsdl2=2.26.5+dfsg-1 freetype=2.12.1+dfsg-5+deb12u4 harfbuzz=6.0.0+dfsg-3 libsdl2-ttf=2.20.1+dfsg-2)
 
 package() {  # repository, source package, Debian version: a source package whose one patch writes its version
@@ -93,7 +95,7 @@ resolves() {  # package=version...: what --resolve prints
 
 case $case in
   revisions)
-    # The archive has moved past Debian 12's first FreeType (two security updates, the newer sorting below the
+    # The archive has moved past the once pinned FreeType (two security updates, the newer sorting below the
     # older as text), and a backport offers a newer upstream version, which is not taken.
     setup "$work/revisions"
     archive "$base/main" libsdl2=2.26.5+dfsg-1 freetype=2.12.1+dfsg-5+deb12u9 harfbuzz=6.0.0+dfsg-3 \
