@@ -16,6 +16,9 @@
 # touched. What the archive offered is asked again at most once in BRIMTO_DEPS_REFRESH seconds (3600).
 # BRIMTO_DEPS_CACHE overrides the cache's root (${XDG_CACHE_HOME:-$HOME/.cache}/brimto-deps).
 set -euo pipefail
+# The whole script is one block, read before any of it runs: a checkout that changes this file during a
+# build of minutes does not change the rest of the run under it.
+{
 
 # The source packages by upstream version (Debian 12's). The archive keeps only the newest revision of each,
 # so a revision is never pinned: a security update is one rebuild, not a failed fetch.
@@ -68,24 +71,27 @@ mkdir -p "$cache"
 # cache folder of our own beside it, keyed by the copy; the lists stay, so asking the archive again costs
 # only its unchanged Release files. Several helpers may share the cache, so a lock guards each apt folder.
 apt_sources() {
-  local list='' parts='' f staged key
+  local list='' parts='' f staged key main
   eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
   staged=$(mktemp -d "$cache/.sources.XXXXXX")
   mkdir "$staged/parts"
-  # One-line entries: deb becomes deb-src, options and all; an entry listed both ways is kept once.
-  oneline() { awk '/^[ \t]*deb(-src)?[ \t]/ { sub(/^[ \t]*deb(-src)?/, "deb-src"); if (!seen[$0]++) print }' "$1"; }
-  [[ ! -f $list || ! -r $list ]] || oneline "$list" >"$staged/sources.list"
+  # apt tells the forms apart by the file's ending, the main list's too. One-line entries: deb becomes
+  # deb-src, options and all, and an entry listed both ways is kept once. deb822 stanzas: each one's Types
+  # field (any case) becomes deb-src, and every other field stays as it is.
+  copy() {  # file, copy
+    case $1 in
+      *.sources) awk 'tolower($0) ~ /^types:/ { print "Types: deb-src"; next } { print }' "$1" >"$2" ;;
+      *) awk '/^[ \t]*deb(-src)?[ \t]/ { sub(/^[ \t]*deb(-src)?/, "deb-src"); if (!seen[$0]++) print }' "$1" >"$2" ;;
+    esac
+  }
+  main=$staged/main.list
+  [[ $list != *.sources ]] || main=$staged/main.sources
+  if [[ -f $list && -r $list ]]; then copy "$list" "$main"; else touch "$main"; fi
   shopt -s nullglob
   for f in "${parts%/}"/*.list "${parts%/}"/*.sources; do
-    [[ -r $f ]] || continue
-    case $f in
-      *.list) oneline "$f" >"$staged/parts/${f##*/}" ;;
-      # deb822 stanzas: each one's Types field (any case) becomes deb-src; every other field stays as it is.
-      *.sources) awk 'tolower($0) ~ /^types:/ { print "Types: deb-src"; next } { print }' "$f" >"$staged/parts/${f##*/}" ;;
-    esac
+    [[ ! -r $f ]] || copy "$f" "$staged/parts/${f##*/}"
   done
   shopt -u nullglob
-  touch "$staged/sources.list"
   if ! grep -rqs -e '^deb-src' -e '^Types: deb-src' "$staged"; then
     rm -rf "$staged"
     die "apt names no sources in $list or in $parts (*.list, *.sources)"
@@ -93,15 +99,18 @@ apt_sources() {
   key=$(cd "$staged" && find . -type f | LC_ALL=C sort | while read -r f; do echo "$f"; cat "$f"; done |
         sha256sum | cut -c1-16)
   apt_dir=$cache/apt-$key
-  if [[ -d $apt_dir/parts ]]; then
-    rm -rf "$staged"
-  else
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-    mv "$staged/sources.list" "$apt_dir/sources.list"
-    mv "$staged/parts" "$apt_dir/parts"
-    rmdir "$staged"
-  fi
-  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+  # Put in place in one rename, so a run beside this one finds the folder whole or not at all.
+  mkdir -p "$staged/lists/partial" "$staged/cache/archives/partial"
+  if [[ -d $apt_dir ]] || ! mv -T "$staged" "$apt_dir" 2>/dev/null; then rm -rf "$staged"; fi
+  # The folders of sources no longer named (a repository added for a moment, say) go after a day unused:
+  # their lists are tens of megabytes each.
+  shopt -s nullglob
+  for f in "$cache"/apt-*/resolved; do
+    [[ $f != "$apt_dir/resolved" && -n $(find "$f" -mmin +1440) ]] || continue
+    ( flock -n 9 && rm -rf "${f%/resolved}" ) 9>"${f%/resolved}/lock" || true
+  done
+  shopt -u nullglob
+  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/${main##*/}" -o "Dir::Etc::SourceParts=$apt_dir/parts"
             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
             -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
 }
@@ -324,3 +333,5 @@ fi
 touch "$prefix/.complete"
 say "built in $(($(date +%s) - start)) s with -j $jobs: $prefix"
 echo "$prefix"
+exit
+}

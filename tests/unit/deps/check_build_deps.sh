@@ -121,6 +121,14 @@ case $case in
     says "freetype 2.12.1+dfsg-5+deb12u11"
     [[ $(cat "$out") == "$base/cache/windows-"* && $(cat "$out") != "$before" ]] ||
       fail "after a new revision --print printed \"$(cat "$out")\" (before: $before)"
+    # The private lists of sources not used for a day go; those in use stay.
+    mkdir -p "$base/cache/apt-old" "$base/cache/apt-recent"
+    touch -d '2 days ago' "$base/cache/apt-old/resolved"
+    touch -d '2 hours ago' "$base/cache/apt-recent/resolved"
+    run --resolve
+    expect_ok --resolve
+    [[ ! -e $base/cache/apt-old && -e $base/cache/apt-recent ]] ||
+      fail "unused lists: $(cd "$base/cache" && echo apt-*)"
     untouched ;;
   moved)
     # A resolution made a moment ago is reused without asking the archive; when the archive has since
@@ -171,6 +179,9 @@ CASES
     while read -r form file type; do
       setup "$work/forms-$form"
       archive "$base/main" "${first[@]}"
+      # The main list under another name, as apt's configuration may give it.
+      [[ $file == sources.list || $file == sources.list.d/* ]] ||
+        echo "Dir::Etc::sourcelist \"$file\";" >>"$base/apt.conf"
       case $form in
         deb822*) printf 'Types: %s\nURIs: file:%s\nSuites: ./\nTrusted: yes\n' "$type" "$base/main" >"$base/etc/$file" ;;
         *) { echo "# the fixture"; oneline "$type" "$base/main"; } >"$base/etc/$file" ;;
@@ -183,6 +194,7 @@ deb822-src sources.list.d/fixture.sources deb-src
 list sources.list.d/fixture.list deb
 main sources.list deb
 main-src sources.list deb-src
+deb822-main main.sources deb
 CASES
     setup "$work/forms-none"
     run --resolve
