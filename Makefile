@@ -75,7 +75,8 @@ package: deps-package
 
 # The Windows build: build-windows/brimto.exe, 64-bit, cross-built with mingw-w64 on SDL2, FreeType,
 # HarfBuzz and SDL2_ttf built static from Debian's source packages into a cache outside the tree
-# (tools/build-deps.sh; a second build reuses it). The Liberation fonts are put beside it in build-windows/fonts.
+# (tools/build-deps.sh: the newest Debian revision of each library's upstream version; a second build with
+# the same revisions reuses it). The Liberation fonts are put beside it in build-windows/fonts.
 WINDOWS_CONFIGURE = prefix=$$(tools/build-deps.sh --target windows --jobs $(JOBS)) && \
 	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DBRIMTO_DEPS_PREFIX="$$prefix" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)

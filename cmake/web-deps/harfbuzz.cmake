@@ -1,4 +1,4 @@
-# harfbuzz 6.0.0+dfsg-3, emcc 3.1.6: the results of its configure checks (tools/build-deps.sh --record-checks).
+# harfbuzz 6.0.0, emcc 3.1.6: the results of its configure checks (tools/build-deps.sh --record-checks).
 set(CMAKE_HAVE_LIBC_PTHREAD "1" CACHE INTERNAL "Test CMAKE_HAVE_LIBC_PTHREAD")
 set(COMPILER_SUPPORTS_CXX11 "1" CACHE INTERNAL "Test COMPILER_SUPPORTS_CXX11")
 set(CXX_SUPPORTS_FLAG_BSYMB_FUNCS "1" CACHE INTERNAL "Test CXX_SUPPORTS_FLAG_BSYMB_FUNCS")

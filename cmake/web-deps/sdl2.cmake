@@ -1,4 +1,4 @@
-# libsdl2 2.26.5+dfsg-1, emcc 3.1.6: the results of its configure checks (tools/build-deps.sh --record-checks).
+# libsdl2 2.26.5, emcc 3.1.6: the results of its configure checks (tools/build-deps.sh --record-checks).
 set(HAVE_ABS "1" CACHE INTERNAL "Have symbol abs")
 set(HAVE_ACOS "1" CACHE INTERNAL "Have symbol acos")
 set(HAVE_ACOSF "1" CACHE INTERNAL "Have symbol acosf")
