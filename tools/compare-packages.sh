@@ -38,7 +38,7 @@ for deb in "${tested[@]}"; do
   a=$out/unpacked/tested/$name b=$out/unpacked/nocheck/$name
   rm -rf "$a" "$b"; mkdir -p "$a" "$b"
   dpkg-deb -x "$deb" "$a"; dpkg-deb -x "$other" "$b"
-  diff -r -q "$a" "$b" | sed 's/^/  file: /' || true
+  diff -r -q --no-dereference "$a" "$b" | sed 's/^/  file: /' || true
 done
 [[ $status -eq 0 ]] && echo "the tested and the nocheck build give the same packages"
 exit $status
