@@ -73,6 +73,12 @@ uninstall:
 package: deps-package
 	$(if $(NOCHECK),DEB_BUILD_OPTIONS=nocheck) tools/build-package.sh build-deb $(JOBS)
 
+# The packages of a build that runs the headless tests and of one with nocheck are the same bytes: both built
+# (in build-deb-compare/tested and nocheck) and compared by tools/compare-packages.sh.
+.PHONY: package-compare
+package-compare: deps-package
+	tools/compare-packages.sh build-deb-compare $(JOBS)
+
 # The Windows build: build-windows/brimto.exe, 64-bit, cross-built with mingw-w64 on SDL2, FreeType,
 # HarfBuzz and SDL2_ttf built static from Debian's source packages into a cache outside the tree
 # (tools/build-deps.sh: the newest Debian revision of each library's upstream version; a second build with
@@ -149,4 +155,4 @@ bench: deps-bench
 	@bench/outside.sh build-bench
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-deb build-windows build-web
+	rm -rf build build-asan build-bench build-fuzz build-deb build-deb-compare build-windows build-web

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/textfile.h"
+#include "support/seams/textfile_faults.h"
 
 namespace brimto {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ui/virtual_joystick.h"
+#include "support/seams/virtual_joystick.h"
 
 namespace brimto {
 

@@ -21,18 +21,6 @@ constexpr std::size_t kWriteBuffer = 128;
 constexpr std::size_t kReadChunk = 4096;
 constexpr std::size_t kMaxNumberLength = 32;
 
-#ifdef BRIMTO_FAULT_SEAMS
-// A fault set in the seam fires once: it is taken and cleared.
-int TakeFault(int& slot) {
-  int err = slot;
-  slot = 0;
-  return err;
-}
-#define FAULT(kind) TakeFault(TextFileFaultSeam().kind)
-#else
-#define FAULT(kind) 0  // no fault seam in the shipped program
-#endif
-
 // A path as UTF-8 for messages: on Windows its narrow form would be the ANSI code page's.
 std::string Utf8Name(const std::filesystem::path& path) {
   const std::u8string name = path.u8string();
@@ -139,13 +127,6 @@ std::string DescribeFailure(const std::filesystem::path& path, int err) {
   return Utf8Name(path) + ": " + file_calls::Reason(err);
 }
 
-#ifdef BRIMTO_FAULT_SEAMS
-TextFileFaults& TextFileFaultSeam() {
-  static TextFileFaults faults;
-  return faults;
-}
-#endif
-
 TextFile::~TextFile() { Release(); }
 
 void TextFile::Fail(int code) {
@@ -186,7 +167,6 @@ void TextFile::Release() {
 void TextFile::OpenRead(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
-  if (int err = FAULT(open)) return FailOpen(err);
   int fd = -1;
   if (int err = file_calls::OpenForReading(path, fd)) return FailOpen(err);
   fd_ = fd;
@@ -206,7 +186,6 @@ void TextFile::OpenReadBytes(std::string bytes) {
 void TextFile::Create(const std::filesystem::path& path) {
   Release();
   path_ = shownPath_ = path;
-  if (int err = FAULT(create)) return FailOpen(err);
   int fd = -1;
   if (int err = file_calls::CreateTruncated(path, fd)) return FailOpen(err);
   fd_ = fd;
@@ -217,7 +196,6 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
   Release();
   path_.clear();
   shownPath_ = target;
-  if (int err = FAULT(create)) return FailOpen(err);
   const std::filesystem::path temporary = TemporaryPathOf(target);
   // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
   // that name is a crashed write's: it is replaced, never reused.
@@ -246,11 +224,6 @@ bool TextFile::Fill() {
   if (ended_) return false;
   in_.erase(0, pos_);
   pos_ = 0;
-  if (int err = FAULT(read)) {
-    ended_ = true;
-    FailErrno(err);
-    return false;
-  }
   // No record comes near the bound; a huge or endless file would otherwise hold up the start for long.
   if (readBytes_ >= TextFile::kMaxReadBytes) {
     ended_ = true;
@@ -338,7 +311,6 @@ void TextFile::WriteLineEnd() { Write("\r\n"); }
 void TextFile::WriteOut() {
   if (out_.empty()) return;
   std::string pending = std::exchange(out_, {});
-  if (int err = FAULT(write)) return FailErrno(err);
   if (int err = file_calls::WriteAll(fd_, pending.data(), pending.size())) FailErrno(err);
 }
 
@@ -350,7 +322,6 @@ void TextFile::Flush() {
 void TextFile::Sync() {
   if (mode_ != Mode::Write) return Fail(ioNotOpenForOutput);
   WriteOut();
-  if (int err = FAULT(sync)) return FailErrno(err);
   if (int err = file_calls::SyncFile(fd_)) FailErrno(err);
 }
 
@@ -360,9 +331,7 @@ void TextFile::Close() {
   int fd = std::exchange(fd_, -1);
   Release();
   if (fd < 0) return;  // bytes in memory
-  int err = FAULT(close);
-  if (int closed = file_calls::CloseFile(fd); closed != 0 && err == 0) err = closed;
-  if (err) FailErrno(err);
+  if (int err = file_calls::CloseFile(fd)) FailErrno(err);
 }
 
 void TextFile::Check() {
@@ -389,10 +358,6 @@ bool ForceDirectories(const std::filesystem::path& path) {
 }
 
 int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (int err = FAULT(rename)) {
-    errno = err;
-    return IOErrorFromErrno(err);
-  }
   if (int err = file_calls::RenameOver(from, to)) {
     errno = err;
     return IOErrorFromErrno(err);

@@ -44,22 +44,6 @@ class EInOutError : public std::runtime_error {
 // "path: reason" for a system error number.
 std::string DescribeFailure(const std::filesystem::path& path, int err);
 
-#ifdef BRIMTO_FAULT_SEAMS
-// Test seam, built only with the tests (never into the shipped program): a nonzero field makes the next
-// system call of that kind fail with that errno, once. Tests need it because they run as root, where
-// permissions stop no write.
-struct TextFileFaults {
-  int open = 0;    // opening an existing file for reading
-  int read = 0;    // reading bytes from the file
-  int create = 0;  // creating a file for writing
-  int write = 0;   // writing the buffer out to the system
-  int sync = 0;    // forcing the written bytes to the disk
-  int close = 0;   // closing the file
-  int rename = 0;  // RenameFile
-};
-TextFileFaults& TextFileFaultSeam();
-#endif
-
 // A text file with "check" semantics: an operation that fails records its code and goes on;
 // Check() raises EInOutError for the most recent failure since the previous check. A file is
 // closed by its destructor without a report; buffered text not yet written out is then lost.

@@ -16,7 +16,6 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/one_surface.h"
-#include "platform/ui/test_pad.h"
 
 namespace brimto {
 
@@ -37,9 +36,9 @@ TApplication::TApplication() : clock_(&SystemClock()) {}
 TApplication::~TApplication() { Shutdown(); }
 
 void TApplication::Shutdown() {
+  eventSource_.reset();  // it may hold SDL's devices
   if (!initialized_) return;
   initialized_ = false;
-  testPad_.reset();
   for (const auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   pads_.clear();
   SDL_Quit();
@@ -70,7 +69,6 @@ void TApplication::Initialize() {
   // Game controllers are welcome but not needed: without the subsystem the game plays by pointer and keys.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "brimto: no game controllers: %s\n", SDL_GetError());
-  testPad_ = TestPadFeed::FromEnvironment();
   SDL_StartTextInput();
   initialized_ = true;
 }
@@ -169,7 +167,7 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
   GiveHostATurn();
-  if (testPad_) testPad_->Poll(SDL_GetTicks());
+  if (eventSource_) eventSource_->Poll(SDL_GetTicks());
   SDL_Event event;
   if (!SDL_PollEvent(&event)) {
     Idle();

@@ -18,7 +18,14 @@ namespace brimto {
 
 class TForm;
 class Clock;
-class TestPadFeed;
+
+// Something beside SDL's devices that makes events of its own (the tests' build of the program plugs a
+// controller in through one): polled before each pass of the loop takes SDL's events, let go before SDL stops.
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  virtual void Poll(std::uint32_t nowMs) = 0;
+};
 
 class TApplication final : public FormHost {
  public:
@@ -88,6 +95,9 @@ class TApplication final : public FormHost {
   void UnregisterForm(TForm* form) override;
   TForm* FindForm(unsigned windowId) const;
 
+  // The one event source, or none; it is let go at Shutdown.
+  void SetEventSource(std::unique_ptr<EventSource> source) { eventSource_ = std::move(source); }
+
   // The clock idle waits and tests use.
   Clock& GetClock() const override { return *clock_; }
   void SetClock(Clock* clock) { clock_ = clock; }
@@ -114,8 +124,8 @@ class TApplication final : public FormHost {
   bool deactivatePending_ = false;
   bool initialized_ = false;
   Clock* clock_ = nullptr;
-  std::map<int, void*> pads_;             // the game controllers open now, by their joystick instance id
-  std::unique_ptr<TestPadFeed> testPad_;  // the end-to-end tests' controller, when they ask for one
+  std::map<int, void*> pads_;  // the game controllers open now, by their joystick instance id
+  std::unique_ptr<EventSource> eventSource_;
 };
 
 // The one application object of the program.

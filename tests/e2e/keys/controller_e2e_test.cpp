@@ -1,5 +1,5 @@
-// The real program under Xvfb played to its game over by a game controller alone: SDL's virtual joystick
-// inside the program (the tests' build only), its buttons fed through BRIMTO_TEST_PAD, seen by the game
+// The program under Xvfb played to its game over by a game controller alone: SDL's virtual joystick inside
+// the tests' build of the program (brimto_seamed), its buttons fed through BRIMTO_TEST_PAD, seen by the game
 // through SDL's game controller events as any controller would be.
 #include <gtest/gtest.h>
 
@@ -68,7 +68,8 @@ class ControllerEndToEnd : public ::testing::Test {
     feed_ = home_ / ("pad" + std::to_string(++games_));
     std::ofstream(feed_).flush();
     game_ = std::make_unique<e2e::GameProcess>(
-        *x_, home_, std::vector<std::pair<std::string, std::string>>{{"BRIMTO_TEST_PAD", feed_.string()}});
+        *x_, home_, std::vector<std::pair<std::string, std::string>>{{"BRIMTO_TEST_PAD", feed_.string()}},
+        std::vector<std::string>{}, e2e::SeamedGameBinary());
     const auto dialog = x_->WaitForWindow("Form1");
     ASSERT_TRUE(dialog) << "no name dialog; see " << home_ / "game.log";
     const auto main = x_->WaitForWindow("Brimto! v. 1,0");

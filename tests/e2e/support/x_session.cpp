@@ -418,11 +418,11 @@ Environment SetOnly(const std::vector<std::pair<std::string, std::string>>& env)
 
 GameProcess::GameProcess(const XServer& x, const std::filesystem::path& dataHome,
                          const std::vector<std::pair<std::string, std::string>>& env,
-                         const std::vector<std::string>& args)
-    : GameProcess(&x, dataHome, SetOnly(env), args) {}
+                         const std::vector<std::string>& args, const std::filesystem::path& program)
+    : GameProcess(&x, dataHome, SetOnly(env), args, program) {}
 
 GameProcess::GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment,
-                         const std::vector<std::string>& args) {
+                         const std::vector<std::string>& args, const std::filesystem::path& program) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -449,7 +449,7 @@ GameProcess::GameProcess(const XServer* x, const std::filesystem::path& dataHome
       dup2(fileno(f), 1);
       dup2(fileno(f), 2);
     }
-    const std::string bin = GameBinary().string();
+    const std::string bin = program.string();
     std::vector<char*> argv{const_cast<char*>(bin.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -498,10 +498,15 @@ std::optional<std::string> AnswerNameDialog(const XServer& x, const std::string&
 }
 
 // The build passes its folders in the test environment; the compiled-in ones serve when it does not.
-std::filesystem::path GameBinary() {
+namespace {
+std::filesystem::path BinaryDir() {
   const char* dir = std::getenv("BRIMTO_BINARY_DIR");
-  return std::filesystem::path(dir && *dir ? dir : BRIMTO_E2E_BINARY_DIR) / "brimto";
+  return dir && *dir ? dir : BRIMTO_E2E_BINARY_DIR;
 }
+}  // namespace
+
+std::filesystem::path GameBinary() { return BinaryDir() / "brimto"; }
+std::filesystem::path SeamedGameBinary() { return BinaryDir() / "brimto_seamed"; }
 
 std::filesystem::path SourceDir() {
   const char* dir = std::getenv("BRIMTO_SOURCE_DIR");

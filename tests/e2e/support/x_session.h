@@ -117,16 +117,21 @@ class XServer {
 // Environment changes for a game process: a value sets the variable, nullopt removes it.
 using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// The real program, build/brimto; and the tests' build of it, build/brimto_seamed, for the tests that need a
+// seam in the program (a controller plugged in through BRIMTO_TEST_PAD).
+std::filesystem::path GameBinary();
+std::filesystem::path SeamedGameBinary();
+
 class GameProcess {
  public:
   // The game's standard output and error go to game.log in dataHome; env adds variables to its environment,
-  // args are its command line.
+  // args are its command line; `program` runs in its place.
   GameProcess(const XServer& x, const std::filesystem::path& dataHome,
               const std::vector<std::pair<std::string, std::string>>& env = {},
-              const std::vector<std::string>& args = {});
+              const std::vector<std::string>& args = {}, const std::filesystem::path& program = GameBinary());
   // The same with variables also removed (a nullopt value), and `x` null for a game started with no DISPLAY.
   GameProcess(const XServer* x, const std::filesystem::path& dataHome, const Environment& environment,
-              const std::vector<std::string>& args = {});
+              const std::vector<std::string>& args = {}, const std::filesystem::path& program = GameBinary());
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -146,7 +151,6 @@ class GameProcess {
 // (or a few seconds have passed).
 std::optional<std::string> AnswerNameDialog(const XServer& x, const std::string& typedName = {});
 
-std::filesystem::path GameBinary();
 std::filesystem::path SourceDir();
 std::filesystem::path FreshDataHome(const std::string& name);
 std::string ReadFileBytes(const std::filesystem::path& path);

@@ -39,7 +39,7 @@ done
 contents=$(dpkg-deb --contents "$deb"); rc=$?
 [[ $rc -eq 0 ]] || fail "dpkg-deb --contents: status $rc"
 for path in ./usr/games/brimto ./usr/share/doc/brimto/copyright ./usr/share/doc/brimto/changelog.gz \
-            ./usr/share/locale/en/LC_MESSAGES/brimto.mo; do
+            ./usr/share/doc/brimto/changelog.Debian.gz ./usr/share/locale/en/LC_MESSAGES/brimto.mo; do
   grep -q -E " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 grep -E ' \./usr/games/brimto$' <<<"$contents" | grep -q '^-rwxr-xr-x root/root' || fail "usr/games/brimto is not root's 0755"
@@ -56,11 +56,15 @@ grep -E '^[EW]: ' <<<"$verdict" | grep -v -E '^W: [^:]+: initial-upload-closes-n
 rm -rf "$root"
 mkdir -p "$root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+# The upstream change log is NEWS; the package's own is debian/changelog's.
+doc=$root/usr/share/doc/brimto
+cmp -s <(zcat "$doc/changelog.gz") "$here/../../../NEWS" || fail "usr/share/doc/brimto/changelog.gz is not NEWS"
+zcat "$doc/changelog.Debian.gz" | head -1 | grep -q "^brimto ($version) " ||
+  fail "usr/share/doc/brimto/changelog.Debian.gz does not start with version $version"
 out=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1); rc=$?
 echo "\$ appstreamcli validate-tree --pedantic --no-net ; status $rc"; echo "$out"
-# Nothing but the success and, as in check_tree.sh, the notes on the controls the listing requires (a
-# pointer or a keyboard plays the whole game).
-rest=$(grep -v -E '^(✔ Validation was successful(: infos: 2)?\.?|[^ ]+\.metainfo\.xml|  I: [^:]+:[0-9]+: relation-control-in-requires|)$' <<<"$out" || true)
+# Nothing but the success, as in check_tree.sh.
+rest=$(grep -v -E '^(✔ Validation was successful\.?|[^ ]+\.metainfo\.xml|)$' <<<"$out" || true)
 [[ $rc -eq 0 && -z "$rest" ]] || fail "appstreamcli validate-tree: $rest"
 "$here/check_tree.sh" "$root/usr" games "$id" "$version" || fail "the unpacked tree fails its checks"
 

@@ -52,12 +52,12 @@ fi
 
 metainfo=$share/metainfo/$id.metainfo.xml
 if [[ -f "$metainfo" ]]; then
-  # Nothing but the success, and the notes on the controls in <requires>: the game needs a pointer or a
-  # keyboard (either plays it whole), which is what AppStream's note asks to be sure of.
+  # Nothing but the success: not even a note (controls in <requires> would bring one; the game needs a pointer
+  # or a keyboard, either plays it whole, so both are only recommended).
   out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1); rc=$?
   echo "\$ appstreamcli validate --pedantic --no-net $metainfo ; status $rc"; echo "$out"
   [[ $rc -eq 0 ]] || fail "appstreamcli validate: status $rc"
-  rest=$(grep -v -E '^(✔ Validation was successful(: infos: 2)?\.?|I: [^:]+:[0-9]+: relation-control-in-requires|)$' <<<"$out" || true)
+  rest=$(grep -v -E '^(✔ Validation was successful\.?|)$' <<<"$out" || true)
   [[ -z "$rest" ]] || fail "appstreamcli validate printed: $rest"
   for want in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" "<binary>brimto</binary>" \
               '<content_attribute id="money-gambling">' "<release version=\"$version\"" '<project_license>MIT</project_license>' \

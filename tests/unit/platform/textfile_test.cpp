@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scratch_folder.h"
+#include "support/seams/textfile_faults.h"
 
 namespace brimto {
 

@@ -18,6 +18,7 @@
 
 #include "platform/system/textfile.h"
 #include "support/scratch_folder.h"
+#include "support/seams/textfile_faults.h"
 
 namespace brimto {
 

@@ -1,5 +1,5 @@
-// A game controller that the end-to-end tests plug into the real program: SDL's virtual joystick, driven by
-// lines a test appends to the file BRIMTO_TEST_PAD names. It exists only in builds with the tests' seams.
+// A game controller that the end-to-end tests plug into the program: SDL's virtual joystick, driven by lines a
+// test appends to the file BRIMTO_TEST_PAD names. Only the tests' build of the program (brimto_seamed) has it.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/virtual_joystick.h"
+#include "platform/ui/application.h"
+#include "support/seams/virtual_joystick.h"
 
 namespace brimto {
 
-class TestPadFeed {
+class TestPadFeed final : public EventSource {
  public:
-  // The feed the environment asks for; none without BRIMTO_TEST_PAD (or in a build without the seams).
+  // The feed the environment asks for; none without BRIMTO_TEST_PAD.
   static std::unique_ptr<TestPadFeed> FromEnvironment();
   explicit TestPadFeed(std::string path) : path_(std::move(path)) {}
   TestPadFeed(const TestPadFeed&) = delete;
@@ -22,7 +23,7 @@ class TestPadFeed {
   // Takes at most one new line, so each state reaches SDL's event pump on its own: "plug", "unplug",
   // "<button> down", "<button> up" with SDL's button names ("a", "dpup", "start", "back", ...). A line it
   // cannot read is said once on standard error and skipped.
-  void Poll(std::uint32_t nowMs);
+  void Poll(std::uint32_t nowMs) override;
 
  private:
   void Apply(const std::string& line);

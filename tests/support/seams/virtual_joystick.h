@@ -1,5 +1,5 @@
 // SDL's virtual joystick made as a game controller: plugged in, its buttons held and let go, unplugged. The
-// controllers the tests drive (through the program's test feed, or from a test itself) are made of it.
+// controllers the tests drive (through the tests' build of the program, or from a test itself) are made of it.
 #pragma once
 
 struct _SDL_Joystick;

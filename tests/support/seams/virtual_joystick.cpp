@@ -1,5 +1,5 @@
 // SDL's virtual joystick attached as a game controller, and detached again.
-#include "platform/ui/virtual_joystick.h"
+#include "support/seams/virtual_joystick.h"
 
 #include <SDL.h>
 

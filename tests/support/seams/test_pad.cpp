@@ -1,5 +1,5 @@
 // The tests' controller: a virtual joystick and the file of button states that drives it.
-#include "platform/ui/test_pad.h"
+#include "support/seams/test_pad.h"
 
 #include <SDL.h>
 
@@ -10,10 +10,8 @@
 namespace brimto {
 
 std::unique_ptr<TestPadFeed> TestPadFeed::FromEnvironment() {
-#ifdef BRIMTO_FAULT_SEAMS
   const char* path = std::getenv("BRIMTO_TEST_PAD");
   if (path && *path) return std::make_unique<TestPadFeed>(path);
-#endif
   return nullptr;
 }
 
