@@ -1,6 +1,6 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
-# make uninstall, make package, make windows, make windows-package, make web, make web-serve. Each target first
-# installs any missing Debian package through apt-get.
+# make uninstall, make package, make autopkgtest, make windows, make windows-package, make web, make web-serve.
+# Each target first installs any missing Debian package through apt-get.
 
 # What the build needs is debian/control's Build-Depends (tools/build-depends.sh reads it; debhelper only
 # for the package). build-essential is implied there, as Debian implies it.
@@ -16,6 +16,8 @@ WEB_PKGS := cmake ninja-build gettext emscripten dpkg-dev python3 fonts-liberati
 TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
               libbenchmark-dev $(WINDOWS_PKGS) weston libgl1-mesa-dri
+# autopkgtest and its unshare runner (newuidmap); mmdebstrap makes a root tarball for it.
+AUTOPKGTEST_PKGS := autopkgtest dpkg-dev uidmap mmdebstrap
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
 # The quick loop's unit and headless tests: the build with its test libraries, and the tools the installed
 # tree's and the icon's checks call (desktop-file-validate, appstreamcli, lexgrog, rsvg-convert, compare).
@@ -33,8 +35,8 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test check bench install uninstall package windows windows-package web web-test web-serve deps-build \
-        deps-check deps-test deps-bench deps-package deps-windows deps-web clean
+.PHONY: all build run test check bench install uninstall package package-compare autopkgtest windows windows-package web \
+        web-test web-serve deps-build deps-check deps-test deps-bench deps-package deps-autopkgtest deps-windows deps-web clean
 
 all: build
 
@@ -48,6 +50,8 @@ deps-bench:
 	@tools/ensure-packages.sh $(BENCH_PKGS)
 deps-package:
 	@tools/ensure-packages.sh $(PACKAGE_PKGS)
+deps-autopkgtest:
+	@tools/ensure-packages.sh $(AUTOPKGTEST_PKGS)
 deps-windows:
 	@tools/ensure-packages.sh $(WINDOWS_PKGS)
 deps-web:
@@ -75,9 +79,15 @@ package: deps-package
 
 # The packages of a build that runs the headless tests and of one with nocheck are the same bytes: both built
 # (in build-deb-compare/tested and nocheck) and compared by tools/compare-packages.sh.
-.PHONY: package-compare
 package-compare: deps-package
 	tools/compare-packages.sh build-deb-compare $(JOBS)
+
+# debian/tests against the package in build-deb/ (make package first): the installed program's command line
+# and one race by keys under Xvfb. By autopkgtest's null runner on this machine, which installs the package
+# and the tests' dependencies here (as root); with AUTOPKGTEST_ROOT=<tarball> (mmdebstrap --variant=apt
+# bookworm), in a throwaway root unpacked from it by the unshare runner.
+autopkgtest: deps-autopkgtest
+	tools/run-autopkgtest.sh build-deb $(AUTOPKGTEST_ROOT)
 
 # The Windows build: build-windows/brimto.exe, 64-bit, cross-built with mingw-w64 on SDL2, FreeType,
 # HarfBuzz and SDL2_ttf built static from Debian's source packages into a cache outside the tree
