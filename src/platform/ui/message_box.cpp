@@ -16,9 +16,12 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-// The title bar's font is the window manager's, which it does not tell: common managers draw titles in a
-// sans-serif face, bold, at 8 to 11 points; the regular face at 11 points is at least as wide as those.
-constexpr const char* kTitleFontName = "sans-serif";
+// On the desktop the title bar's font is the window manager's, which it does not tell: common managers draw
+// titles in a sans face, bold, at 8 to 11 points. What we measure instead is the title in Liberation Sans,
+// regular, at 11 points, which is at least as wide as those; a named face, not the "sans-serif" alias,
+// so a box is as wide on every machine (and its picture inside the one surface the same) whatever
+// fonts it has. Inside the one surface our own title bar draws the caption in the dialog font, narrower.
+constexpr const char* kTitleFontName = "Liberation Sans";
 constexpr int kTitleFontPoints = 11;
 // Beside the title: the window icon and three buttons (managers that ignore the hints show them all), with
 // their padding.
