@@ -14,9 +14,10 @@
 # clean_root_refresh ROOT, clean_root_exec ROOT COMMAND [BIND] (as root, BIND at /build), clean_root_remove ROOT
 # (clean_root_tarball alone makes it when missing and does not refresh it). Sourcing it sets -euo pipefail.
 #
-# The tarball: ${BRIMTO_DEPS_CACHE:-~/.cache/brimto-deps}/roots/bookworm-<arch>-<key>.tar, the key a hash of
-# what goes into it: the suite, the variant, the architecture, this recipe's revision and the machine's apt
-# configuration for reaching its mirror (its sources, and its Acquire options for proxies and the validity
+# The tarball: <cache>/roots/bookworm-<arch>-<key>.tar, the cache being tools/build-deps.sh's
+# (${BRIMTO_DEPS_CACHE:-${XDG_CACHE_HOME:-~/.cache}/brimto-deps}), the key a hash of what goes into it: the
+# suite, the variant, the architecture, this recipe's revision and the machine's apt configuration for
+# reaching its mirror (its sources, and its Acquire options for proxies and the validity
 # of release files, taken from apt itself and handed to mmdebstrap as apt's own configuration, so no host
 # is named here). A refresh that upgrades anything writes the tarball anew, so it never goes stale and the
 # next use upgrades nothing. Made and rewritten under a lock, through a temporary and a rename.
@@ -28,7 +29,7 @@ set -euo pipefail
 
 CLEAN_ROOT_SUITE=bookworm
 CLEAN_ROOT_REVISION=1  # raise when the recipe below changes what goes into the tarball
-clean_root_cache=${BRIMTO_DEPS_CACHE:-$HOME/.cache/brimto-deps}/roots
+clean_root_cache=${BRIMTO_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brimto-deps}/roots
 
 clean_root_die() { echo "clean-root: $*" >&2; exit 1; }
 
