@@ -1,12 +1,14 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
-# make uninstall, make package, make autopkgtest, make windows, make windows-package, make web, make web-serve.
-# Each target first installs any missing Debian package through apt-get.
+# make uninstall, make package, make package-clean-root, make autopkgtest, make windows, make windows-package,
+# make web, make web-serve. Each target first installs any missing Debian package through apt-get.
 
 # What the build needs is debian/control's Build-Depends (tools/build-depends.sh reads it; debhelper only
 # for the package). build-essential is implied there, as Debian implies it.
 DEB_BUILD_DEPS := $(shell tools/build-depends.sh)
 BUILD_PKGS := g++ fonts-liberation2 $(filter-out debhelper,$(shell tools/build-depends.sh --no-check))
 PACKAGE_PKGS := build-essential $(DEB_BUILD_DEPS)
+# Building in a clean root needs only the root's maker and what lays out the source (its version, git's file list).
+CLEAN_ROOT_PKGS := mmdebstrap dpkg-dev git util-linux
 # The Windows build: the cross compiler, Debian's source packages unpacked (dpkg-source), Wine to run it, NSIS and
 # zip for its packages (unzip and file to check them), setxkbmap for the layout its end-to-end test types on.
 WINDOWS_PKGS := cmake ninja-build gettext g++-mingw-w64-x86-64 dpkg-dev python3 fonts-liberation2 util-linux wine wine64 \
@@ -15,7 +17,7 @@ WINDOWS_PKGS := cmake ninja-build gettext g++-mingw-w64-x86-64 dpkg-dev python3 
 WEB_PKGS := cmake ninja-build gettext emscripten dpkg-dev python3 fonts-liberation2
 TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
-              libbenchmark-dev $(WINDOWS_PKGS) weston libgl1-mesa-dri
+              libbenchmark-dev $(WINDOWS_PKGS) weston libgl1-mesa-dri $(CLEAN_ROOT_PKGS)
 # autopkgtest and its unshare runner (newuidmap); mmdebstrap makes a root tarball for it.
 AUTOPKGTEST_PKGS := autopkgtest dpkg-dev uidmap mmdebstrap
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils
@@ -35,8 +37,9 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 # Where `make install` puts the game; DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
 
-.PHONY: all build run test check bench install uninstall package package-compare autopkgtest windows windows-package web \
-        web-test web-serve deps-build deps-check deps-test deps-bench deps-package deps-autopkgtest deps-windows deps-web clean
+.PHONY: all build run test check bench install uninstall package package-clean-root package-compare autopkgtest \
+        windows windows-package web web-test web-serve deps-build deps-check deps-test deps-bench deps-package \
+        deps-clean-root deps-autopkgtest deps-windows deps-web clean
 
 all: build
 
@@ -50,6 +53,8 @@ deps-bench:
 	@tools/ensure-packages.sh $(BENCH_PKGS)
 deps-package:
 	@tools/ensure-packages.sh $(PACKAGE_PKGS)
+deps-clean-root:
+	@tools/ensure-packages.sh $(CLEAN_ROOT_PKGS)
 deps-autopkgtest:
 	@tools/ensure-packages.sh $(AUTOPKGTEST_PKGS)
 deps-windows:
@@ -76,6 +81,13 @@ uninstall:
 # The .dsc, the .deb files and the .changes land in build-deb/. NOCHECK=1 skips the headless tests in it.
 package: deps-package
 	$(if $(NOCHECK),DEB_BUILD_OPTIONS=nocheck) tools/build-package.sh build-deb $(JOBS)
+
+# The same packages built exactly as a distribution builds them (tools/build-in-clean-root.sh, as root): in a
+# fresh bookworm root of essential packages and apt alone (tools/clean-root.sh; its tarball cached under
+# ~/.cache/brimto-deps/roots/ and brought up to date each time), with only the Build-Depends installed and the
+# headless tests run by an unprivileged user. The results land in build-deb/ as make package leaves them.
+package-clean-root: deps-clean-root
+	$(if $(NOCHECK),DEB_BUILD_OPTIONS=nocheck) tools/build-in-clean-root.sh build-deb $(JOBS)
 
 # The packages of a build that runs the headless tests and of one with nocheck are the same bytes: both built
 # (in build-deb-compare/tested and nocheck) and compared by tools/compare-packages.sh.
@@ -130,13 +142,13 @@ web-test: web
 web-serve: web
 	python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
 
-# The package is built first (without its own run of the headless tests, which follow here), so the tests
-# check the .deb of these sources. The benchmarks are built (not run) with the tests, so a change that
-# breaks them shows at once. The Windows build's program is checked from the Linux build's tests (label
-# windows); its unit and headless tests run under Wine, once each like every other test. The browser build
-# and its test in chromium come last.
+# The package is built first, in a clean root with its headless tests (package-clean-root: what a distribution's
+# build daemon would find wrong shows here), so the tests check the .deb of these sources. The benchmarks are
+# built (not run) with the tests, so a change that breaks them shows at once. The Windows build's program is
+# checked from the Linux build's tests (label windows); its unit and headless tests run under Wine, once each
+# like every other test. The browser build and its test in chromium come last.
 test: deps-test windows-package
-	$(MAKE) package NOCHECK=1
+	$(MAKE) package-clean-root
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
 	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows
 	cmake --build build -j $(JOBS)

@@ -44,6 +44,10 @@ if(BRIMTO_TEST_PCH)
     <memory> <optional> <sstream> <stdexcept> <string> <thread> <vector>)
 endif()
 
+if(BRIMTO_FONT_LOOKUP STREQUAL "fontconfig")
+  include(${CMAKE_CURRENT_LIST_DIR}/BrimtoFontSets.cmake)
+endif()
+
 # brimto_add_test(<name> LABEL <unit|headless|e2e> SOURCES <files...> LIBS <targets...> [LOCK <resource>])
 # LOCK: a resource the program's tests share with other tests (CTest runs no two holders at once).
 function(brimto_add_test name)
@@ -93,4 +97,14 @@ function(brimto_add_test name)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" TIMEOUT ${timeout} ${lock}
     DISCOVERY_TIMEOUT 60 ${discovery})
+  # A headless program's pictures, sizes and frame hashes hold under every font set: the whole program again
+  # under each, one CTest entry a set.
+  if(T_LABEL STREQUAL "headless")
+    foreach(set ${BRIMTO_HEADLESS_FONT_SETS})
+      add_test(NAME ${name}.fonts-${set}
+               COMMAND ${CMAKE_COMMAND} -E env FONTCONFIG_FILE=${BRIMTO_FONT_SETS}/${set}.conf SDL_VIDEODRIVER=dummy
+                       $<TARGET_FILE:${name}>)
+      set_tests_properties(${name}.fonts-${set} PROPERTIES LABELS headless TIMEOUT ${timeout})
+    endforeach()
+  endif()
 endfunction()

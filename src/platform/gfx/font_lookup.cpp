@@ -1,4 +1,4 @@
-// The travelling fonts: which Liberation file stands for a family, and where the files are.
+// Which Liberation face stands for a family, and the travelling fonts' files and folder.
 #include "platform/gfx/font_lookup.h"
 
 #include <SDL.h>
@@ -23,19 +23,31 @@ std::string Utf8(const std::filesystem::path& path) {
 
 }  // namespace
 
-BesideFont BesideFontFor(const std::string& family) {
+ShippedFont ShippedFontFor(const std::string& family) {
+  static constexpr struct {
+    const char* name;  // lower case
+    ShippedFont font;
+  } kFaces[] = {
+      {"times new roman", {"Liberation Serif", "LiberationSerif-Regular.ttf"}},
+      {"liberation serif", {"Liberation Serif", "LiberationSerif-Regular.ttf"}},
+      {"ms sans serif", {"Liberation Sans", "LiberationSans-Regular.ttf"}},
+      {"liberation sans", {"Liberation Sans", "LiberationSans-Regular.ttf"}},
+  };
   const std::string lower = Lower(family);
-  if (lower == "times new roman" || lower == "serif" || lower == "liberation serif")
-    return {"LiberationSerif-Regular.ttf", "Liberation Serif"};
-  return {"LiberationSans-Regular.ttf", "Liberation Sans"};
+  for (const auto& f : kFaces)
+    if (lower == f.name) return f.font;
+  throw std::runtime_error("No font for the family \"" + family +
+                           "\": the program draws Times New Roman in Liberation Serif and MS Sans Serif in "
+                           "Liberation Sans, and no other family");
 }
 
 FontFace ResolveBesideFont(const std::string& family, const std::filesystem::path& folder) {
-  const BesideFont font = BesideFontFor(family);
+  const ShippedFont font = ShippedFontFor(family);
   const std::string file = Utf8(folder / font.File);
   // SDL opens UTF-8 names on every system (wide calls on Windows), as SDL_ttf will.
   SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb");
-  if (!probe) throw std::runtime_error("Cannot find the font \"" + family + "\": " + file + " is missing");
+  if (!probe)
+    throw std::runtime_error("Cannot find the font \"" + family + "\" (" + font.Family + "): " + file + " is missing");
   SDL_RWclose(probe);
   return {file, 0, font.Family};
 }

@@ -16,10 +16,14 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-// The title bar's font is the window manager's, which it does not tell: common managers draw titles in a
-// sans-serif face, bold, at 8 to 11 points; the regular face at 11 points is at least as wide as those.
-constexpr const char* kTitleFontName = "sans-serif";
-constexpr int kTitleFontPoints = 11;
+// On the desktop the title bar's font is the window manager's, which it does not tell: common managers draw
+// titles in a sans face, bold, at 8 to 11 points, the widest of them DejaVu Sans Bold (openbox's default, at
+// 8). What we measure instead is the title in Liberation Sans, regular, at 14 points, about as wide as
+// DejaVu Sans Bold at 11, so the title shows whole under any of them; a face named exactly, not the
+// "sans-serif" alias, so a box is as wide on every machine whatever fonts it has (and its picture inside the
+// one surface, where our own title bar draws the caption in the narrower dialog font, the same).
+constexpr const char* kTitleFontName = "Liberation Sans";
+constexpr int kTitleFontPoints = 14;
 // Beside the title: the window icon and three buttons (managers that ignore the hints show them all), with
 // their padding.
 constexpr int kTitleBarRoom = 96;

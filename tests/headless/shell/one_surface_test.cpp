@@ -232,8 +232,8 @@ TEST_F(OneSurfaceTest, AMessageBoxOverTheAboutBoxIsDrawnOnTopTakesTheClicksAndLe
   EXPECT_EQ(p.failure, "");
   EXPECT_TRUE(boxEmbedded);
 #ifndef _WIN32
-  // A message box is as wide as its title needs in the title font, sans-serif: fontconfig's face here, the
-  // Liberation font beside the program on Windows, so the picture is this platform's.
+  // A message box is as wide as its title needs in Liberation Sans, on every machine; the picture is the
+  // Linux build's, whose FreeType draws it (the Windows build has FreeType of its own).
   EXPECT_EQ(golden, "");
 #endif
   EXPECT_TRUE(boxClosedByClick);

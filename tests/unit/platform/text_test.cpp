@@ -79,27 +79,9 @@ TEST(TextSizes, PointSizesGiveCharacterHeightsAt96Ppi) {
   }
 }
 
-TEST(FontResolution, TimesNewRomanIsLiberationSerifWhereItIsAbsent) {
-  const FontFace face = ResolveFontFamily(kTimes);
-  if (face.Family != "Times New Roman") {
-    EXPECT_EQ(face.Family, "Liberation Serif");
-    EXPECT_NE(face.File.find("LiberationSerif-Regular"), std::string::npos) << face.File;
-  }
-  EXPECT_GE(face.Index, 0);
-}
-
-TEST(FontResolution, MsSansSerifResolvesToItsSuccessorOrTheArialMetricSans) {
-  const FontFace face = ResolveFontFamily(kSans);
-  EXPECT_FALSE(face.File.empty());
-  const std::vector<std::string> expected = {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans"};
-  EXPECT_NE(std::find(expected.begin(), expected.end(), face.Family), expected.end()) << face.Family;
-  TextRenderer renderer;
-  EXPECT_GT(renderer.Extent(kSans, 8, "OK").Width, 0);
-}
-
-// Where fontconfig is not there (Windows), the fonts travel beside the program: each design family stands
-// for the Liberation face whose widths follow it, and a missing file is an error naming family and file.
-TEST(FontResolution, TheFontsBesideTheProgramStandForTheDesignFamilies) {
+// Each family the program draws stands for one Liberation face, on every system; any other name is refused,
+// a generic alias too, since it would be drawn in whatever face a machine prefers.
+TEST(FontResolution, EachDesignFamilyStandsForOneLiberationFaceAndNoOtherNameForAny) {
   const struct {
     const char* family;
     const char* file;
@@ -107,16 +89,32 @@ TEST(FontResolution, TheFontsBesideTheProgramStandForTheDesignFamilies) {
   } cases[] = {
       {"Times New Roman", "LiberationSerif-Regular.ttf", "Liberation Serif"},
       {"times new roman", "LiberationSerif-Regular.ttf", "Liberation Serif"},
-      {"serif", "LiberationSerif-Regular.ttf", "Liberation Serif"},
+      {"Liberation Serif", "LiberationSerif-Regular.ttf", "Liberation Serif"},
       {"MS Sans Serif", "LiberationSans-Regular.ttf", "Liberation Sans"},
-      {"sans-serif", "LiberationSans-Regular.ttf", "Liberation Sans"},
-      {"Brimto Unknown", "LiberationSans-Regular.ttf", "Liberation Sans"},
+      {"Liberation Sans", "LiberationSans-Regular.ttf", "Liberation Sans"},
   };
   for (const auto& c : cases) {
-    const BesideFont font = BesideFontFor(c.family);
-    EXPECT_STREQ(font.File, c.file) << c.family;
-    EXPECT_STREQ(font.Family, c.chosen) << c.family;
+    SCOPED_TRACE(c.family);
+    const ShippedFont font = ShippedFontFor(c.family);
+    EXPECT_STREQ(font.File, c.file);
+    EXPECT_STREQ(font.Family, c.chosen);
+    // The lookup of this build (fontconfig, or the fonts beside the program) finds that very file.
+    const FontFace face = ResolveFontFamily(c.family);
+    EXPECT_EQ(face.Family, c.chosen);
+    EXPECT_EQ(std::filesystem::path(face.File).filename().string(), c.file) << face.File;
   }
+  for (const char* family : {"sans-serif", "serif", "Arial", "Microsoft Sans Serif", "Brimto Unknown"}) {
+    SCOPED_TRACE(family);
+    EXPECT_THROW(ShippedFontFor(family), std::runtime_error);
+    EXPECT_THROW(ResolveFontFamily(family), std::runtime_error);
+  }
+  TextRenderer renderer;
+  EXPECT_GT(renderer.Extent(kSans, 8, "OK").Width, 0);
+}
+
+// Where fontconfig is not there (Windows, the browser), the fonts travel beside the program, and a missing
+// file is an error naming the family and the file.
+TEST(FontResolution, AFontMissingBesideTheProgramIsAnErrorNamingFamilyAndFile) {
   const std::filesystem::path nowhere = std::filesystem::temp_directory_path() / "brimto-no-fonts-here";
   try {
     ResolveBesideFont("Times New Roman", nowhere);
