@@ -231,11 +231,8 @@ TEST_F(OneSurfaceTest, AMessageBoxOverTheAboutBoxIsDrawnOnTopTakesTheClicksAndLe
   p.Run();
   EXPECT_EQ(p.failure, "");
   EXPECT_TRUE(boxEmbedded);
-#ifndef _WIN32
-  // A message box is as wide as its title needs in Liberation Sans, on every machine; the picture is the
-  // Linux build's, whose FreeType draws it (the Windows build has FreeType of its own).
+  // A message box is as wide as its title needs in Liberation Sans, on every machine and every build.
   EXPECT_EQ(golden, "");
-#endif
   EXPECT_TRUE(boxClosedByClick);
   EXPECT_TRUE(aboutStillOpen) << "the about box behind the message box took a click";
   ASSERT_FALSE(p.messages.empty());
