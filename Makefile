@@ -30,6 +30,9 @@ CHECK_PKGS := $(PACKAGE_PKGS) desktop-file-utils appstream man-db librsvg2-bin i
 BUILD_TYPE := RelWithDebInfo
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The Linux tests run three to a core: most of their time the end-to-end ones wait on real windows and
+# processes (a game's start, a race run in real time), and each has its own X server, so none waits for another.
+TEST_JOBS := $(shell echo $$(( $(JOBS) * 3 )))
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The end-to-end tests that also run the sanitizer build of the real program: start-up, a race, damaged
 # record files, Alt+Enter, a game over, and the monkey (BRIMTO_MONKEY_SECONDS, 60 by default).
@@ -154,14 +157,14 @@ test: deps-test windows-package
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
 	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows
 	cmake --build build -j $(JOBS)
-	ctest --test-dir build --output-on-failure -j $(JOBS) -LE monkey
+	ctest --test-dir build --output-on-failure -j $(TEST_JOBS) -LE monkey
 	$(WINDOWS_CONFIGURE) -DBRIMTO_TESTS=ON
 	cmake --build build-windows -j $(JOBS)
 	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIMTO_SANITIZE=ON -DBRIMTO_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
-	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L 'e2e|monkey' -R '$(SANITIZER_E2E)'
+	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(TEST_JOBS) -L 'e2e|monkey' -R '$(SANITIZER_E2E)'
 	@tools/run-fuzz.sh
 	$(MAKE) web-test
 
