@@ -147,13 +147,15 @@ web-serve: web
 
 # The package is built first, in a clean root with its headless tests (package-clean-root: what a distribution's
 # build daemon would find wrong shows here), so the tests check the .deb of these sources, and its autopkgtests
-# run against it installed in another copy of that root. The benchmarks are
+# run against it installed in another copy of that root; a tested and a nocheck build are then compared byte for
+# byte (package-compare), so the tests leave nothing of theirs in what is shipped. The benchmarks are
 # built (not run) with the tests, so a change that breaks them shows at once. The Windows build's program is
 # checked from the Linux build's tests (label windows); its unit and headless tests run under Wine, once each
 # like every other test. The browser build and its test in chromium come last.
 test: deps-test windows-package
 	$(MAKE) package-clean-root
 	$(MAKE) autopkgtest AUTOPKGTEST_ROOT="$$(tools/clean-root.sh tarball)"
+	$(MAKE) package-compare
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBRIMTO_TESTS=ON -DBRIMTO_BENCH=ON \
 	  -DBRIMTO_PACKAGE_DIR=$(CURDIR)/build-deb -DBRIMTO_WINDOWS_DIR=$(CURDIR)/build-windows
 	cmake --build build -j $(JOBS)
