@@ -98,8 +98,9 @@ function(brimto_add_test name)
     PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=dummy" TIMEOUT ${timeout} ${lock}
     DISCOVERY_TIMEOUT 60 ${discovery})
   # A headless program's pictures, sizes and frame hashes hold under every font set: the whole program again
-  # under each, one CTest entry a set.
-  if(T_LABEL STREQUAL "headless")
+  # under each, one CTest entry a set. The sanitizer build runs each program once: what the font sets prove is
+  # the pictures, which the plain build checks, while under the sanitizers they would double its longest stage.
+  if(T_LABEL STREQUAL "headless" AND NOT BRIMTO_SANITIZE)
     foreach(set ${BRIMTO_HEADLESS_FONT_SETS})
       add_test(NAME ${name}.fonts-${set}
                COMMAND ${CMAKE_COMMAND} -E env FONTCONFIG_FILE=${BRIMTO_FONT_SETS}/${set}.conf SDL_VIDEODRIVER=dummy
