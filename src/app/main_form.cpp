@@ -201,7 +201,8 @@ void TMainForm::MainSettlementActions::WriteRecord(const AnsiString& name, std::
       form.pendingRecord_.reset();
     }
   } done{form_};
-  for (std::optional<StoredRecord> next = StoredRecord{name, money}; next; next = std::exchange(form_.pendingRecord_, {}))
+  for (std::optional<StoredRecord> next = StoredRecord{name, money}; next;
+       next = std::exchange(form_.pendingRecord_, {}))
     // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
     if (auto kept = form_.recordFile_.Write(next->Name, next->Money))
       form_.rules_.KeepStoredRecord(kept->Name, kept->Money);

@@ -211,7 +211,7 @@ class TMainForm : public TDXForm {
   Game rules_;
   std::filesystem::path recordPath_;
   RecordFile recordFile_;
-  bool writingRecord_ = false;                // a record write is under way (it may be waiting for the lock)
+  bool writingRecord_ = false;                 // a record write is under way (it may be waiting for the lock)
   std::optional<StoredRecord> pendingRecord_;  // a record settled meanwhile, for that write to store
   MainFrameOps frameOps_{*this};
   MainSettlementActions settlementActions_{*this};

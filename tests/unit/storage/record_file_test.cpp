@@ -22,8 +22,8 @@
 #include "platform/system/textfile.h"
 #include "support/fake_clock.h"
 #include "support/scratch_folder.h"
-#include "support/watchdog.h"
 #include "support/seams/textfile_faults.h"
+#include "support/watchdog.h"
 
 namespace brimto {
 
@@ -444,7 +444,7 @@ TEST_F(RecordFileTest, AStartUpBesideAnotherProgramsLockWaitsAboutTwoSecondsThen
 TEST_F(RecordFileTest, AWriteBesideAnotherProgramsLockLandsOnceItIsFreedOrWithoutItAfterTheBound) {
   const struct {
     const char* label;
-    int releaseAfterPauses;  // -1: held for good
+    int releaseAfterPauses;       // -1: held for good
     std::string otherCopyWrites;  // what another copy stores while the write waits; empty: nothing
     std::string stored;
     bool told;
@@ -484,8 +484,8 @@ TEST_F(RecordFileTest, AWriteBesideAnotherProgramsLockLandsOnceItIsFreedOrWithou
       EXPECT_EQ(IOErrorOf([&] { kept = record.Write("Bob", 2000); }), "");
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, c.told ? "brimto: " + folder_.string() + ": locked by another program; going on without the lock\n"
-                           : "");
+    EXPECT_EQ(said,
+              c.told ? "brimto: " + folder_.string() + ": locked by another program; going on without the lock\n" : "");
     EXPECT_EQ(pauses, c.releaseAfterPauses > 0 ? c.releaseAfterPauses : 100);
     EXPECT_EQ(Bytes(file_), c.stored);
     EXPECT_EQ(kept.has_value(), !c.otherCopyWrites.empty());
