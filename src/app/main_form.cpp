@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/about_box.h"
 #include "app/name_dialog.h"
@@ -51,6 +52,13 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
   DXDraw.OnFinalize = [this] { DXDrawFinalize(); };
   DXDraw.OnMouseMove = [this](TShiftState s, int x, int y) { DXDrawMouseMove(s, x, y); };
   DXDraw.OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { DXDrawMouseDown(b, s, x, y); };
+
+  // Another program may hold the record's folder for good: its lock is waited for a bounded time, and a wait in
+  // the running game keeps the loop turning (ticks, paints, keys), as a modal loop does.
+  LockWait lockWait;
+  lockWait.clock = &clock_;
+  lockWait.pause = [this](std::uint32_t ms) { PassWhileTheLockIsAwaited(ms); };
+  recordFile_.SetLockWait(std::move(lockWait));
 
   DXTimer.Interval = 0;
   DXTimer.OnTimer = [this](int lag) { DXTimerTimer(lag); };
@@ -180,8 +188,35 @@ void TMainForm::MainSettlementActions::CloseMainWindow() { form_.CloseObserved()
 
 void TMainForm::MainSettlementActions::WriteRecord(const AnsiString& name, std::int32_t money) {
   form_.observer_->NewRecord(name);
-  // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
-  if (auto kept = form_.recordFile_.Write(name, money)) form_.rules_.KeepStoredRecord(kept->Name, kept->Money);
+  // A settlement of a tick run while the write waits for the lock: the waiting write stores it, the higher one.
+  if (form_.writingRecord_) {
+    form_.pendingRecord_ = StoredRecord{name, money};
+    return;
+  }
+  form_.writingRecord_ = true;
+  struct Done {
+    TMainForm& form;
+    ~Done() {
+      form.writingRecord_ = false;
+      form.pendingRecord_.reset();
+    }
+  } done{form_};
+  for (std::optional<StoredRecord> next = StoredRecord{name, money}; next;
+       next = std::exchange(form_.pendingRecord_, {}))
+    // Another copy of the game may have stored a better record meanwhile: that one stays, and shows.
+    if (auto kept = form_.recordFile_.Write(next->Name, next->Money))
+      form_.rules_.KeepStoredRecord(kept->Name, kept->Money);
+}
+
+void TMainForm::PassWhileTheLockIsAwaited(std::uint32_t ms) {
+  // Before the window is up (the start-up's read) and once the game has ended there is no loop to keep.
+  if (!Visible() || Application().Terminated()) {
+    clock_.SleepMilliseconds(ms);
+    return;
+  }
+  const std::uint32_t start = clock_.Milliseconds();
+  do Application().HandleMessage();
+  while (clock_.Milliseconds() - start < ms && !Application().Terminated());
 }
 
 void TMainForm::MainShellCommands::ShowAbout() {

@@ -201,6 +201,8 @@ class TMainForm : public TDXForm {
   // A modal window, told to the observer before it opens and after it closes.
   void ShowModalObserved(TForm& form, const std::string& what);
   void CloseObserved();
+  // One pass of about `ms` while the record's folder lock is awaited.
+  void PassWhileTheLockIsAwaited(std::uint32_t ms);
 
   Clock& clock_;
   ClockSeedSource clockSeeds_;
@@ -209,6 +211,8 @@ class TMainForm : public TDXForm {
   Game rules_;
   std::filesystem::path recordPath_;
   RecordFile recordFile_;
+  bool writingRecord_ = false;                 // a record write is under way (it may be waiting for the lock)
+  std::optional<StoredRecord> pendingRecord_;  // a record settled meanwhile, for that write to store
   MainFrameOps frameOps_{*this};
   MainSettlementActions settlementActions_{*this};
   MainShellCommands shellCommands_{*this};

@@ -141,7 +141,7 @@ void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
   {
     std::error_code ec;
     // A write killed before its rename leaves its temporary file; it is of no use to anyone.
-    FolderLock lock(file_.parent_path());
+    FolderLock lock(file_.parent_path(), lockWait_);
     if (lock.Held() && fs::is_regular_file(fs::symlink_status(TemporaryPathOf(file_), ec)))
       RemoveFile(TemporaryPathOf(file_));
   }
@@ -173,7 +173,7 @@ void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
   // A folder that cannot be created shows as the failure to create the file.
   ForceDirectories(file_.parent_path());
   {
-    FolderLock lock(file_.parent_path());
+    FolderLock lock(file_.parent_path(), lockWait_);
     ReplaceRecord(file_, start.Name, start.Money);
   }
   seen_ = start;
@@ -181,7 +181,7 @@ void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
 }
 
 std::optional<StoredRecord> RecordFile::Write(const AnsiString& name, std::int32_t money) {
-  FolderLock lock(file_.parent_path());
+  FolderLock lock(file_.parent_path(), lockWait_);
   // A file as this run last saw it is this run's own: the record in memory replaces it, whatever it
   // holds (the created defaults are never loaded).
   if (std::optional<StoredRecord> current = CurrentRecord(file_);

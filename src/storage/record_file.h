@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/system/cp1251.h"
+#include "platform/system/lock_wait.h"
 
 namespace brimto {
 
@@ -75,10 +76,15 @@ class RecordFile {
   // and it holds more money, it is kept and returned.
   std::optional<StoredRecord> Write(const AnsiString& name, std::int32_t money);
 
+  // How the folder's lock is waited for, at start-up and at each write (the running game keeps its loop
+  // turning meanwhile); by default the machine's clock sleeps.
+  void SetLockWait(LockWait wait) { lockWait_ = std::move(wait); }
+
  private:
   std::filesystem::path file_;
   std::vector<std::filesystem::path> former_;
   std::optional<StoredRecord> seen_;  // empty until this run has seen a whole record in the file
+  LockWait lockWait_;
 };
 
 }  // namespace brimto

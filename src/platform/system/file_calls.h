@@ -33,8 +33,9 @@ int WriteAccess(const std::filesystem::path& path);  // 0 when the file may be o
 // Forces a folder's entries to the disk, where the system can.
 void SyncFolder(const std::filesystem::path& folder);
 
-// An exclusive lock on a folder, waited for; a handle for UnlockFolder, or -1 without a lock.
-int LockFolder(const std::filesystem::path& folder);
+// One try at an exclusive lock on a folder, never waiting: a handle for UnlockFolder, or -1 without the lock,
+// with `busy` set when another holder has it (and clear where no lock can be had).
+int TryLockFolder(const std::filesystem::path& folder, bool& busy);
 void UnlockFolder(int handle);
 
 // The user's home folder as the account database tells it; empty when unknown or when there is none.

@@ -96,12 +96,15 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-int LockFolder(const std::filesystem::path& folder) {
+int TryLockFolder(const std::filesystem::path& folder, bool& busy) {
+  busy = false;
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  while (::flock(fd, LOCK_EX) != 0) {
+  // Never blocking: another program may hold the folder for as long as it likes, and the caller's wait is bounded.
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    // A file system without locks: write as before, unlocked.
+    busy = errno == EWOULDBLOCK;
+    // Else a file system without locks: write as before, unlocked.
     ::close(fd);
     return -1;
   }

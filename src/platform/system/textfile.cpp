@@ -376,9 +376,22 @@ std::filesystem::path TemporaryPathOf(const std::filesystem::path& target) {
   return target.parent_path() / (u8"." + target.filename().u8string() + u8".tmp");
 }
 
-FolderLock::FolderLock(const std::filesystem::path& folder) {
+FolderLock::FolderLock(const std::filesystem::path& folder)
+    : FolderLock(folder, []() -> LockWait& {
+        static LockWait wait;  // one line on standard error for the whole run
+        return wait;
+      }()) {}
+
+FolderLock::FolderLock(const std::filesystem::path& folder, LockWait& wait) {
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
-  fd_ = file_calls::LockFolder(dir);
+  const LockTry got = TryWithin(
+      [&] {
+        bool busy = false;
+        fd_ = file_calls::TryLockFolder(dir, busy);
+        return fd_ >= 0 ? LockTry::Taken : busy ? LockTry::Busy : LockTry::Unavailable;
+      },
+      wait);
+  if (got == LockTry::Busy) TellGoingOnUnlocked(dir, wait);
 }
 
 FolderLock::~FolderLock() { file_calls::UnlockFolder(fd_); }

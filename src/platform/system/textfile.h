@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/system/cp1251.h"
+#include "platform/system/lock_wait.h"
 
 namespace brimto {
 
@@ -134,10 +135,13 @@ class TextFile {
 std::filesystem::path TemporaryPathOf(const std::filesystem::path& target);
 
 // An exclusive advisory lock (flock) on a folder, held for the object's life, so that two programs
-// writing files in it take turns. A folder that cannot be opened gives no lock; Held() tells.
+// writing files in it take turns. A folder that cannot be opened gives no lock; Held() tells. The lock is
+// waited for as `wait` says (the machine's clock, about 2 s, for the one-argument form); past that the
+// holder is said once on standard error and the object holds nothing.
 class FolderLock {
  public:
   explicit FolderLock(const std::filesystem::path& folder);
+  FolderLock(const std::filesystem::path& folder, LockWait& wait);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -176,15 +176,19 @@ int WriteAccess(const std::filesystem::path& path) {
 // MOVEFILE_WRITE_THROUGH has put the rename on the disk already.
 void SyncFolder(const std::filesystem::path&) {}
 
-int LockFolder(const std::filesystem::path& folder) {
+int TryLockFolder(const std::filesystem::path& folder, bool& busy) {
+  busy = false;
   // Windows locks byte ranges of files, not folders: the lock is taken on a hidden file of the folder's own,
   // made once and left there (removing it would let a third copy lock a new file while the second waits).
   HANDLE handle = CreateFileW((folder / L".lock").c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return -1;
   OVERLAPPED at{};
-  if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
-    // A file system without locks: write as before, unlocked.
+  // Never blocking: another program may hold the file for as long as it likes, and the caller's wait is bounded.
+  if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    const DWORD error = GetLastError();
+    busy = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+    // Else a file system without locks: write as before, unlocked.
     CloseHandle(handle);
     return -1;
   }

@@ -7,6 +7,10 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "support/game_screen.h"
 #include "support/x_session.h"
 
@@ -237,6 +241,62 @@ TEST_F(SurvivalEndToEnd, ARecordAnotherCopyStoredMeanwhileIsNotLowered) {
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(e2e::ReadFileBytes(RecordFile()), "Other\r\n99999\r\n");
   EXPECT_TRUE(game_->Running());
+}
+
+// Another program (a backup tool, a stopped copy of the game) holds flock on the record's folder all along: the
+// game still shows its name dialog at once, reads the record without the lock, and plays; the record of its
+// race is written without the lock after a bounded wait; one line on standard error says so, once.
+TEST_F(SurvivalEndToEnd, AFolderLockHeldByAnotherProgramNeitherStopsTheStartNorTheRecordAndIsSaidOnce) {
+  StartServer(true);
+  MakeHome("heldlock", "Ann\r\n0\r\n");
+  const std::filesystem::path folder = home_ / "qumofiles";
+  const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{held};
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+  const auto launched = std::chrono::steady_clock::now();
+  game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
+  const auto dialog = x_->WaitForWindow("Form1", 3s);
+  ASSERT_TRUE(dialog) << "no name dialog within 3 s of the start; log: " << Log();
+  const auto startedIn =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - launched);
+  const std::string line = "brimto: " + folder.string() + ": locked by another program; going on without the lock";
+  EXPECT_EQ(Lines(Log()), std::vector<std::string>{line}) << "after " << startedIn.count() << " ms";
+
+  const auto id = e2e::AnswerNameDialog(*x_);
+  ASSERT_TRUE(id) << "the name dialog did not close; log: " << Log();
+  main_ = *id;
+  view_ = e2e::FrameView::Of(x_->WindowGeometry(main_));
+  StartRace();
+  int answered = 0;
+  for (auto box = WaitForMessageBox(kRaceTimeout); box; box = WaitForMessageBox(1500ms)) {
+    ASSERT_LT(answered, 3) << "more message boxes than a race has";
+    x_->WaitForFocus(*box, 2s);
+    x_->Key("Return");
+    ASSERT_TRUE(e2e::Eventually(
+        [&] {
+          const auto now = x_->Windows(kTitle);
+          return std::find(now.begin(), now.end(), *box) == now.end();
+        },
+        3s))
+        << "Enter did not close the box";
+    ++answered;
+  }
+  ASSERT_GE(answered, 1) << "no settlement box";
+  // 950 or 1150, above the record of 0: written without the lock once the wait has given up.
+  EXPECT_TRUE(e2e::Eventually(
+      [&] {
+        const std::string record = e2e::ReadFileBytes(RecordFile());
+        return record == "Player!!!\r\n950\r\n" || record == "Player!!!\r\n1150\r\n";
+      },
+      5s))
+      << "record file: \"" << e2e::ReadFileBytes(RecordFile()) << "\"";
+  EXPECT_TRUE(game_->Running()) << "log: " << Log();
+  EXPECT_EQ(Lines(Log()), std::vector<std::string>{line}) << "said other than once";
 }
 
 TEST(NoDisplayEndToEnd, WithoutADisplayTheGameEndsAtOnceAndSaysWhy) {

@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/tables.h"
+#include "platform/system/textfile.h"
 #include "platform/ui/forms.h"
 #include "support/scripted_program.h"
+#include "support/watchdog.h"
 
 namespace brimto {
 
@@ -429,6 +432,149 @@ TEST_F(ShellTest, ABetterRecordAnotherCopyStoredIsKeptAndShownInsteadOfOurs) {
   EXPECT_EQ(p.state.RecordMoney, 99999);
   std::ifstream in(p.RecordPath(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Other\r\n99999\r\n");
+}
+
+// Another program holds the record's folder (a lock of its own: flock on another descriptor, LockFileEx on another
+// handle) when a race sets a new record:
+// the game's loop goes on while the write waits (ticks, and F1 opens the about box), and the record lands
+// once the folder is let go, or without the lock once about 2 s have passed.
+TEST_F(ShellTest, ARecordWriteBesideAnotherProgramsLockKeepsTheGameGoingAndLandsOnceFreedOrAfterTheBound) {
+  const struct {
+    const char* label;
+    bool release;  // let go after the checks; else held for good
+  } cases[] = {{"freed while the write waits", true}, {"held for good", false}};
+  const std::string line = "locked by another program; going on without the lock\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScriptedProgram p("heldfolder");
+    std::filesystem::create_directories(p.RecordPath().parent_path());
+    std::ofstream(p.RecordPath(), std::ios::binary) << "Ann\r\n1000\r\n";
+    std::optional<FolderLock> held;
+    std::size_t answered = 0;
+    int ticksAtWait = 0;
+    std::uint32_t waitStart = 0, landed = 0;
+    bool aboutOpened = false;
+    std::string duringWait;
+    const auto record = [&] {
+      std::ifstream in(p.RecordPath(), std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    p.Wait("dialog open", [&] { return DialogOpen(p); })
+        .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+        .Wait("closed", [&] { return !DialogOpen(p); })
+        .Do("the folder held; a won race",
+            [&] {
+              held.emplace(p.RecordPath().parent_path());
+              if (!held->Held()) p.failure = "the folder could not be held";
+              p.state.ChosenRacer = p.state.Winner = 2;
+              p.state.BetIndex = 0;
+              p.state.Money = 950;
+              p.state.FinishPending = true;
+            })
+        .Wait("two boxes answered",
+              [&] {
+                if (p.messages.size() > answered && Application().TopModal()) {
+                  answered = p.messages.size();
+                  ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+                }
+                return answered == 2 && !Application().TopModal();
+              })
+        .Do("the write waits",
+            [&] {
+              ticksAtWait = p.ticks;
+              waitStart = p.clock.ms;
+            })
+        .Wait("twenty ticks while it waits", [&] { return p.ticks >= ticksAtWait + 20; })
+        .Do("F1", [&] { ScriptedProgram::PressKey(*p.main, SDLK_F1); })
+        .Wait("the about box", [&] { return aboutOpened = p.about->InModal(); })
+        .Do("close it", [&] { ScriptedProgram::PressKey(*p.about, SDLK_RETURN); })
+        .Wait("closed", [&] { return !p.about->InModal(); })
+        .Do("still waiting?",
+            [&] {
+              duringWait = record();
+              if (c.release) held.reset();
+            })
+        .Wait("the record lands",
+              [&] {
+                landed = p.clock.ms;
+                return record() != "Ann\r\n1000\r\n";
+              })
+        .Idle(5);
+    testing::internal::CaptureStderr();
+    {
+      Watchdog dog("the game beside another program's lock");
+      p.Run();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    held.reset();
+    EXPECT_EQ(p.failure, "");
+    EXPECT_TRUE(aboutOpened) << "F1 did not reach the game while the write waited";
+    EXPECT_EQ(duringWait, "Ann\r\n1000\r\n") << "written before the folder was free or the bound had passed";
+    EXPECT_EQ(record(), p.state.PlayerName + "\r\n1150\r\n");
+    EXPECT_EQ(p.state.RecordMoney, 1150);
+    const std::size_t at = said.find(line);
+    if (c.release) {
+      EXPECT_EQ(at, std::string::npos) << said;
+      EXPECT_LT(landed - waitStart, 2000u);
+    } else {
+      ASSERT_NE(at, std::string::npos) << said;
+      EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "said more than once: " << said;
+      EXPECT_GE(landed - waitStart, 1900u);
+      EXPECT_LE(landed - waitStart, 2200u);
+    }
+  }
+}
+
+// A tick run while the write waits for the lock settles a second race with a higher record: the waiting write
+// stores that one too, after its own, so the file ends with the higher record, not the one that waited.
+TEST_F(ShellTest, ARecordSettledWhileTheWriteWaitsForTheLockIsStoredByThatWriteAfterItsOwn) {
+  ScriptedProgram p("nestedrecord");
+  std::filesystem::create_directories(p.RecordPath().parent_path());
+  std::ofstream(p.RecordPath(), std::ios::binary) << "Ann\r\n1000\r\n";
+  std::optional<FolderLock> held;
+  std::size_t answered = 0;
+  const auto answerUpTo = [&](std::size_t boxes) {
+    if (p.messages.size() > answered && Application().TopModal()) {
+      answered = p.messages.size();
+      ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+    }
+    return answered == boxes && !Application().TopModal();
+  };
+  const auto win = [&](std::int32_t moneyBefore) {
+    p.state.ChosenRacer = p.state.Winner = 2;
+    p.state.BetIndex = 0;
+    p.state.Money = moneyBefore;
+    p.state.FinishPending = true;
+  };
+  p.Wait("dialog open", [&] { return DialogOpen(p); })
+      .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
+      .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("the folder held; a race won up to 1150",
+          [&] {
+            held.emplace(p.RecordPath().parent_path());
+            if (!held->Held()) p.failure = "the folder could not be held";
+            win(950);
+          })
+      .Wait("its two boxes answered", [&] { return answerUpTo(2); })
+      .Do("while its write waits, a race won up to 1300", [&] { win(1100); })
+      .Wait("that one's two boxes answered", [&] { return answerUpTo(4); })
+      .Do("the folder let go", [&] { held.reset(); })
+      .Wait("a record lands",
+            [&] {
+              std::ifstream in(p.RecordPath(), std::ios::binary);
+              return std::string(std::istreambuf_iterator<char>(in), {}) != "Ann\r\n1000\r\n";
+            })
+      .Idle(5);
+  {
+    Watchdog dog("the game beside another program's lock");
+    p.Run();
+  }
+  held.reset();
+  EXPECT_EQ(p.failure, "");
+  ASSERT_EQ(p.messages.size(), 4u);
+  EXPECT_EQ(p.state.RecordMoney, 1300);
+  std::ifstream in(p.RecordPath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), p.state.PlayerName + "\r\n1300\r\n");
 }
 
 TEST_F(ShellTest, AFirstRaceLostAfterTheFileWasCreatedSetsTheRecord) {

@@ -80,7 +80,7 @@ bool IsPlainFile(const path& file) { return real::IsPlainFile(file); }
 bool IsFolder(const path& file) { return real::IsFolder(file); }
 int WriteAccess(const path& file) { return real::WriteAccess(file); }
 void SyncFolder(const path& folder) { real::SyncFolder(folder); }
-int LockFolder(const path& folder) { return real::LockFolder(folder); }
+int TryLockFolder(const path& folder, bool& busy) { return real::TryLockFolder(folder, busy); }
 void UnlockFolder(int handle) { real::UnlockFolder(handle); }
 path AccountHome() { return real::AccountHome(); }
 std::string Reason(int err) { return real::Reason(err); }

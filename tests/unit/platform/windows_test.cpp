@@ -7,12 +7,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/system/known_folders.h"
 #include "platform/system/textfile.h"
 #include "storage/record_file.h"
+#include "support/fake_clock.h"
 #include "support/scratch_folder.h"
+#include "support/watchdog.h"
 
 namespace brimto {
 
@@ -97,6 +101,45 @@ TEST_F(WindowsFiles, TheFolderLockMakesASecondWriterWait) {
   }
   other.join();
   EXPECT_TRUE(second) << "the second lock was not taken once the first was gone";
+}
+
+// A lock held for good (a backup tool, a stopped copy) is tried without blocking, in steps, for about 2 s on the
+// clock seam; then the record is written without it, and one line says so.
+TEST_F(WindowsFiles, AFolderLockHeldForGoodIsGivenUpAfterTheBoundAndTheRecordWrittenWithoutIt) {
+  FolderLock other(dir_);
+  ASSERT_TRUE(other.Held());
+  FakeClock clock;
+  int pauses = 0;
+  LockWait wait;
+  wait.clock = &clock;
+  wait.pause = [&](std::uint32_t ms) {
+    ++pauses;
+    clock.Advance(ms);
+  };
+  RecordFile record(dir_ / "rec.jpg");
+  record.SetLockWait(wait);
+  testing::internal::CaptureStderr();
+  {
+    Watchdog dog("a write beside a held lock");
+    EXPECT_EQ(record.Write("Bob", 2000), std::nullopt);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "brimto: " + dir_.string() + ": locked by another program; going on without the lock\n");
+  EXPECT_EQ(pauses, 100);
+  EXPECT_GE(clock.ms, 2000u);
+  EXPECT_EQ(Bytes(dir_ / "rec.jpg"), "Bob\r\n2000\r\n");
+
+  // The lock itself, given up, holds nothing.
+  FakeClock probeClock;
+  LockWait probe;
+  probe.clock = &probeClock;
+  probe.told = true;
+  {
+    Watchdog dog("a lock beside a held one");
+    FolderLock second(dir_, probe);
+    EXPECT_FALSE(second.Held());
+  }
+  EXPECT_GE(probeClock.sleptMs, 2000u);
 }
 
 // Each failure has the original's code and the system's own words for it.

@@ -8,17 +8,22 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/system/textfile.h"
+#include "support/fake_clock.h"
 #include "support/scratch_folder.h"
 #include "support/seams/textfile_faults.h"
+#include "support/watchdog.h"
 
 namespace brimto {
 
@@ -373,6 +378,119 @@ TEST_F(RecordFileTest, AWriteWaitsForTheFolderLockAnotherWriterHolds) {
   close(go[1]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Bytes(file_), "Bob\r\n2000\r\n");
+}
+
+// Another program's flock on the folder, taken on a descriptor of its own (one of this process conflicts
+// with the record file's as another program's would), and let go when asked or at the end.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const fs::path& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    held_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~HeldFolder() { Release(); }
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  bool Held() const { return held_; }
+  void Release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+TEST_F(RecordFileTest, AStartUpBesideAnotherProgramsLockWaitsAboutTwoSecondsThenReadsOrCreatesWithoutIt) {
+  const struct {
+    const char* label;
+    std::string record;  // none: the file is created
+    std::string name;
+    std::int32_t money;
+  } cases[] = {
+      {"a record there", "Ann\r\n4321\r\n", "Ann", 4321},
+      {"no record yet (two locks: the sweep and the creation)", "", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    if (!c.record.empty()) PutRecord(c.record);
+    HeldFolder other(folder_);
+    ASSERT_TRUE(other.Held());
+    FakeClock clock;
+    LockWait wait;
+    wait.clock = &clock;
+    RecordFile record(file_);
+    record.SetLockWait(wait);
+    AnsiString name;
+    std::int32_t money = 0;
+    testing::internal::CaptureStderr();
+    {
+      Watchdog dog("the start-up's read");
+      EXPECT_EQ(IOErrorOf([&] { record.ReadOrCreate(name, money); }), "");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "brimto: " + folder_.string() + ": locked by another program; going on without the lock\n");
+    // One bound in all, passed on the clock seam, however many locks the start-up takes.
+    EXPECT_GE(clock.sleptMs, 2000u);
+    EXPECT_LE(clock.sleptMs, 2020u);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(money, c.money);
+    EXPECT_EQ(Bytes(file_), c.record.empty() ? kDefaultRecord : c.record);
+  }
+}
+
+TEST_F(RecordFileTest, AWriteBesideAnotherProgramsLockLandsOnceItIsFreedOrWithoutItAfterTheBound) {
+  const struct {
+    const char* label;
+    int releaseAfterPauses;       // -1: held for good
+    std::string otherCopyWrites;  // what another copy stores while the write waits; empty: nothing
+    std::string stored;
+    bool told;
+  } cases[] = {
+      {"freed after five steps", 5, "", "Bob\r\n2000\r\n", false},
+      {"held for good", -1, "", "Bob\r\n2000\r\n", true},
+      // Without the lock the file is still read again first: another copy's higher record is not lowered.
+      {"held for good, a higher record stored meanwhile", -1, "Other\r\n99999\r\n", "Other\r\n99999\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PutRecord("Ann\r\n1000\r\n");
+    AnsiString name;
+    std::int32_t money = 0;
+    RecordFile record(file_);
+    ASSERT_EQ(IOErrorOf([&] { record.ReadOrCreate(name, money); }), "");
+
+    HeldFolder other(folder_);
+    ASSERT_TRUE(other.Held());
+    FakeClock clock;
+    int pauses = 0;
+    LockWait wait;
+    wait.clock = &clock;
+    // The running game's pause: its loop turns here, and the clock moves on.
+    wait.pause = [&](std::uint32_t ms) {
+      if (pauses == 0 && !c.otherCopyWrites.empty()) PutBytes(file_, c.otherCopyWrites);
+      // Nothing is written while the write waits.
+      EXPECT_EQ(Bytes(file_), c.otherCopyWrites.empty() ? "Ann\r\n1000\r\n" : c.otherCopyWrites);
+      if (++pauses == c.releaseAfterPauses) other.Release();
+      clock.Advance(ms);
+    };
+    record.SetLockWait(wait);
+    std::optional<StoredRecord> kept;
+    testing::internal::CaptureStderr();
+    {
+      Watchdog dog("the settlement's write");
+      EXPECT_EQ(IOErrorOf([&] { kept = record.Write("Bob", 2000); }), "");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              c.told ? "brimto: " + folder_.string() + ": locked by another program; going on without the lock\n" : "");
+    EXPECT_EQ(pauses, c.releaseAfterPauses > 0 ? c.releaseAfterPauses : 100);
+    EXPECT_EQ(Bytes(file_), c.stored);
+    EXPECT_EQ(kept.has_value(), !c.otherCopyWrites.empty());
+    EXPECT_EQ(Names(folder_), std::set<std::string>{"rec.jpg"});
+  }
 }
 
 TEST_F(RecordFileTest, AHugeFirstLineKeepsItsFirst64KiBAndTheNumberIsStillFound) {
