@@ -260,8 +260,10 @@ TEST_F(SurvivalEndToEnd, AFolderLockHeldByAnotherProgramNeitherStopsTheStartNorT
 
   const auto launched = std::chrono::steady_clock::now();
   game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
-  const auto dialog = x_->WaitForWindow("Form1", 3s);
-  ASSERT_TRUE(dialog) << "no name dialog within 3 s of the start; log: " << Log();
+  // The wait's bound (2 s) is held on a fake clock by the storage and lock tests; here the point is that the
+  // start goes on at all, so the limit leaves room for a loaded machine (a blocked start never shows it).
+  const auto dialog = x_->WaitForWindow("Form1", 15s);
+  ASSERT_TRUE(dialog) << "no name dialog within 15 s of the start; log: " << Log();
   const auto startedIn =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - launched);
   const std::string line = "brimto: " + folder.string() + ": locked by another program; going on without the lock";
