@@ -20,14 +20,15 @@ namespace brimto {
 
 namespace {
 
-// What the last run left: its settings, or none when there is no file or a damaged one (said on stderr).
+// What the last run left: its settings, or none when there is no file or a damaged one; a damaged file,
+// or the bad lines of one kept, said on stderr in one line.
 StoredSettings LastRunSettings(const ProgramSeams& seams) {
   if (seams.settingsPath.empty()) return {};
   std::string complaint;
   const std::optional<StoredSettings> stored = ReadSettings(seams.settingsPath, complaint);
   if (!complaint.empty())
-    std::fprintf(stderr, "brimto: %s: %s; the settings are ignored\n", seams.settingsPath.string().c_str(),
-                 complaint.c_str());
+    std::fprintf(stderr, "brimto: %s: %s; %s\n", seams.settingsPath.string().c_str(), complaint.c_str(),
+                 stored ? "the rest is kept" : "the settings are ignored");
   return stored.value_or(StoredSettings{});
 }
 
