@@ -2,8 +2,17 @@
 #include "platform/system/textfile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -341,6 +350,46 @@ TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
   EXPECT_EQ(Bytes(dir_ / "victim"), "keep");
   EXPECT_FALSE(std::filesystem::is_symlink(dir_ / ".rec.jpg.tmp"));
 }
+
+#ifndef _WIN32
+TEST_F(TextFileDiskTest, OnlyAPlainFileIsOpenedForReadingAndNothingElseIsWaitedOn) {
+  const auto pipe = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // Opened by a child, so that an open waiting for a writer that never comes fails the test instead of hanging it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TextFile in;
+    in.OpenRead(pipe);
+    std::string bytes;
+    _exit(!in.IsOpen() && in.LastError() == EINVAL && ReadFileStart(pipe, 10, bytes) == EINVAL ? 0 : 1);
+  }
+  int status = -1;
+  for (int waited = 0; waited < 1000 && waitpid(child, &status, WNOHANG) == 0; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (status == -1) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the open waits for a writer";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a pipe is refused with EINVAL";
+
+  const struct {
+    std::filesystem::path file;
+    int code;
+  } cases[] = {{"/dev/null", EINVAL}, {dir_, EISDIR}};
+  for (const auto& c : cases) {
+    TextFile in;
+    in.OpenRead(c.file);
+    EXPECT_FALSE(in.IsOpen()) << c.file;
+    EXPECT_EQ(in.LastError(), c.code) << c.file;
+  }
+  std::string bytes;
+  PutBytes(dir_ / "plain", "0123456789abc");
+  EXPECT_EQ(ReadFileStart(dir_ / "plain", 10, bytes), 0);
+  EXPECT_EQ(bytes, "0123456789a") << "one byte past the bound shows a longer file";
+}
+#endif
 
 TEST_F(TextFileDiskTest, FileExistsOnlyForPlainFiles) {
   PutBytes(dir_ / "plain", "x");

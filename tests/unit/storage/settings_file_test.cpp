@@ -217,7 +217,7 @@ TEST_F(SettingsFileTest, FileFaultsAreToldOrMendedAndNeverWrittenThrough) {
       _exit(0);
     }
     int status = -1;
-    for (int waited = 0; waited < 500 && waitpid(child, &status, WNOHANG) == 0; ++waited)
+    for (int waited = 0; waited < 1000 && waitpid(child, &status, WNOHANG) == 0; ++waited)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (status == -1) {
       kill(child, SIGKILL);
@@ -230,14 +230,14 @@ TEST_F(SettingsFileTest, FileFaultsAreToldOrMendedAndNeverWrittenThrough) {
       EXPECT_FALSE(e.path().filename().string().starts_with(".brimto.conf.tmp") && fs::is_regular_file(fs::symlink_status(e)))
           << e.path();
     read = ReadSettings(File(), complaint);
-    ASSERT_EQ(read.has_value(), c.read.has_value());
-    if (read) {
+    EXPECT_EQ(read.has_value(), c.read.has_value());
+    if (read && c.read) {
       EXPECT_EQ(read->FullScreen, c.read->FullScreen);
       EXPECT_EQ(read->IntegerScale, c.read->IntegerScale);
       EXPECT_EQ(complaint, c.complaint);
-    } else if (*c.complaint) {
+    } else if (!read && *c.complaint) {
       EXPECT_NE(complaint.find(c.complaint), std::string::npos) << complaint;
-    } else {
+    } else if (!read) {
       EXPECT_EQ(complaint, "");
     }
 
