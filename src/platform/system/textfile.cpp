@@ -222,7 +222,8 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::u8string letters(8, u8'a');
     for (char8_t& c : letters) c = static_cast<char8_t>(u8'a' + letter(random));
-    const std::filesystem::path fresh = target.parent_path() / (UniqueTemporaryPrefixOf(target).filename().u8string() + letters);
+    const std::filesystem::path fresh =
+        target.parent_path() / (UniqueTemporaryPrefixOf(target).filename().u8string() + letters);
     shownPath_ = fresh;  // its failure is its own, not the target's
     int fd = -1;
     const int err = file_calls::CreateNew(fresh, fd);

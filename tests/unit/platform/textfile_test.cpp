@@ -391,6 +391,26 @@ TEST_F(TextFileDiskTest, OnlyAPlainFileIsOpenedForReadingAndNothingElseIsWaitedO
 }
 #endif
 
+TEST_F(TextFileDiskTest, ATemporaryNameTakenByAFolderGivesWayToAFreshOneThatTheSweepRemoves) {
+  const auto target = dir_ / "rec.jpg";
+  std::filesystem::create_directories(dir_ / ".rec.jpg.tmp" / "inside");
+  TextFile out;
+  out.CreateTemporaryBeside(target);
+  ASSERT_TRUE(out.IsOpen()) << out.LastError();
+  const std::string fresh = out.Path().filename().string();
+  EXPECT_TRUE(fresh.starts_with(".rec.jpg.tmp-") && fresh.size() == 13 + 8) << fresh;
+  EXPECT_EQ(out.Path().parent_path(), dir_);
+  out.Write("new");
+  out.Close();
+  EXPECT_NO_THROW(out.Check());
+  EXPECT_EQ(Bytes(out.Path()), "new");
+  // A kill here leaves the fresh file; the start's sweep removes it and the stale one, never the folder.
+  PutBytes(dir_ / "rec.jpg", "kept");
+  RemoveStrayTemporaries(target);
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{".rec.jpg.tmp", "rec.jpg"}));
+  EXPECT_EQ(Names(dir_ / ".rec.jpg.tmp"), std::set<std::string>{"inside"});
+}
+
 TEST_F(TextFileDiskTest, FileExistsOnlyForPlainFiles) {
   PutBytes(dir_ / "plain", "x");
   std::filesystem::create_directory(dir_ / "folder");

@@ -75,7 +75,10 @@ TEST_F(SettingsFileTest, ReadsWhatItAcceptsAndDropsOnlyTheBadLines) {
       {"# a note\n\nfull_screen=1", {true, false}, ""},            // no last line end
       {"", {}, ""},
       {"volume=7\nfull_screen=1\n", {true, false}, ""},  // a key of a later version
-      {"\xEF\xBB\xBF" "full_screen=1\ninteger_scale=1\n", {true, true}, ""},  // an editor's byte-order mark
+      {"\xEF\xBB\xBF"
+       "full_screen=1\ninteger_scale=1\n",
+       {true, true},
+       ""},  // an editor's byte-order mark
       {"full_screen\n", {}, "line 1 is not key=value"},
       {"full_screen=yes\n", {}, "line 1: full_screen must be 0 or 1"},
       {"integer_scale=\n", {}, "line 1: integer_scale must be 0 or 1"},
@@ -83,11 +86,13 @@ TEST_F(SettingsFileTest, ReadsWhatItAcceptsAndDropsOnlyTheBadLines) {
       {"full_screen=1\nfull_screen=0\n", {true, false}, "line 2 gives full_screen again"},
       {"full_screen=1\nintegerscale 1\ninteger_scale=1\n", {true, true}, "line 2 is not key=value"},
       {"full_screen=2\ninteger_scale=1\n\nfull_screen=1\n", {true, true}, "line 1: full_screen must be 0 or 1"},
-      {"full_screen=x\n# note\ninteger_scale=1\nbad\n", {false, true},
+      {"full_screen=x\n# note\ninteger_scale=1\nbad\n",
+       {false, true},
        "line 1: full_screen must be 0 or 1; line 4 is not key=value"},
       {"\x7f"
        "ELF\x02\x01\x01",
-       {}, "line 1 is not key=value"},
+       {},
+       "line 1 is not key=value"},
   };
   for (const Case& c : cases) {
     Put(c.bytes);
@@ -161,43 +166,75 @@ TEST_F(SettingsFileTest, FileFaultsAreToldOrMendedAndNeverWrittenThrough) {
     std::set<std::string> namesAfter;    // the folder's entries after the write
   };
   const Case cases[] = {
-      {"a pipe", [](const fs::path& folder, const fs::path&) { ASSERT_EQ(mkfifo((folder / "brimto.conf").c_str(), 0600), 0); },
-       std::nullopt, "not a plain file", "brimto.conf: Invalid argument", {"brimto.conf"}},
-      {"a folder", [](const fs::path& folder, const fs::path&) { fs::create_directories(folder / "brimto.conf" / "x"); },
-       std::nullopt, "not a plain file", "brimto.conf: Is a directory", {"brimto.conf"}},
-      {"a device", [](const fs::path& folder, const fs::path&) { fs::create_symlink("/dev/zero", folder / "brimto.conf"); },
-       std::nullopt, "not a plain file", "", {"brimto.conf"}},  // a link: the name is replaced
+      {"a pipe",
+       [](const fs::path& folder, const fs::path&) { ASSERT_EQ(mkfifo((folder / "brimto.conf").c_str(), 0600), 0); },
+       std::nullopt,
+       "not a plain file",
+       "brimto.conf: Invalid argument",
+       {"brimto.conf"}},
+      {"a folder",
+       [](const fs::path& folder, const fs::path&) { fs::create_directories(folder / "brimto.conf" / "x"); },
+       std::nullopt,
+       "not a plain file",
+       "brimto.conf: Is a directory",
+       {"brimto.conf"}},
+      {"a device",
+       [](const fs::path& folder, const fs::path&) { fs::create_symlink("/dev/zero", folder / "brimto.conf"); },
+       std::nullopt,
+       "not a plain file",
+       "",
+       {"brimto.conf"}},  // a link: the name is replaced
       {"a link to a file",
        [](const fs::path& folder, const fs::path& outside) {
          PutBytes(outside, "full_screen=1\ninteger_scale=1\n");
          fs::create_symlink(outside, folder / "brimto.conf");
        },
-       StoredSettings{true, true}, "", "", {"brimto.conf"}},
+       StoredSettings{true, true},
+       "",
+       "",
+       {"brimto.conf"}},
       {"a planted temporary link",
        [](const fs::path& folder, const fs::path& outside) {
          PutBytes(outside, "precious");
          PutBytes(folder / "brimto.conf", "full_screen=1\n");
          fs::create_symlink(outside, folder / ".brimto.conf.tmp");
        },
-       StoredSettings{true, false}, "", "", {"brimto.conf"}},
+       StoredSettings{true, false},
+       "",
+       "",
+       {"brimto.conf"}},
       {"a folder at the temporary's name",
        [](const fs::path& folder, const fs::path&) { fs::create_directories(folder / ".brimto.conf.tmp" / "x"); },
-       std::nullopt, "", "", {"brimto.conf", ".brimto.conf.tmp"}},
+       std::nullopt,
+       "",
+       "",
+       {"brimto.conf", ".brimto.conf.tmp"}},
       {"a byte-order mark",
-       [](const fs::path& folder, const fs::path&) { PutBytes(folder / "brimto.conf", "\xEF\xBB\xBFinteger_scale=1\n"); },
-       StoredSettings{false, true}, "", "", {"brimto.conf"}},
+       [](const fs::path& folder, const fs::path&) {
+         PutBytes(folder / "brimto.conf", "\xEF\xBB\xBFinteger_scale=1\n");
+       },
+       StoredSettings{false, true},
+       "",
+       "",
+       {"brimto.conf"}},
       {"one bad line among good ones",
        [](const fs::path& folder, const fs::path&) {
          PutBytes(folder / "brimto.conf", "full_screen=1\ninteger_scale=on\n");
        },
-       StoredSettings{true, false}, "line 2: integer_scale must be 0 or 1", "", {"brimto.conf"}},
+       StoredSettings{true, false},
+       "line 2: integer_scale must be 0 or 1",
+       "",
+       {"brimto.conf"}},
       {"temporaries of killed writes",
        [](const fs::path& folder, const fs::path&) {
          PutBytes(folder / "brimto.conf", "integer_scale=1\n");
          PutBytes(folder / ".brimto.conf.tmp", "full_scr");
          PutBytes(folder / ".brimto.conf.tmp-qwertyui", "full_screen=1\ninteg");
        },
-       StoredSettings{false, true}, "", "", {"brimto.conf"}},
+       StoredSettings{false, true},
+       "",
+       "",
+       {"brimto.conf"}},
   };
   const fs::path outside = dir_ / "elsewhere" / "precious";
   for (const Case& c : cases) {
@@ -227,7 +264,8 @@ TEST_F(SettingsFileTest, FileFaultsAreToldOrMendedAndNeverWrittenThrough) {
     }
     // The child's start cleared what killed writes left: no plain file under a temporary's name.
     for (const auto& e : fs::directory_iterator(File().parent_path()))
-      EXPECT_FALSE(e.path().filename().string().starts_with(".brimto.conf.tmp") && fs::is_regular_file(fs::symlink_status(e)))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".brimto.conf.tmp") &&
+                   fs::is_regular_file(fs::symlink_status(e)))
           << e.path();
     read = ReadSettings(File(), complaint);
     EXPECT_EQ(read.has_value(), c.read.has_value());
