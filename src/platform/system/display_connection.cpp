@@ -30,13 +30,18 @@ std::string VideoDriversToTry(const char* videoDriverAsked, const char* waylandD
                               const char* runtimeDir, std::span<const std::string_view> compiled) {
   if (!Empty(videoDriverAsked) || !Empty(waylandDisplay) || !Empty(waylandSocket) || !Empty(runtimeDir)) return "";
   std::string drivers;
+  bool wayland = false;
   for (const std::string_view driver : compiled) {
-    if (driver == "wayland") continue;
+    if (driver == "wayland") {
+      wayland = true;
+      continue;
+    }
     if (!drivers.empty()) drivers += ',';
     drivers += driver;
   }
-  // Nothing but Wayland: SDL's own error says what is missing.
-  return drivers;
+  // A build without Wayland (Windows, the browser) keeps SDL's own choice; so does one with nothing but Wayland,
+  // where SDL's own error says what is missing.
+  return wayland ? drivers : "";
 }
 
 void WatchDisplayConnection() {

@@ -21,9 +21,10 @@ const char* NoDisplayReason(const char* videoDriverAsked, const char* display, c
                             const char* chosenDriver);
 
 // Before the video system starts: the drivers SDL is to try, in its own order (`compiled`), as a value for
-// SDL_VIDEODRIVER's hint; empty leaves the choice to SDL. Without a Wayland session (no WAYLAND_DISPLAY,
-// WAYLAND_SOCKET or XDG_RUNTIME_DIR) the Wayland driver can only fail, and its library would say so on stderr
-// before the program's own line, so it is left out; a driver asked for by SDL_VIDEODRIVER is left alone.
+// SDL_VIDEODRIVER's hint; empty leaves the choice to SDL. In a build with a Wayland driver, without a session
+// (no WAYLAND_DISPLAY, WAYLAND_SOCKET or XDG_RUNTIME_DIR), that driver can only fail, and its library would say
+// so on stderr before the program's own line, so it is left out; a driver asked for by SDL_VIDEODRIVER is left
+// alone.
 std::string VideoDriversToTry(const char* videoDriverAsked, const char* waylandDisplay, const char* waylandSocket,
                               const char* runtimeDir, std::span<const std::string_view> compiled);
 

@@ -42,6 +42,7 @@ TEST(NoDisplayReasonTest, OnlyAWindowLessDriverNobodyAskedForMeansNoDisplay) {
 TEST(VideoDriversToTryTest, WaylandIsLeftOutOnlyWhereNoWaylandSessionCanBe) {
   const std::vector<std::string_view> debian{"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"};
   const std::vector<std::string_view> waylandOnly{"wayland"};
+  const std::vector<std::string_view> windows{"windows", "offscreen", "dummy"};
   const struct {
     const char *asked, *waylandDisplay, *waylandSocket, *runtimeDir;
     const std::vector<std::string_view>& compiled;
@@ -57,6 +58,8 @@ TEST(VideoDriversToTryTest, WaylandIsLeftOutOnlyWhereNoWaylandSessionCanBe) {
       {"wayland", nullptr, nullptr, nullptr, debian, ""},
       {"dummy", nullptr, nullptr, nullptr, debian, ""},
       {nullptr, nullptr, nullptr, nullptr, waylandOnly, ""},
+      // No Wayland driver to leave out (Windows): SDL's own order.
+      {nullptr, nullptr, nullptr, nullptr, windows, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(VideoDriversToTry(c.asked, c.waylandDisplay, c.waylandSocket, c.runtimeDir, c.compiled), c.drivers)
