@@ -28,9 +28,15 @@ inline constexpr int MaxScale = 8;
 // Exit status of a run that stopped at the command line.
 inline constexpr int ExitUsage = 2;
 
-// Reads the arguments after the program's name, in order. --help or --version ends the reading
-// (what follows is not looked at); so does the first error. A later --scale overrides an earlier one.
+// Reads the arguments after the program's name, in order; the first error ends the reading, and wins over a
+// --help or --version anywhere. Of --help and --version the first answers. A later --scale overrides an
+// earlier one.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// An argument as the error line shows it, so the line stays one line whatever was typed: each control byte, byte
+// outside UTF-8, backslash and quote escaped (\n, \x1b, \'), and a long one cut with "…". Quoted adds the quotes.
+std::string Escaped(std::string_view text);
+std::string Quoted(std::string_view text);
 
 // The usage text printed by --help and after an error; `program` is the name the program was run as.
 std::string UsageText(std::string_view program);
@@ -41,8 +47,8 @@ std::string StorageText(bool systemFolders);
 std::string VersionText();
 
 // What a run does with its command line before any window: prints the help or the version to `out`
-// and returns 0, or prints the error and the usage to `err` and returns ExitUsage. Returns nothing
-// when the game is to start.
+// and returns 0 (1, with one line on `err`, when `out` cannot take it: a full disk, a closed stream), or
+// prints the error and the usage to `err` and returns ExitUsage. Returns nothing when the game is to start.
 std::optional<int> AnswerCommandLine(const CommandLine& line, std::string_view program, std::ostream& out,
                                      std::ostream& err);
 

@@ -26,6 +26,24 @@ const char* NoDisplayReason(const char* videoDriverAsked, const char* display, c
   return "no display found (the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened)";
 }
 
+std::string VideoDriversToTry(const char* videoDriverAsked, const char* waylandDisplay, const char* waylandSocket,
+                              const char* runtimeDir, std::span<const std::string_view> compiled) {
+  if (!Empty(videoDriverAsked) || !Empty(waylandDisplay) || !Empty(waylandSocket) || !Empty(runtimeDir)) return "";
+  std::string drivers;
+  bool wayland = false;
+  for (const std::string_view driver : compiled) {
+    if (driver == "wayland") {
+      wayland = true;
+      continue;
+    }
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  // A build without Wayland (Windows, the browser) keeps SDL's own choice; so does one with nothing but Wayland,
+  // where SDL's own error says what is missing.
+  return wayland ? drivers : "";
+}
+
 void WatchDisplayConnection() {
   const char* reason = NoDisplayReason(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
                                        std::getenv("WAYLAND_DISPLAY"), SDL_GetCurrentVideoDriver());

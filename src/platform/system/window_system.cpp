@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
+
+#include "platform/system/display_connection.h"
 
 namespace brimto {
 
@@ -39,6 +44,12 @@ bool DriverIs(const char* name) {
 
 void PrepareVideoDrivers() {
   SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, DecorationPluginInstalled() ? "1" : "0");
+  std::vector<std::string_view> compiled;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) compiled.emplace_back(SDL_GetVideoDriver(i));
+  const std::string drivers = VideoDriversToTry(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"),
+                                                std::getenv("WAYLAND_SOCKET"), std::getenv("XDG_RUNTIME_DIR"), compiled);
+  // Set or cleared on every start, so a later start in another environment chooses afresh.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? nullptr : drivers.c_str());
 }
 
 WindowSystem& CurrentWindowSystem() {

@@ -1,7 +1,11 @@
 // The command-line reader: every accepted form, every rejected one, and what a run prints for each.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+#include <streambuf>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,10 +42,11 @@ TEST(CommandLine, AcceptedArguments) {
       {{"--window"}, false, false, std::nullopt, std::nullopt, true},
       {{"--window", "--integer-scale"}, false, false, std::nullopt, true, true},
       {{"--scale", "2", "--scale=5"}, false, false, 5, std::nullopt},  // the last one counts
-      // --help and --version end the reading: what follows is not looked at.
-      {{"--scale", "2", "--help", "--bogus"}, true, false, 2, std::nullopt},
-      {{"--version", "--scale", "99"}, false, true, std::nullopt, std::nullopt},
+      // --help and --version beside other good options: the first of the two answers.
+      {{"--scale", "2", "--help"}, true, false, 2, std::nullopt},
+      {{"--version", "--window"}, false, true, std::nullopt, std::nullopt, true},
       {{"--help", "--version"}, true, false, std::nullopt, std::nullopt},
+      {{"--version", "-h"}, false, true, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -83,9 +88,27 @@ TEST(CommandLine, RejectedArgumentsNameTheirFault) {
       {{"--scale="}, "--scale takes a whole number from 1 to 8, not ''"},
       {{"--scale", "99999999999999999999"}, "--scale takes a whole number from 1 to 8, not '99999999999999999999'"},
       {{"--scale", "--help"}, "--scale takes a whole number from 1 to 8, not '--help'"},
-      // The first fault ends the reading, even before a --help.
+      // The first fault ends the reading and wins over a --help or --version, before or after it.
       {{"--bogus", "--help"}, "unknown option '--bogus'"},
       {{"--scale", "9", "--version"}, "--scale takes a whole number from 1 to 8, not '9'"},
+      {{"--scale", "2", "--help", "--bogus"}, "unknown option '--bogus'"},
+      {{"--version", "--scale", "99"}, "--scale takes a whole number from 1 to 8, not '99'"},
+      // Any other argument after any option.
+      {{"--help", "extra"}, "unexpected argument 'extra'"},
+      {{"-h", "extra"}, "unexpected argument 'extra'"},
+      {{"--version", "extra"}, "unexpected argument 'extra'"},
+      {{"--scale", "2", "extra"}, "unexpected argument 'extra'"},
+      {{"--scale=2", "extra"}, "unexpected argument 'extra'"},
+      {{"--integer-scale", "extra"}, "unexpected argument 'extra'"},
+      {{"--no-integer-scale", "extra"}, "unexpected argument 'extra'"},
+      {{"--window", "extra"}, "unexpected argument 'extra'"},
+      {{"--lang", "en", "extra"}, "unexpected argument 'extra'"},
+      {{"--lang=ru", "extra"}, "unexpected argument 'extra'"},
+      // What was typed is shown quoted and escaped, whichever message shows it.
+      {{"a\nb"}, "unexpected argument 'a\\nb'"},
+      {{"--x\x1b[2J"}, "unknown option '--x\\x1b[2J'"},
+      {{"--scale", "\xff"}, "--scale takes a whole number from 1 to 8, not '\\xff'"},
+      {{"--lang=e\tn"}, "--lang takes ru or en, not 'e\\tn'"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -116,6 +139,70 @@ TEST(CommandLine, AnswersGoToTheRightStreamWithTheirStatus) {
     EXPECT_EQ(!out.str().empty(), c.toOut) << shown;
     EXPECT_EQ(!err.str().empty(), c.toErr) << shown;
   }
+}
+
+TEST(CommandLine, ArgumentsAreShownAsOneLineOfPlainText) {
+  const std::string sixty(60, 'a');
+  std::string thirtyEscapes;  // sixty characters shown, so whole
+  for (int i = 0; i < 30; ++i) thirtyEscapes += "\\n";
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"plain", "'plain'"},
+      {"", "''"},
+      {"line\nbreak\r\ttab", "'line\\nbreak\\r\\ttab'"},
+      {"\x1b[31mred", "'\\x1b[31mred'"},
+      {std::string("nul\0here", 8), "'nul\\x00here'"},
+      {"del\x7f", "'del\\x7f'"},
+      {"it's a \\", "'it\\'s a \\\\'"},
+      // Well-formed UTF-8 stays as it is, up to four bytes a character.
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2", "'caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2'"},
+      // Bytes that begin no character, cut or overlong sequences, surrogates, past U+10FFFF: each byte escaped.
+      {"\xff\xfe", "'\\xff\\xfe'"},
+      {"x\xc3", "'x\\xc3'"},
+      {"\xc3(", "'\\xc3('"},
+      {"\xc0\xaf", "'\\xc0\\xaf'"},
+      {"\xe0\x80\xaf", "'\\xe0\\x80\\xaf'"},
+      {"\xed\xa0\x80", "'\\xed\\xa0\\x80'"},
+      {"\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},
+      // C1 controls, which a terminal may obey as it obeys ESC.
+      {"\xc2\x9b" "2J", "'\\xc2\\x9b" "2J'"},
+      {"\xc2\xa0", "'\xc2\xa0'"},
+      // Sixty characters are shown whole; a longer one is cut, never inside an escape or a character.
+      {sixty, "'" + sixty + "'"},
+      {sixty + "b", "'" + sixty + "\xe2\x80\xa6'"},
+      {std::string(120000, 'a'), "'" + sixty + "\xe2\x80\xa6'"},
+      {std::string(59, 'a') + "\xc3\xa9", "'" + std::string(59, 'a') + "\xc3\xa9'"},
+      {std::string(59, 'a') + "\n", "'" + std::string(59, 'a') + "\xe2\x80\xa6'"},
+      {std::string(30, '\n'), "'" + thirtyEscapes + "'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Quoted(c.text), c.shown) << Quoted(c.text);
+}
+
+// A stream that takes the text but cannot pass it on when flushed, as a full disk does.
+class FullDiskBuffer : public std::stringbuf {
+ protected:
+  int sync() override {
+    errno = ENOSPC;
+    return -1;
+  }
+};
+
+TEST(CommandLine, AnAnswerThatCannotBeWrittenFailsWithOneLine) {
+  for (const std::string_view option : {"--help", "--version"}) {
+    FullDiskBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const std::vector<std::string_view> args{option};
+    EXPECT_EQ(AnswerCommandLine(Parse(args), "brimto", out, err), 1) << option;
+    EXPECT_EQ(err.str(), std::string("brimto: write error: ") + std::strerror(ENOSPC) + "\n") << option;
+  }
+  // A stream already failed (closed): the same status, the line without a reason nobody gave.
+  std::ostringstream closed, err;
+  closed.setstate(std::ios::badbit);
+  EXPECT_EQ(AnswerCommandLine(Parse({"--version"}), "brimto", closed, err), 1);
+  EXPECT_EQ(err.str().rfind("brimto: write error", 0), 0u) << err.str();
 }
 
 TEST(CommandLine, TheErrorIsOneLineThenTheUsage) {
