@@ -151,7 +151,8 @@ web-serve: web
 # byte (package-compare), so the tests leave nothing of theirs in what is shipped. The benchmarks are
 # built (not run) with the tests, so a change that breaks them shows at once. The Windows build's program is
 # checked from the Linux build's tests (label windows); its unit and headless tests run under Wine, once each
-# like every other test. The browser build and its test in chromium come last.
+# like every other test (build-windows/wine-test.sh starts again only a program Wine ended before it wrote a
+# byte, of which no test has run). The browser build and its test in chromium come last.
 test: deps-test windows-package
 	$(MAKE) package-clean-root
 	$(MAKE) autopkgtest AUTOPKGTEST_ROOT="$$(tools/clean-root.sh tarball)"

@@ -1,11 +1,12 @@
 # Runs the real program with answered command lines: exit status, and what goes to which stream. EMULATOR
 # runs a cross-built one (Wine).
-# Each row: arguments (comma-separated; ${esc} is ESC, ${ff} the byte 0xff, ${long} 120 KB of letters; no
+# Each row: arguments (comma-separated; ${esc} is ESC, ${ff} the byte 0xff, ${long} 20 KB of letters, within what a Windows command line holds; no
 # unpaired "[", which would hide the list's separators), expected status, the start of standard output, the
 # start of standard error ("-" for empty; a closing "$" for the whole stream), and how the run is made, if not
 # plainly: ">full" writes standard output to /dev/full, "-NAME" unsets that variable (SDL_VIDEODRIVER is dummy
-# otherwise). Those last rows are the native system's only: a cross-built program has no /dev/full, nor
-# Wayland to be kept from.
+# otherwise), "native" nothing more. Those last rows are the native system's only: a cross-built program has no
+# /dev/full, nor Wayland to be kept from, and Windows hands a program its arguments in the ANSI code page's
+# characters, not as the bytes given.
 # A generous bound for every run: under Wine a start can wait many seconds for a busy machine's wineserver, and
 # the end of a run's output half a minute for the server where Wine's system processes started with that run's
 # streams; a hang still fails.
@@ -14,7 +15,7 @@ set(bound 120)
 cmake_policy(SET CMP0007 NEW)
 string(ASCII 27 esc)
 string(ASCII 255 ff)
-string(REPEAT "a" 120000 long)
+string(REPEAT "a" 20000 long)
 string(REPEAT "a" 60 sixty)
 set(no_session "-SDL_VIDEODRIVER,-DISPLAY,-WAYLAND_DISPLAY,-WAYLAND_SOCKET,-XDG_RUNTIME_DIR")
 set(rows
@@ -34,7 +35,7 @@ set(rows
   "--lang,en,extra|2|-|brimto: unexpected argument 'extra'\nUsage:"
   # What was typed stays on the one error line: quoted, its control and stray bytes escaped, a long one cut.
   "a\nb|2|-|brimto: unexpected argument 'a\\nb'\nUsage:"
-  "--${esc}c${ff}|2|-|brimto: unknown option '--\\x1bc\\xff'\nUsage:"
+  "--${esc}c${ff}|2|-|brimto: unknown option '--\\x1bc\\xff'\nUsage:|native"
   "--scale,\n|2|-|brimto: --scale takes a whole number from 1 to 8, not '\\n'\nUsage:"
   "${long}|2|-|brimto: unexpected argument '${sixty}…'\nUsage:"
   # An answer that cannot be written is a failed run, said on standard error.
