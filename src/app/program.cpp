@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/about_box.h"
+#include "app/end_signals.h"
 #include "app/name_dialog.h"
 #include "app/translation.h"
 #include "game/layout.h"
@@ -20,14 +21,15 @@ namespace brimto {
 
 namespace {
 
-// What the last run left: its settings, or none when there is no file or a damaged one (said on stderr).
+// What the last run left: its settings, or none when there is no file or a damaged one; a damaged file,
+// or the bad lines of one kept, said on stderr in one line.
 StoredSettings LastRunSettings(const ProgramSeams& seams) {
   if (seams.settingsPath.empty()) return {};
   std::string complaint;
   const std::optional<StoredSettings> stored = ReadSettings(seams.settingsPath, complaint);
   if (!complaint.empty())
-    std::fprintf(stderr, "brimto: %s: %s; the settings are ignored\n", seams.settingsPath.string().c_str(),
-                 complaint.c_str());
+    std::fprintf(stderr, "brimto: %s: %s; %s\n", seams.settingsPath.string().c_str(), complaint.c_str(),
+                 stored ? "the rest is kept" : "the settings are ignored");
   return stored.value_or(StoredSettings{});
 }
 
@@ -48,6 +50,10 @@ int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHo
   // One scale for every window, chosen before the first one (even an error box at start-up) is made.
   const ClientSize design;
   TScreen::SetPixelScale(ScaleFactorForScreen(seams.scale.value_or(0), design.Width, design.Height));
+  // An end signal ends the loop at its next idle pass (a modal dialog's too), never from the handler.
+  const int endWatch = app.AddIdleHandler([&app] {
+    if (EndSignalSeen()) app.Terminate();
+  });
   if (hooks.BeforeCreate) hooks.BeforeCreate();
   std::exception_ptr failed;
   {
@@ -71,6 +77,7 @@ int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHo
         std::fprintf(stderr, "brimto: %s\n", error.c_str());
     }
   }
+  app.RemoveIdleHandler(endWatch);
   app.ResetForNextRun();
   app.SetClock(&SystemClock());
   TScreen::SetPixelScale(1);

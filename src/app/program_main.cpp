@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/end_signals.h"
 #include "app/program.h"
 #include "platform/system/clock.h"
 #include "platform/system/standard_streams.h"
@@ -42,9 +43,12 @@ int ProgramMain(int argc, char** argv) {
     seams.settingsPath = SettingsFilePath();
     // A recording of the game, for replays; only when asked for.
     if (const char* file = std::getenv("BRIMTO_RECORD"); file && *file) seams.recordGameTo = file;
+    // From here a SIGTERM, SIGINT or SIGHUP ends the game through its loop, so the settings are kept.
+    WatchEndSignals();
     const int status = RunProgram(state, seams);
     // SDL stops here, with every window gone, not from a destructor at the process's exit.
     Application().Shutdown();
+    if (const int signal = EndSignalSeen()) EndBySignal(signal);
     return status;
   } catch (const std::exception& e) {
     // Start-up that failed (no video system, no display, a window or renderer that cannot be made) ends here,

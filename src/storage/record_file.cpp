@@ -24,22 +24,6 @@ fs::path UsableFolder(const char* value) {
   return folder.is_absolute() ? folder : fs::path{};
 }
 
-// Removes the temporary file unless it has been renamed over the record.
-class TemporaryGuard {
- public:
-  explicit TemporaryGuard(const TextFile& file) : file_(file) {}
-  ~TemporaryGuard() {
-    if (!kept_ && !file_.Path().empty()) RemoveFile(file_.Path());
-  }
-  TemporaryGuard(const TemporaryGuard&) = delete;
-  TemporaryGuard& operator=(const TemporaryGuard&) = delete;
-  void Keep() { kept_ = true; }
-
- private:
-  const TextFile& file_;
-  bool kept_ = false;
-};
-
 // The record the file holds now, if it can be read whole. Its close is not checked: the file was
 // only read.
 std::optional<StoredRecord> CurrentRecord(const fs::path& file) {
@@ -61,33 +45,19 @@ std::optional<StoredRecord> CurrentRecord(const fs::path& file) {
 
 // Writes the two lines with the checks of a plain create-write-close, into a temporary file
 // that replaces the record only once all of it is on the disk. The caller holds the folder's lock.
-void ReplaceRecord(const fs::path& target, std::string_view name, std::int32_t money) {
-  std::error_code ec;
-  TextFile out;
-  // A folder, or a file that may not be written, where the record should be fails the creation,
-  // as it would fail a plain create; the writes then report "not open for output". A link there is only
-  // a name to replace: what it points to is neither written nor asked about.
-  const bool present = !fs::is_symlink(target, ec) && fs::exists(target, ec);
-  if (!present || FileWritable(target))
-    out.CreateTemporaryBeside(target);
-  else
-    out.ExplainFailures(WriteRefusal(target));
-  TemporaryGuard guard(out);
-  if (present && out.IsOpen()) fs::permissions(out.Path(), fs::status(target, ec).permissions(), ec);
-
-  out.Write(name);
-  out.WriteLineEnd();
-  out.Check();
-  out.WriteInteger(money);
-  out.WriteLineEnd();
-  out.Check();
-  out.Sync();
-  out.Close();
-  out.Check();
-  if (int code = RenameFile(out.Path(), target)) throw EInOutError(code, DescribeFailure(target, errno));
-  guard.Keep();
-  // The record is already replaced; a folder that cannot be synced changes nothing for the player.
-  SyncFolder(target.parent_path());
+// A nonempty `refusal` (the folder could not be made) fails the creation with that reason.
+void ReplaceRecord(const fs::path& target, std::string_view name, std::int32_t money, const std::string& refusal = {}) {
+  ReplaceFile(
+      target,
+      [&](TextFile& out) {
+        out.Write(name);
+        out.WriteLineEnd();
+        out.Check();
+        out.WriteInteger(money);
+        out.WriteLineEnd();
+        out.Check();
+      },
+      refusal);
 }
 
 }  // namespace
@@ -139,11 +109,9 @@ void ReadRecord(TextFile& file, AnsiString& name, std::int32_t& money) {
 
 void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
   {
-    std::error_code ec;
     // A write killed before its rename leaves its temporary file; it is of no use to anyone.
     FolderLock lock(file_.parent_path(), lockWait_);
-    if (lock.Held() && fs::is_regular_file(fs::symlink_status(TemporaryPathOf(file_), ec)))
-      RemoveFile(TemporaryPathOf(file_));
+    if (lock.Held()) RemoveStrayTemporaries(file_);
   }
   if (FileExists(file_)) {
     TextFile in;  // closed on the way out, also when a check raises
@@ -170,11 +138,12 @@ void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
     }
     break;  // the first one found is the player's
   }
-  // A folder that cannot be created shows as the failure to create the file.
-  ForceDirectories(file_.parent_path());
+  // A folder that cannot be created fails the file's creation, told with the folder and its reason.
+  std::string folderFailure;
+  ForceDirectories(file_.parent_path(), folderFailure);
   {
     FolderLock lock(file_.parent_path(), lockWait_);
-    ReplaceRecord(file_, start.Name, start.Money);
+    ReplaceRecord(file_, start.Name, start.Money, folderFailure);
   }
   seen_ = start;
   if (formerFailure) throw *formerFailure;

@@ -1,18 +1,11 @@
 // The settings file: its place, its reading (a damaged file is told, never trusted) and its whole rewrite.
 #include "storage/settings_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "platform/system/known_folders.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include "platform/system/textfile.h"
 
 namespace brimto {
 
@@ -40,25 +33,32 @@ fs::path SettingsFilePath(const EnvLookup& env, const HomeLookup& accountHome) {
 
 std::optional<StoredSettings> ReadSettings(const fs::path& file, std::string& complaint) {
   complaint.clear();
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  if (in) {
-    text.resize(kLongestFile + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+  {
+    // A write killed before its rename leaves its temporary file; it is of no use to anyone.
+    FolderLock lock(file.parent_path());
+    if (lock.Held()) RemoveStrayTemporaries(file);
   }
-  if (!in && !in.eof()) {
-    complaint = "cannot be read";
+  std::error_code ec;
+  // Only a plain file is opened, as the record is: a pipe there would hold up the start before any window.
+  if (!FileExists(file)) {
+    if (fs::exists(file, ec)) complaint = "not a plain file";
+    return std::nullopt;
+  }
+  std::string text;
+  if (const int err = ReadFileStart(file, kLongestFile, text)) {
+    complaint = "cannot be read: " + std::generic_category().message(err);
     return std::nullopt;
   }
   if (text.size() > kLongestFile) {
     complaint = "longer than a settings file can be";
     return std::nullopt;
   }
+  // An editor may put a byte-order mark before the first key; it is no part of the key.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   StoredSettings settings;
   bool seenFullScreen = false, seenIntegerScale = false;
+  // A bad line is dropped and told; the good ones around it are kept.
+  auto complain = [&complaint](const std::string& what) { complaint += (complaint.empty() ? "" : "; ") + what; };
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -67,8 +67,8 @@ std::optional<StoredSettings> ReadSettings(const fs::path& file, std::string& co
     const std::size_t eq = line.find('=');
     const std::string where = "line " + std::to_string(number);
     if (eq == std::string::npos) {
-      complaint = where + " is not key=value";
-      return std::nullopt;
+      complain(where + " is not key=value");
+      continue;
     }
     const std::string_view key = std::string_view(line).substr(0, eq);
     const std::string_view value = std::string_view(line).substr(eq + 1);
@@ -84,54 +84,33 @@ std::optional<StoredSettings> ReadSettings(const fs::path& file, std::string& co
       continue;
     }
     if (*seen) {
-      complaint = where + " gives " + std::string(key) + " again";
-      return std::nullopt;
+      complain(where + " gives " + std::string(key) + " again");
+      continue;
+    }
+    if (!ReadFlag(value, *target)) {
+      complain(where + ": " + std::string(key) + " must be 0 or 1");
+      continue;
     }
     *seen = true;
-    if (!ReadFlag(value, *target)) {
-      complaint = where + ": " + std::string(key) + " must be 0 or 1";
-      return std::nullopt;
-    }
   }
   return settings;
 }
 
 bool WriteSettings(const fs::path& file, const StoredSettings& settings, std::string& error) {
   error.clear();
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = file.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  const fs::path temporary = file.parent_path() / (u8"." + file.filename().u8string() + u8".tmp");
+  if (!ForceDirectories(file.parent_path(), error)) return false;
   const std::string text = std::string("# brimto's settings, written at each exit\n") +
                            "full_screen=" + (settings.FullScreen ? "1" : "0") + "\n" +
                            "integer_scale=" + (settings.IntegerScale ? "1" : "0") + "\n";
-#ifdef _WIN32
-  std::FILE* out = _wfopen(temporary.c_str(), L"wb");  // the wide name: a narrow one is the ANSI code page's
-#else
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-#endif
-  if (!out) {
-    error = temporary.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-#ifndef _WIN32
-  ok = ok && ::fsync(::fileno(out)) == 0;
-#endif
-  const int savedErrno = errno;
-  ok = (std::fclose(out) == 0) && ok;
-  if (!ok) {
-    error = temporary.string() + ": " + std::strerror(savedErrno ? savedErrno : errno);
-    fs::remove(temporary, ec);
-    return false;
-  }
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    error = file.string() + ": " + ec.message();
-    fs::remove(temporary, ec);
+  try {
+    // Written as the record is: two copies ending together take turns, each with a temporary of its own making.
+    FolderLock lock(file.parent_path());
+    ReplaceFile(file, [&text](TextFile& out) {
+      out.Write(text);
+      out.Check();
+    });
+  } catch (const EInOutError& e) {
+    error = e.Detail.empty() ? file.string() + ": " + e.what() : e.Detail;
     return false;
   }
   return true;

@@ -21,12 +21,16 @@ std::filesystem::path SettingsFilePath(const EnvLookup& env = ProcessEnv, const 
 
 // The settings as the file holds them: lines "key=value" with the keys full_screen and integer_scale
 // and the values 0 or 1; empty lines and lines starting with '#' are skipped, unknown keys too (a later
-// version may add some). No file: nothing, and `complaint` stays empty. A damaged file (a line without
-// '=', a bad value, a key given twice, unreadable): nothing, and `complaint` says why in one line.
+// version may add some), and a byte-order mark before the first line. No file: nothing, and `complaint`
+// stays empty. A damaged file (not a plain file: a pipe, a folder, a device; unreadable; too long):
+// nothing, and `complaint` says why in one line. Bad lines (without '=', a bad value, a key given again)
+// are dropped and named by their numbers in `complaint`; the settings of the good lines are given.
+// Temporaries left by a killed write are removed first.
 std::optional<StoredSettings> ReadSettings(const std::filesystem::path& file, std::string& complaint);
 
-// Writes the settings whole: a temporary file beside it, flushed, then renamed over it, so a failed or
-// killed write leaves the old file. Missing folders are created. False, with the reason, on failure.
+// Writes the settings whole, as the record is written: under the folder's lock, into a temporary
+// created new beside it, synced, then renamed over it, so a failed or killed write leaves the old file.
+// Missing folders are created. False, with the reason, on failure.
 bool WriteSettings(const std::filesystem::path& file, const StoredSettings& settings, std::string& error);
 
 }  // namespace brimto

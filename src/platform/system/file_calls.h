@@ -12,7 +12,8 @@ namespace brimto {
 namespace file_calls {
 
 // Each returns 0 or the errno value of its failure; a descriptor is set only on success.
-int OpenForReading(const std::filesystem::path& path, int& fd);  // EISDIR for a folder
+// EISDIR for a folder, EINVAL for anything else but a plain file (a pipe, a device), never waiting on it.
+int OpenForReading(const std::filesystem::path& path, int& fd);
 int CreateTruncated(const std::filesystem::path& path, int& fd);
 int CreateNew(const std::filesystem::path& path, int& fd);  // EEXIST when the name is taken
 // Reads up to size bytes; got is 0 at the end of the file.

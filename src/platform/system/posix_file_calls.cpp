@@ -17,12 +17,16 @@ namespace brimto {
 namespace file_calls {
 
 int OpenForReading(const std::filesystem::path& path, int& fd) {
-  int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a pipe put in a file's place would otherwise hold the open until a writer comes.
+  int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (opened < 0) return errno;
   struct stat st {};
-  if (::fstat(opened, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const int err = ::fstat(opened, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+  // Only plain files are read; their reads never wait, so the flag goes again.
+  if (err != 0 || ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int failure = err != 0 ? err : errno;
     ::close(opened);
-    return EISDIR;
+    return failure;
   }
   fd = opened;
   return 0;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -197,19 +198,37 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
   path_.clear();
   shownPath_ = target;
   const std::filesystem::path temporary = TemporaryPathOf(target);
+  auto opened = [this, &target](int fd, const std::filesystem::path& name) {
+    fd_ = fd;
+    path_ = name;
+    shownPath_ = target;
+    mode_ = Mode::Write;
+  };
   // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
   // that name is a crashed write's: it is replaced, never reused.
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  bool blocked = false;
+  for (int attempt = 0; attempt < 2 && !blocked; ++attempt) {
     int fd = -1;
     const int err = file_calls::CreateNew(temporary, fd);
-    if (err == 0) {
-      fd_ = fd;
-      path_ = temporary;
-      mode_ = Mode::Write;
-      return;
-    }
+    if (err == 0) return opened(fd, temporary);
     if (err != EEXIST) return FailOpen(err);
-    if (int gone = file_calls::RemoveFile(temporary); gone != 0 && gone != ENOENT) return FailOpen(gone);
+    const int gone = file_calls::RemoveFile(temporary);
+    blocked = gone != 0 && gone != ENOENT;
+  }
+  // The name is held by what no crashed write of ours left (a folder, a file we may not remove): a
+  // fresh name beside it, made new, keeps the file writable instead of failing every write for good.
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> letter(0, 25);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::u8string letters(8, u8'a');
+    for (char8_t& c : letters) c = static_cast<char8_t>(u8'a' + letter(random));
+    const std::filesystem::path fresh =
+        target.parent_path() / (UniqueTemporaryPrefixOf(target).filename().u8string() + letters);
+    shownPath_ = fresh;  // its failure is its own, not the target's
+    int fd = -1;
+    const int err = file_calls::CreateNew(fresh, fd);
+    if (err == 0) return opened(fd, fresh);
+    if (err != EEXIST) return FailOpen(err);
   }
   FailOpen(EEXIST);
 }
@@ -351,10 +370,19 @@ std::string WriteRefusal(const std::filesystem::path& path) {
 }
 
 bool ForceDirectories(const std::filesystem::path& path) {
+  std::string failure;
+  return ForceDirectories(path, failure);
+}
+
+bool ForceDirectories(const std::filesystem::path& path, std::string& failure) {
+  failure.clear();
   if (path.empty()) return true;
-  std::error_code ec;
+  std::error_code ec, probe;
   std::filesystem::create_directories(path, ec);
-  return std::filesystem::is_directory(path, ec);
+  if (std::filesystem::is_directory(path, probe)) return true;
+  // The folder is named with the system's reason: the file that cannot then be made would tell neither.
+  failure = Utf8Name(path) + ": " + (ec ? ec.message() : file_calls::Reason(ENOTDIR));
+  return false;
 }
 
 int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -374,6 +402,86 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::filesystem::path TemporaryPathOf(const std::filesystem::path& target) {
   return target.parent_path() / (u8"." + target.filename().u8string() + u8".tmp");
+}
+
+std::filesystem::path UniqueTemporaryPrefixOf(const std::filesystem::path& target) {
+  return target.parent_path() / (TemporaryPathOf(target).filename().u8string() + u8"-");
+}
+
+void RemoveStrayTemporaries(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Plain files only: a link or a folder under these names is none of ours to follow or empty.
+  auto plain = [&ec](const fs::path& p) { return fs::symlink_status(p, ec).type() == fs::file_type::regular; };
+  std::vector<fs::path> stray;
+  if (const fs::path fixed = TemporaryPathOf(target); plain(fixed)) stray.push_back(fixed);
+  const std::u8string prefix = UniqueTemporaryPrefixOf(target).filename().u8string();
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::u8string name = it->path().filename().u8string();
+    if (name.size() > prefix.size() && name.starts_with(prefix) && plain(it->path())) stray.push_back(it->path());
+  }
+  for (const fs::path& file : stray) file_calls::RemoveFile(file);
+}
+
+namespace {
+
+// Removes the temporary file unless it has been renamed over its target.
+class TemporaryGuard {
+ public:
+  explicit TemporaryGuard(const TextFile& file) : file_(file) {}
+  ~TemporaryGuard() {
+    if (!kept_ && !file_.Path().empty()) RemoveFile(file_.Path());
+  }
+  TemporaryGuard(const TemporaryGuard&) = delete;
+  TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  const TextFile& file_;
+  bool kept_ = false;
+};
+
+}  // namespace
+
+void ReplaceFile(const std::filesystem::path& target, const std::function<void(TextFile&)>& write,
+                 const std::string& refusal) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  TextFile out;
+  const bool present = !fs::is_symlink(target, ec) && fs::exists(target, ec);
+  if (!refusal.empty())
+    out.ExplainFailures(refusal);
+  else if (!present || FileWritable(target))
+    out.CreateTemporaryBeside(target);
+  else
+    out.ExplainFailures(WriteRefusal(target));
+  TemporaryGuard guard(out);
+  if (present && out.IsOpen()) fs::permissions(out.Path(), fs::status(target, ec).permissions(), ec);
+  write(out);
+  out.Sync();
+  out.Close();
+  out.Check();
+  if (int code = RenameFile(out.Path(), target)) throw EInOutError(code, DescribeFailure(target, errno));
+  guard.Keep();
+  // The file is already replaced; a folder that cannot be synced changes nothing for the player.
+  SyncFolder(target.parent_path());
+}
+
+int ReadFileStart(const std::filesystem::path& path, std::size_t most, std::string& bytes) {
+  bytes.clear();
+  int fd = -1;
+  if (int err = file_calls::OpenForReading(path, fd)) return err;
+  int err = 0;
+  char chunk[kReadChunk];
+  while (bytes.size() <= most) {
+    std::size_t got = 0;
+    err = file_calls::Read(fd, chunk, std::min(sizeof chunk, most + 1 - bytes.size()), got);
+    if (err || got == 0) break;
+    bytes.append(chunk, got);
+  }
+  file_calls::CloseFile(fd);
+  return err;
 }
 
 FolderLock::FolderLock(const std::filesystem::path& folder)

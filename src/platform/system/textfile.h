@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -62,8 +63,10 @@ class TextFile {
   // Creates a file for writing, or truncates it to empty when it exists.
   void Create(const std::filesystem::path& path);
   // Creates the temporary file of `target` (TemporaryPathOf) for writing, as a new file: one left by
-  // a crash is removed first, so the caller must hold the folder's lock. Path() tells it; failures
-  // are reported with the target's path.
+  // a crash is removed first, so the caller must hold the folder's lock. Where that name is taken by
+  // what cannot be removed (a folder), a fresh name of its own (UniqueTemporaryPrefixOf, then random
+  // letters) is taken instead. Path() tells it; failures to create the one name are reported with the
+  // target's path, failures of the fresh one with its own.
   void CreateTemporaryBeside(const std::filesystem::path& target);
   // Gives the next failure without a system reason of its own this reason (e.g. a folder where a
   // file should be).
@@ -134,6 +137,26 @@ class TextFile {
 // The one temporary name a file is written under before it replaces `target`: ".<name>.tmp" beside it.
 std::filesystem::path TemporaryPathOf(const std::filesystem::path& target);
 
+// The start of the fresh temporary names taken where the one name is blocked: ".<name>.tmp-".
+std::filesystem::path UniqueTemporaryPrefixOf(const std::filesystem::path& target);
+
+// Removes what killed writes of `target` left beside it: plain files under its temporary names. The
+// caller holds the folder's lock, so no write of another copy is under way.
+void RemoveStrayTemporaries(const std::filesystem::path& target);
+
+// Writes a file whole in place of `target`: `write` fills a temporary beside it (CreateTemporaryBeside),
+// which is synced, closed and renamed over the target only when every check passed, so a failure or a
+// kill leaves the target as it was. A folder, or a file that may not be written, at the target fails
+// as a plain create would (the writes report "not open for output"), as does a nonempty `refusal`,
+// which is then the reason told. A link at the target is only a name to replace: what it points to is
+// neither written nor asked about. Failures raise EInOutError. The caller holds the folder's lock.
+void ReplaceFile(const std::filesystem::path& target, const std::function<void(TextFile&)>& write,
+                 const std::string& refusal = {});
+
+// Reads the start of a plain file, at most `most` bytes and one more (so a longer file shows): 0, or the
+// errno value of the failure. Anything but a plain file is refused without waiting on it (a pipe's writer).
+int ReadFileStart(const std::filesystem::path& path, std::size_t most, std::string& bytes);
+
 // An exclusive advisory lock (flock) on a folder, held for the object's life, so that two programs
 // writing files in it take turns. A folder that cannot be opened gives no lock; Held() tells. The lock is
 // waited for as `wait` says (the machine's clock, about 2 s, for the one-argument form); past that the
@@ -159,6 +182,8 @@ bool FileWritable(const std::filesystem::path& path);
 std::string WriteRefusal(const std::filesystem::path& path);
 // Creates every missing folder of the path, from the top down; false when that failed.
 bool ForceDirectories(const std::filesystem::path& path);
+// The same, and on failure `failure` says "folder: the system's reason" (Permission denied, Not a directory).
+bool ForceDirectories(const std::filesystem::path& path, std::string& failure);
 // Renames a file, replacing `to` at once; returns 0 or the I/O error code (errno tells the system's).
 int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file; false when that failed.

@@ -1,6 +1,8 @@
 // The real program under Xvfb and openbox with real keys: Alt+Enter to full screen and back, Enter, Esc.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <thread>
 
 #include "support/running_game.h"
@@ -115,6 +117,30 @@ TEST_F(ModeEndToEnd, TheModeAtExitSurvivesARestartAndWindowOverridesIt) {
   x_->Key("Escape");
   ASSERT_TRUE(game_->WaitForExit(2s));
   EXPECT_NE(e2e::ReadFileBytes(settings).find("full_screen=0\n"), std::string::npos) << e2e::ReadFileBytes(settings);
+}
+
+// A signal that asks the program to end ends it at once, by that signal, and the mode it was in is kept.
+TEST_F(ModeEndToEnd, AnEndSignalKeepsTheModeAndEndsByTheSignal) {
+  const std::filesystem::path settings = home_ / "config" / "brimto" / "brimto.conf";
+  bool fullScreen = false;  // the mode the game is in
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    if (signal != SIGTERM) {
+      ASSERT_NO_FATAL_FAILURE(StartGame()) << "the next start";
+      ASSERT_TRUE(e2e::Eventually([&] { return (Main() == kWholeScreen) == fullScreen; }, 5s))
+          << "the mode did not come back: " << Main();
+    }
+    x_->Key("alt+Return");
+    fullScreen = !fullScreen;
+    ASSERT_TRUE(e2e::Eventually([&] { return (Main() == kWholeScreen) == fullScreen; }, 5s))
+        << "Alt+Enter did not switch: " << Main();
+    ASSERT_EQ(kill(game_->Pid(), signal), 0);
+    const auto status = game_->WaitForExit(2s);
+    ASSERT_TRUE(status) << "the program still runs after the signal";
+    EXPECT_EQ(*status, 128 + signal) << "ended by the signal";
+    EXPECT_NE(e2e::ReadFileBytes(settings).find(fullScreen ? "full_screen=1\n" : "full_screen=0\n"), std::string::npos)
+        << e2e::ReadFileBytes(settings);
+  }
 }
 
 }  // namespace

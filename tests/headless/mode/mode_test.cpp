@@ -549,7 +549,11 @@ TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
       {"--integer-scale", "full_screen=0\ninteger_scale=0\n", false, true, Play::Nothing, false, true,
        "full_screen=0\ninteger_scale=1\n", ""},
       {"damaged", "full_screen=maybe\n", false, std::nullopt, Play::Nothing, false, false,
-       "full_screen=0\ninteger_scale=0\n", "brimto.conf: line 1: full_screen must be 0 or 1; the settings are ignored"},
+       "full_screen=0\ninteger_scale=0\n", "brimto.conf: line 1: full_screen must be 0 or 1; the rest is kept"},
+      {"a bad line among good ones", "integer_scale=1\nfull_screen=maybe\n", false, std::nullopt, Play::Nothing, false,
+       true, "full_screen=0\ninteger_scale=1\n", "brimto.conf: line 2: full_screen must be 0 or 1; the rest is kept"},
+      {"a byte-order mark", "\xEF\xBB\xBF" "full_screen=1\ninteger_scale=0\n", false, std::nullopt, Play::Nothing,
+       true, false, "full_screen=1\ninteger_scale=0\n", ""},
       {"a failed switch is not kept", std::nullopt, false, std::nullopt, Play::FailingAltEnter, false, false,
        "full_screen=0\ninteger_scale=0\n", ""},
   };

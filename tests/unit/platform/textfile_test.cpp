@@ -2,8 +2,17 @@
 #include "platform/system/textfile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -340,6 +349,66 @@ TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
   out.Close();
   EXPECT_EQ(Bytes(dir_ / "victim"), "keep");
   EXPECT_FALSE(std::filesystem::is_symlink(dir_ / ".rec.jpg.tmp"));
+}
+
+#ifndef _WIN32
+TEST_F(TextFileDiskTest, OnlyAPlainFileIsOpenedForReadingAndNothingElseIsWaitedOn) {
+  const auto pipe = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // Opened by a child, so that an open waiting for a writer that never comes fails the test instead of hanging it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TextFile in;
+    in.OpenRead(pipe);
+    std::string bytes;
+    _exit(!in.IsOpen() && in.LastError() == EINVAL && ReadFileStart(pipe, 10, bytes) == EINVAL ? 0 : 1);
+  }
+  int status = -1;
+  for (int waited = 0; waited < 1000 && waitpid(child, &status, WNOHANG) == 0; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (status == -1) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the open waits for a writer";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a pipe is refused with EINVAL";
+
+  const struct {
+    std::filesystem::path file;
+    int code;
+  } cases[] = {{"/dev/null", EINVAL}, {dir_, EISDIR}};
+  for (const auto& c : cases) {
+    TextFile in;
+    in.OpenRead(c.file);
+    EXPECT_FALSE(in.IsOpen()) << c.file;
+    EXPECT_EQ(in.LastError(), c.code) << c.file;
+  }
+  std::string bytes;
+  PutBytes(dir_ / "plain", "0123456789abc");
+  EXPECT_EQ(ReadFileStart(dir_ / "plain", 10, bytes), 0);
+  EXPECT_EQ(bytes, "0123456789a") << "one byte past the bound shows a longer file";
+}
+#endif
+
+TEST_F(TextFileDiskTest, ATemporaryNameTakenByAFolderGivesWayToAFreshOneThatTheSweepRemoves) {
+  const auto target = dir_ / "rec.jpg";
+  std::filesystem::create_directories(dir_ / ".rec.jpg.tmp" / "inside");
+  TextFile out;
+  out.CreateTemporaryBeside(target);
+  ASSERT_TRUE(out.IsOpen()) << out.LastError();
+  const std::string fresh = out.Path().filename().string();
+  EXPECT_TRUE(fresh.starts_with(".rec.jpg.tmp-") && fresh.size() == 13 + 8) << fresh;
+  EXPECT_EQ(out.Path().parent_path(), dir_);
+  out.Write("new");
+  out.Close();
+  EXPECT_NO_THROW(out.Check());
+  EXPECT_EQ(Bytes(out.Path()), "new");
+  // A kill here leaves the fresh file; the start's sweep removes it and the stale one, never the folder.
+  PutBytes(dir_ / "rec.jpg", "kept");
+  RemoveStrayTemporaries(target);
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{".rec.jpg.tmp", "rec.jpg"}));
+  EXPECT_EQ(Names(dir_ / ".rec.jpg.tmp"), std::set<std::string>{"inside"});
 }
 
 TEST_F(TextFileDiskTest, FileExistsOnlyForPlainFiles) {

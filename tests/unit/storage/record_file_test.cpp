@@ -729,20 +729,25 @@ TEST_F(RecordFileTest, AFailedCreationOfTheTemporaryKeepsTheSystemsReason) {
     void (*arrange)(const fs::path& folder, const fs::path& file);
     bool startUp;
     std::string reason;
+    bool namesFolder = false;  // the message names the folder, not the file
   } cases[] = {
       {"read-only folder", [](const fs::path&, const fs::path&) { Inject(&TextFileFaults::create, EACCES); }, false,
        "Permission denied"},
       {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }, false,
        "No such file or directory"},
-      {"folder at the temporary's name",
-       [](const fs::path&, const fs::path& file) { fs::create_directories(TemporaryPathOf(file) / "inside"); }, false,
-       "Is a directory"},
+      // The folder is named, with its own reason, not the file that could then not be made.
       {"uncreatable folder",
        [](const fs::path& folder, const fs::path&) {
          fs::remove_all(folder);
          PutBytes(folder, "a file where the folder should be");
        },
-       true, "Not a directory"},
+       true, "Not a directory", true},
+      {"a loop of links for a folder",
+       [](const fs::path& folder, const fs::path&) {
+         fs::remove_all(folder);
+         fs::create_directory_symlink(folder, folder);  // a loop of links
+       },
+       true, "Too many levels of symbolic links", true},
       {"read-only folder at start-up",
        [](const fs::path&, const fs::path& file) {
          fs::remove(file);
@@ -770,8 +775,36 @@ TEST_F(RecordFileTest, AFailedCreationOfTheTemporaryKeepsTheSystemsReason) {
       detail = e.Detail;
     }
     EXPECT_EQ(message, "I/O error 105") << "the box keeps its text";
-    EXPECT_EQ(detail, file_.string() + ": " + c.reason);
+    EXPECT_EQ(detail, (c.namesFolder ? folder_ : file_).string() + ": " + c.reason);
   }
+}
+
+TEST_F(RecordFileTest, ATemporaryNameTakenByAFolderGivesWayToAFreshOne) {
+  for (const bool startUp : {false, true}) {
+    SCOPED_TRACE(startUp ? "start-up" : "write");
+    fs::remove_all(dir_);
+    PutRecord("Ann\r\n1000\r\n");
+    if (startUp) fs::remove(file_);
+    fs::create_directories(TemporaryPathOf(file_) / "inside");
+    AnsiString name;
+    std::int32_t money = 0;
+    EXPECT_EQ(IOErrorOf([&] {
+                if (startUp)
+                  RecordFile(file_).ReadOrCreate(name, money);
+                else
+                  RecordFile(file_).Write("Bob", 1300);
+              }),
+              "");
+    EXPECT_EQ(Bytes(file_), startUp ? kDefaultRecord : "Bob\r\n1300\r\n");
+    EXPECT_EQ(Names(folder_), (std::set<std::string>{"rec.jpg", ".rec.jpg.tmp"})) << "no fresh temporary left";
+    EXPECT_EQ(Names(TemporaryPathOf(file_)), std::set<std::string>{"inside"}) << "the folder is left alone";
+  }
+  // A fresh temporary a kill left is swept at the next start, as the one name is.
+  PutBytes(UniqueTemporaryPrefixOf(file_).string() + "killedxx", "Bob\r\n13");
+  AnsiString name;
+  std::int32_t money = 0;
+  EXPECT_EQ(IOErrorOf([&] { RecordFile(file_).ReadOrCreate(name, money); }), "");
+  EXPECT_EQ(Names(folder_), (std::set<std::string>{"rec.jpg", ".rec.jpg.tmp"}));
 }
 
 }  // namespace
