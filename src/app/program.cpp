@@ -50,9 +50,10 @@ int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHo
   // One scale for every window, chosen before the first one (even an error box at start-up) is made.
   const ClientSize design;
   TScreen::SetPixelScale(ScaleFactorForScreen(seams.scale.value_or(0), design.Width, design.Height));
-  // An end signal ends the loop at its next idle pass (a modal dialog's too), never from the handler.
+  // An end signal ends the loop at its next idle pass (a modal dialog's and a message box's too), never from
+  // the handler.
   const int endWatch = app.AddIdleHandler([&app] {
-    if (EndSignalSeen()) app.Terminate();
+    if (EndSignalSeen()) app.Abandon();
   });
   if (hooks.BeforeCreate) hooks.BeforeCreate();
   std::exception_ptr failed;

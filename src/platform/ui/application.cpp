@@ -75,6 +75,7 @@ void TApplication::Initialize() {
 
 void TApplication::ResetForNextRun() {
   terminated_ = false;
+  abandoned_ = false;
   mainForm_ = nullptr;
   modal_.clear();
   idle_.clear();

@@ -52,6 +52,13 @@ class TApplication final : public FormHost {
   // Dispatches every pending event without idling.
   void ProcessMessages();
   void Terminate() override { terminated_ = true; }
+  // Ends the program without waiting for any answer: the end the system asked for (a signal), which a
+  // message box does not hold up as it holds up the game's own end.
+  void Abandon() {
+    terminated_ = true;
+    abandoned_ = true;
+  }
+  bool Abandoned() const override { return abandoned_; }
   // Forgets the forms and the end of the last run, so a program can run again in the same process (tests).
   void ResetForNextRun();
   bool Terminated() const override { return terminated_; }
@@ -120,6 +127,7 @@ class TApplication final : public FormHost {
   std::vector<AnsiString> openErrors_;  // the texts of the error boxes now open, innermost last
   int nextIdleId_ = 1;
   bool terminated_ = false;
+  bool abandoned_ = false;
   bool active_ = false;
   bool deactivatePending_ = false;
   bool initialized_ = false;

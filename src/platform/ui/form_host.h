@@ -28,6 +28,8 @@ class FormHost {
   virtual void HandleMessage() = 0;
   virtual bool Terminated() const = 0;
   virtual void Terminate() = 0;
+  // The program ends without waiting for the answers even a message box waits for.
+  virtual bool Abandoned() const = 0;
   virtual void Guard(const std::function<void()>& handler) = 0;
   virtual int AddIdleHandler(std::function<void()> handler) = 0;
   virtual void RemoveIdleHandler(int id) = 0;

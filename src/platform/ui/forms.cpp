@@ -318,7 +318,8 @@ int TForm::ShowModal() {
   inModal_ = true;
   // The first focusable control in tab order takes the focus.
   if (!focus_) SelectNext(true);
-  while (ModalResult == mrNone && (answeredBeforeExit_ || !Host().Terminated())) Host().HandleMessage();
+  while (ModalResult == mrNone && !Host().Abandoned() && (answeredBeforeExit_ || !Host().Terminated()))
+    Host().HandleMessage();
   inModal_ = false;
   showingModal_ = false;
   const int result = ModalResult == mrNone ? mrCancel : ModalResult;

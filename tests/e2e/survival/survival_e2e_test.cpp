@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -299,6 +300,32 @@ TEST_F(SurvivalEndToEnd, AFolderLockHeldByAnotherProgramNeitherStopsTheStartNorT
       << "record file: \"" << e2e::ReadFileBytes(RecordFile()) << "\"";
   EXPECT_TRUE(game_->Running()) << "log: " << Log();
   EXPECT_EQ(Lines(Log()), std::vector<std::string>{line}) << "said other than once";
+}
+
+// The system asks the game to end (a logout's SIGTERM) while a settlement's message box waits for its answer:
+// the box does not hold the end back, the process ends by the signal, the settings are written and the record
+// file is whole (the one before the race, or the race's).
+TEST_F(SurvivalEndToEnd, AnEndSignalWhileAMessageBoxWaitsEndsTheGameByTheSignal) {
+  StartServer(true);
+  MakeHome("signalbox", "Ann\r\n0\r\n");
+  game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
+  ASSERT_TRUE(x_->WaitForWindow("Form1", 15s)) << "no name dialog; log: " << Log();
+  const auto id = e2e::AnswerNameDialog(*x_);
+  ASSERT_TRUE(id) << "the name dialog did not close; log: " << Log();
+  main_ = *id;
+  view_ = e2e::FrameView::Of(x_->WindowGeometry(main_));
+  StartRace();
+  ASSERT_TRUE(WaitForMessageBox(kRaceTimeout)) << "no settlement box; log: " << Log();
+
+  ASSERT_EQ(::kill(game_->Pid(), SIGTERM), 0);
+  const auto status = game_->WaitForExit(5s);
+  ASSERT_TRUE(status) << "the message box held the end back; log: " << Log();
+  EXPECT_EQ(*status, 128 + SIGTERM) << "not ended by the signal; log: " << Log();
+  const std::string settings = e2e::ReadFileBytes(home_ / "config" / "brimto" / "brimto.conf");
+  EXPECT_NE(settings.find("full_screen=0\n"), std::string::npos) << "settings: \"" << settings << "\"";
+  const std::string record = e2e::ReadFileBytes(RecordFile());
+  EXPECT_TRUE(record == "Ann\r\n0\r\n" || record == "Player!!!\r\n950\r\n" || record == "Player!!!\r\n1150\r\n")
+      << "record file: \"" << record << "\"";
 }
 
 TEST(NoDisplayEndToEnd, WithoutADisplayTheGameEndsAtOnceAndSaysWhy) {
