@@ -46,6 +46,12 @@ void GiveHostATurn() {
   waited = false;
 }
 
-void PersistWrittenFiles() { SaveStores(); }
+void PersistWrittenFiles() {
+  SaveStores();
+  // Resumed from the store's promise, the program must not end before one more wait of the page's own kind:
+  // a main that returns straight after such a resume never reaches its exit, and the page never hears of the
+  // end (the settings are saved last thing before it).
+  emscripten_sleep(0);
+}
 
 }  // namespace brimto
