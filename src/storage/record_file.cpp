@@ -44,11 +44,12 @@ std::optional<StoredRecord> CurrentRecord(const fs::path& file) {
 }
 
 // Writes the two lines with the checks of a plain create-write-close, into a temporary file
-// that replaces the record only once all of it is on the disk. The caller holds the folder's lock.
+// that replaces the record only once all of it is on the disk. `lock` is the folder's lock as taken.
 // A nonempty `refusal` (the folder could not be made) fails the creation with that reason.
-void ReplaceRecord(const fs::path& target, std::string_view name, std::int32_t money, const std::string& refusal = {}) {
+void ReplaceRecord(const FolderLock& lock, const fs::path& target, std::string_view name, std::int32_t money,
+                   const std::string& refusal = {}) {
   ReplaceFile(
-      target,
+      lock, target,
       [&](TextFile& out) {
         out.Write(name);
         out.WriteLineEnd();
@@ -143,7 +144,7 @@ void RecordFile::ReadOrCreate(AnsiString& name, std::int32_t& money) {
   ForceDirectories(file_.parent_path(), folderFailure);
   {
     FolderLock lock(file_.parent_path(), lockWait_);
-    ReplaceRecord(file_, start.Name, start.Money, folderFailure);
+    ReplaceRecord(lock, file_, start.Name, start.Money, folderFailure);
   }
   seen_ = start;
   if (formerFailure) throw *formerFailure;
@@ -158,7 +159,7 @@ std::optional<StoredRecord> RecordFile::Write(const AnsiString& name, std::int32
     seen_ = current;
     return current;
   }
-  ReplaceRecord(file_, name, money);
+  ReplaceRecord(lock, file_, name, money);
   seen_ = StoredRecord{name, money};
   return std::nullopt;
 }

@@ -105,7 +105,7 @@ bool WriteSettings(const fs::path& file, const StoredSettings& settings, std::st
   try {
     // Written as the record is: two copies ending together take turns, each with a temporary of its own making.
     FolderLock lock(file.parent_path());
-    ReplaceFile(file, [&text](TextFile& out) {
+    ReplaceFile(lock, file, [&text](TextFile& out) {
       out.Write(text);
       out.Check();
     });

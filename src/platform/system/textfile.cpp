@@ -193,7 +193,7 @@ void TextFile::Create(const std::filesystem::path& path) {
   mode_ = Mode::Write;
 }
 
-void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
+void TextFile::CreateTemporaryBeside(const std::filesystem::path& target, bool folderLocked) {
   Release();
   path_.clear();
   shownPath_ = target;
@@ -205,18 +205,20 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target) {
     mode_ = Mode::Write;
   };
   // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
-  // that name is a crashed write's: it is replaced, never reused.
+  // that name is a crashed write's: it is replaced, never reused. Without the lock it may be the file
+  // another copy is filling; removing it would have that copy rename this one's file, or nothing.
   bool blocked = false;
   for (int attempt = 0; attempt < 2 && !blocked; ++attempt) {
     int fd = -1;
     const int err = file_calls::CreateNew(temporary, fd);
     if (err == 0) return opened(fd, temporary);
     if (err != EEXIST) return FailOpen(err);
+    if (!folderLocked) break;
     const int gone = file_calls::RemoveFile(temporary);
     blocked = gone != 0 && gone != ENOENT;
   }
-  // The name is held by what no crashed write of ours left (a folder, a file we may not remove): a
-  // fresh name beside it, made new, keeps the file writable instead of failing every write for good.
+  // The name is held by what no crashed write of ours left (a folder, a file we may not remove) or by
+  // another copy's write: a fresh name beside it, made new, keeps the file writable instead of failing.
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> letter(0, 25);
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -444,8 +446,8 @@ class TemporaryGuard {
 
 }  // namespace
 
-void ReplaceFile(const std::filesystem::path& target, const std::function<void(TextFile&)>& write,
-                 const std::string& refusal) {
+void ReplaceFile(const FolderLock& lock, const std::filesystem::path& target,
+                 const std::function<void(TextFile&)>& write, const std::string& refusal) {
   namespace fs = std::filesystem;
   std::error_code ec;
   TextFile out;
@@ -453,7 +455,7 @@ void ReplaceFile(const std::filesystem::path& target, const std::function<void(T
   if (!refusal.empty())
     out.ExplainFailures(refusal);
   else if (!present || FileWritable(target))
-    out.CreateTemporaryBeside(target);
+    out.CreateTemporaryBeside(target, lock.Held());
   else
     out.ExplainFailures(WriteRefusal(target));
   TemporaryGuard guard(out);

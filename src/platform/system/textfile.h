@@ -62,12 +62,14 @@ class TextFile {
   void OpenReadBytes(std::string bytes);
   // Creates a file for writing, or truncates it to empty when it exists.
   void Create(const std::filesystem::path& path);
-  // Creates the temporary file of `target` (TemporaryPathOf) for writing, as a new file: one left by
-  // a crash is removed first, so the caller must hold the folder's lock. Where that name is taken by
-  // what cannot be removed (a folder), a fresh name of its own (UniqueTemporaryPrefixOf, then random
-  // letters) is taken instead. Path() tells it; failures to create the one name are reported with the
-  // target's path, failures of the fresh one with its own.
-  void CreateTemporaryBeside(const std::filesystem::path& target);
+  // Creates the temporary file of `target` (TemporaryPathOf) for writing, as a new file. Where the
+  // caller holds the folder's lock (`folderLocked`), a file under that name is a crashed write's and is
+  // removed first; without the lock it may be another copy's write under way, so it is left alone. Where
+  // the name stays taken (a folder, a file that cannot be removed, another copy's write), a fresh name
+  // of its own (UniqueTemporaryPrefixOf, then random letters) is taken instead. Path() tells it;
+  // failures to create the one name are reported with the target's path, failures of the fresh one
+  // with its own.
+  void CreateTemporaryBeside(const std::filesystem::path& target, bool folderLocked);
   // Gives the next failure without a system reason of its own this reason (e.g. a folder where a
   // file should be).
   void ExplainFailures(std::string detail) { explanation_ = std::move(detail); }
@@ -149,9 +151,11 @@ void RemoveStrayTemporaries(const std::filesystem::path& target);
 // kill leaves the target as it was. A folder, or a file that may not be written, at the target fails
 // as a plain create would (the writes report "not open for output"), as does a nonempty `refusal`,
 // which is then the reason told. A link at the target is only a name to replace: what it points to is
-// neither written nor asked about. Failures raise EInOutError. The caller holds the folder's lock.
-void ReplaceFile(const std::filesystem::path& target, const std::function<void(TextFile&)>& write,
-                 const std::string& refusal = {});
+// neither written nor asked about. Failures raise EInOutError. `lock` is the folder's lock as the
+// caller got it: where it is not held, another copy may be writing beside this one.
+class FolderLock;
+void ReplaceFile(const FolderLock& lock, const std::filesystem::path& target,
+                 const std::function<void(TextFile&)>& write, const std::string& refusal = {});
 
 // Reads the start of a plain file, at most `most` bytes and one more (so a longer file shows): 0, or the
 // errno value of the failure. Anything but a plain file is refused without waiting on it (a pipe's writer).

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/lock_wait.h"
 #include "support/scratch_folder.h"
 #include "support/seams/textfile_faults.h"
 
@@ -328,7 +331,7 @@ TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
   EXPECT_EQ(TemporaryPathOf(target), dir_ / ".rec.jpg.tmp");
   PutBytes(dir_ / ".rec.jpg.tmp", "left by a crash");
   TextFile out;
-  out.CreateTemporaryBeside(target);
+  out.CreateTemporaryBeside(target, true);
   ASSERT_TRUE(out.IsOpen());
   EXPECT_EQ(out.Path(), dir_ / ".rec.jpg.tmp");
   out.Write("new");
@@ -344,11 +347,42 @@ TEST_F(TextFileDiskTest, TheTemporaryFileHasOneFixedNameAndReplacesAStaleOne) {
   std::error_code linked;
   std::filesystem::create_symlink(dir_ / "victim", dir_ / ".rec.jpg.tmp", linked);
   if (linked) GTEST_SKIP() << "no symbolic links here (Windows gives them to administrators): " << linked.message();
-  out.CreateTemporaryBeside(target);
+  out.CreateTemporaryBeside(target, true);
   out.Write("new");
   out.Close();
   EXPECT_EQ(Bytes(dir_ / "victim"), "keep");
   EXPECT_FALSE(std::filesystem::is_symlink(dir_ / ".rec.jpg.tmp"));
+}
+
+TEST_F(TextFileDiskTest, AFileUnderTheTemporaryNameIsReplacedOnlyUnderTheFolderLock) {
+  const auto target = dir_ / "rec.jpg";
+  // Without the lock (another copy holds it past the wait) the file there may be that copy's write under way.
+  const struct {
+    bool locked;
+    std::set<std::string> namesAfter;
+  } cases[] = {
+      {true, {"rec.jpg"}},
+      {false, {".rec.jpg.tmp", "rec.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locked ? "locked" : "unlocked");
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    PutBytes(TemporaryPathOf(target), "another write");
+    std::optional<FolderLock> holder;
+    if (!c.locked) holder.emplace(dir_);
+    LockWait noWait;
+    noWait.boundMs = 0;
+    const FolderLock lock(dir_, noWait);
+    ASSERT_EQ(lock.Held(), c.locked);
+    ReplaceFile(lock, target, [](TextFile& out) {
+      out.Write("mine");
+      out.Check();
+    });
+    EXPECT_EQ(Bytes(target), "mine");
+    EXPECT_EQ(Names(dir_), c.namesAfter);
+    if (!c.locked) EXPECT_EQ(Bytes(TemporaryPathOf(target)), "another write") << "the other write is left alone";
+  }
 }
 
 #ifndef _WIN32
@@ -395,7 +429,7 @@ TEST_F(TextFileDiskTest, ATemporaryNameTakenByAFolderGivesWayToAFreshOneThatTheS
   const auto target = dir_ / "rec.jpg";
   std::filesystem::create_directories(dir_ / ".rec.jpg.tmp" / "inside");
   TextFile out;
-  out.CreateTemporaryBeside(target);
+  out.CreateTemporaryBeside(target, true);
   ASSERT_TRUE(out.IsOpen()) << out.LastError();
   const std::string fresh = out.Path().filename().string();
   EXPECT_TRUE(fresh.starts_with(".rec.jpg.tmp-") && fresh.size() == 13 + 8) << fresh;

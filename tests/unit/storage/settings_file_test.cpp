@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <map>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -303,7 +304,10 @@ TEST_F(SettingsFileTest, TwoCopiesEndingTogetherEachWriteAWholeFile) {
     if (child == 0) {
       std::string error;
       for (int round = 0; round < 200; ++round)
-        if (!WriteSettings(File(), {copy % 2 == 0, round % 2 == 0}, error)) _exit(3);
+        if (!WriteSettings(File(), {copy % 2 == 0, round % 2 == 0}, error)) {
+          std::fprintf(stderr, "copy %d, round %d: %s\n", copy, round, error.c_str());
+          _exit(3);
+        }
       _exit(0);
     }
     children.push_back(child);
