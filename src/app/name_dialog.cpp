@@ -2,7 +2,7 @@
 #include "app/name_dialog.h"
 
 #include "app/main_form.h"
-#include "display/embedded_assets.h"
+#include "scene/embedded_assets.h"
 #include "game/tables.h"
 #include "game/texts.h"
 

@@ -1,8 +1,8 @@
 // The player-name dialog: a borderless box with an edit field and OK.
 #pragma once
 
-#include "platform/ui/controls.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/forms.h"
 
 namespace brimto {
 

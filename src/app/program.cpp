@@ -10,8 +10,8 @@
 #include "game/layout.h"
 #include "platform/system/clock.h"
 #include "platform/system/screen_scale.h"
-#include "platform/ui/application.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/application.h"
+#include "toolkit/ui/forms.h"
 #include "storage/settings_file.h"
 
 #include <cstdio>
