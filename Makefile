@@ -1,6 +1,6 @@
 # Developer entry points: make run, make test, make check, make build, make bench, make install,
 # make uninstall, make package, make package-clean-root, make autopkgtest, make windows, make windows-package,
-# make web, make web-serve. Each target first installs any missing Debian package through apt-get.
+# make web, make web-serve, make web-package. Each target first installs any missing Debian package through apt-get.
 
 # What the build needs is debian/control's Build-Depends (tools/build-depends.sh reads it; debhelper only
 # for the package). build-essential is implied there, as Debian implies it.
@@ -41,7 +41,7 @@ SANITIZER_E2E := ShellEndToEnd|RaceEndToEnd|SurvivalEndToEnd\.ADamagedRecord|Mod
 PREFIX ?= /usr/local
 
 .PHONY: all build run test check bench install uninstall package package-clean-root package-compare autopkgtest \
-        windows windows-package web web-test web-serve deps-build deps-check deps-test deps-bench deps-package \
+        windows windows-package web web-test web-serve web-package deps-build deps-check deps-test deps-bench deps-package \
         deps-clean-root deps-autopkgtest deps-windows deps-web clean
 
 all: build
@@ -120,8 +120,8 @@ windows: deps-windows
 windows-package: windows
 	cd build-windows && cpack -G "NSIS;ZIP"
 
-# The browser build: build-web/index.html (dist/web's page), brimto.js, brimto.wasm and brimto.data (the
-# Liberation fonts), linked by Debian's emscripten on SDL2, FreeType, HarfBuzz and SDL2_ttf built from
+# The browser build: build-web/index.html (dist/web's page, with its service worker, manifest and icons, and
+# each file compressed beside itself), brimto.js, brimto.wasm and brimto.data (the Liberation fonts), linked by Debian's emscripten on SDL2, FreeType, HarfBuzz and SDL2_ttf built from
 # Debian's source packages into the cache outside the tree (tools/build-deps.sh --target web; the first
 # build takes minutes, its configure checks' results recorded in cmake/web-deps/). Its optimiser needs acorn
 # from Debian's node folder.
@@ -141,9 +141,15 @@ web-test: web
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 	node tests/web/page_test.mjs build-web
 
-# Serves the browser build on http://127.0.0.1:8000/ until interrupted.
+# Serves the browser build on http://127.0.0.1:8000/ until interrupted: our own small server (Node, which
+# emscripten brings), each file compressed as the browser takes it, with validators for cheap reloads.
 web-serve: web
-	python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
+	node dist/web/serve.mjs build-web 8000
+
+# The browser build for a static host: build-web/brimto-<version>-web.zip (the page, its worker, manifest and
+# icons, the program's three files and a README on serving them).
+web-package: web
+	$(WEB_ENV) cmake --build build-web --target brimto_web_package
 
 # The package is built first, in a clean root with its headless tests (package-clean-root: what a distribution's
 # build daemon would find wrong shows here), so the tests check the .deb of these sources, and its autopkgtests

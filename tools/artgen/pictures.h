@@ -57,6 +57,8 @@ Image paintIconAt(int size);
 std::string drawIconSvg();
 // The sizes the icon theme gets besides the 32-pixel icon itself.
 inline constexpr int kThemeIconSizes[] = {16, 24, 48, 64, 128, 256};
+// The sizes a web app's manifest names for the browser build (its home-screen and splash icons).
+inline constexpr int kWebIconSizes[] = {192, 512};
 
 // Colours the picture keys are made of.
 inline constexpr Rgb kSkyKey = rgb(219, 155, 222);

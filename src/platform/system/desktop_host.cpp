@@ -1,4 +1,5 @@
-// The desktop's host: the thread sleeps, the windowing system needs no turns of ours, synced files last.
+// The desktop's host: the thread sleeps, the windowing system needs no turns of ours, synced files last, and
+// the keyboard is the desk's own.
 #include "platform/system/host.h"
 
 #include <chrono>
@@ -14,5 +15,11 @@ void SleepUntilSteady(std::uint64_t deadline) {
 void GiveHostATurn() {}
 
 void PersistWrittenFiles() {}
+
+void TextBoxTakesKeys(const std::string&, int, int, int, int, int) {}
+
+void TextBoxLeavesKeys() {}
+
+bool HostBacksWindowsInDevicePixels() { return false; }
 
 }  // namespace brimto

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace brimto {
 
@@ -18,5 +19,15 @@ void GiveHostATurn();
 // Called once a file has been replaced and its folder synced: makes it last where the host keeps files
 // apart from the program's own view of them. Does nothing on the desktop.
 void PersistWrittenFiles();
+
+// A text box took the keyboard's focus, with its text (UTF-8, wholly selected), its length limit and its place
+// in the window's pixels: a host whose keyboard may be one on the screen (a phone's browser) opens it for the
+// box and sends what is typed there as the box's keys. Nothing on the desktop.
+void TextBoxTakesKeys(const std::string& utf8Text, int maxLength, int left, int top, int width, int height);
+// The text box with the focus gave it up (another control took it, or its window closed).
+void TextBoxLeavesKeys();
+// Whether a window's picture may have more pixels than its size (the browser's canvas, which the page sizes in
+// the screen's own pixels): the window then asks for that backing store. False on the desktop.
+bool HostBacksWindowsInDevicePixels();
 
 }  // namespace brimto

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "toolkit/gfx/text.h"
+#include "platform/system/cp1251.h"
+#include "platform/system/host.h"
 #include "platform/system/shift_state.h"
 
 namespace brimto {
@@ -426,6 +428,15 @@ void TEdit::TextInput(const AnsiString& cp1251) {
 
 void TEdit::FocusChanged(bool focused) {
   if (focused && AutoSelect) SelectAll();
+  // The host's keyboard follows the box: a phone's browser opens its on-screen keyboard over it.
+  if (focused && Form) {
+    const int k = Form->PixelScale();
+    const FrameExtents frame = Form->OwnFrame();
+    const int left = Form->Embedded() ? Form->Left() + frame.Left : 0, top = Form->Embedded() ? Form->Top() + frame.Top : 0;
+    TextBoxTakesKeys(Cp1251ToUtf8(text_), MaxLength, left + FormLeft() * k, top + FormTop() * k, Width * k, Height * k);
+  } else if (!focused) {
+    TextBoxLeavesKeys();
+  }
   Invalidate();
 }
 

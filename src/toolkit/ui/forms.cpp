@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "toolkit/gfx/dxdraw.h"
+#include "platform/system/host.h"
 #include "platform/system/window_server.h"
 #include "toolkit/ui/controls.h"
 #include "toolkit/ui/form_host.h"
@@ -130,6 +131,7 @@ void TForm::CreateWindowIfNeeded() {
     return;
   }
   Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (HostBacksWindowsInDevicePixels()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (borderStyle_ == TBorderStyle::None) flags |= SDL_WINDOW_BORDERLESS;
   if (borderStyle_ == TBorderStyle::Sizeable) flags |= SDL_WINDOW_RESIZABLE;
   window_ =
@@ -292,6 +294,8 @@ void TForm::Hide() {
   if (window_) SDL_HideWindow(window_);
   const bool shown = visible_;
   visible_ = false;
+  // A hidden window's control keeps the focus for its next showing, but takes no keys meanwhile.
+  if (shown && focus_) focus_->FocusChanged(false);
   if (embedded_ && shown) {
     Desk().Remove(this);
     Desk().Recompose();
@@ -317,7 +321,10 @@ int TForm::ShowModal() {
   ModalResult = mrNone;
   inModal_ = true;
   // The first focusable control in tab order takes the focus.
-  if (!focus_) SelectNext(true);
+  if (!focus_)
+    SelectNext(true);
+  else
+    focus_->FocusChanged(true);  // the control kept from the last showing takes the keys again
   while (ModalResult == mrNone && !Host().Abandoned() && (answeredBeforeExit_ || !Host().Terminated()))
     Host().HandleMessage();
   inModal_ = false;

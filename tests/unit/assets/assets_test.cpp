@@ -493,7 +493,7 @@ TEST(ProgramIcon, BitmapAndPngShowTheSame16ColourPicture) {
 // smaller one.
 TEST(ProgramIcon, ThemeSizesShowTheSamePictureDrawnAtEachSize) {
   const Bmp icon = loadAsset("icon");
-  for (const int size : {16, 24, 48, 64, 128, 256}) {
+  for (const int size : {16, 24, 48, 64, 128, 192, 256, 512}) {
     SCOPED_TRACE(size);
     const Png png = decodePng(readAll(kAssets / "icons" / ("brimto-" + std::to_string(size) + ".png")));
     ASSERT_EQ(png.width, size);
@@ -606,9 +606,9 @@ TEST(ArtGenerator, RewritesTheCommittedAssetsByteForByte) {
       committed.insert(fs::relative(f.path(), kAssets).string());
     }
   }
-  EXPECT_EQ(generated.size(), 43u)
-      << "31 catalogue pictures, 2 English panels, the icon in two forms, its 6 other sizes, the windows' BMP\n"
-         "and the SVG";
+  EXPECT_EQ(generated.size(), 45u)
+      << "31 catalogue pictures, 2 English panels, the icon in two forms, its 6 other sizes, the web app's 2,\n"
+         "the windows' BMP and the SVG";
   EXPECT_EQ(generated, committed);
   for (const std::string& name : generated) {
     if (!committed.count(name)) continue;
