@@ -52,6 +52,7 @@ export async function serve(root, { port = 0, host = "127.0.0.1" } = {}) {
   const server = createServer(async (req, res) => {
     const count = (n) => { counter.bytes += n; };
     const send = (status, headers, body) => {
+      if (process.env.BRIMTO_SERVE_LOG) console.log(`${req.method} ${req.url} ${status} ${body?.length ?? 0} ${headers["Content-Encoding"] ?? ""}`);
       res.writeHead(status, headers);
       count(Object.entries(headers).reduce((n, [k, v]) => n + k.length + String(v).length + 4, 17));
       if (body && req.method !== "HEAD") count(body.length);

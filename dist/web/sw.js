@@ -8,8 +8,9 @@ const FILES = @FILES@;
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Past the browser's HTTP cache, which may still hold the older build's files.
-    await cache.addAll(FILES.map((name) => new Request(name, { cache: "reload" })));
+    // Each file checked with the server (its validator), not taken unchecked from the browser's HTTP cache,
+    // which may still hold an older build's.
+    await cache.addAll(FILES.map((name) => new Request(name, { cache: "no-cache" })));
     // The running page has loaded all it needs before it registers the worker: taking over at once
     // mixes nothing, and the next visit starts the new build.
     await self.skipWaiting();
