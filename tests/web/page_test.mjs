@@ -9,7 +9,7 @@
 // typed through the page's text box and a race by taps. No page error, console error or failed request on
 // the way.
 // Usage: node page_test.mjs BUILD_WEB_DIR
-import { readFileSync, mkdtempSync, rmSync } from "node:fs";
+import { cpSync, readFileSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
@@ -122,8 +122,11 @@ const checkFit = async (page, what, viewport) => {
     problems.push(`${what}: the canvas at ${l.x},${l.y} ${l.w}x${l.h} is not inside the ${viewport.width}x${viewport.height} viewport`);
   if (Math.abs(l.w - want.w) > 1 || Math.abs(l.h - want.h) > 1)
     problems.push(`${what}: the canvas is ${l.w}x${l.h} CSS pixels, not the largest 4:3 fit ${want.w}x${want.h}`);
-  if (Math.abs(l.pw - l.w * dpr) > 1 || Math.abs(l.ph - l.h * dpr) > 1)
+  // The backing store is the box's own pixels on the screen (to the layout's 1/64 of a CSS pixel), and 4:3
+  // within a pixel.
+  if (Math.abs(l.pw - l.w * dpr) > 0.1 || Math.abs(l.ph - l.h * dpr) > 0.1)
     problems.push(`${what}: the canvas holds ${l.pw}x${l.ph} pixels for ${l.w * dpr}x${l.h * dpr} of the screen's`);
+  if (Math.abs(l.pw * 3 / 4 - l.ph) > 1) problems.push(`${what}: the canvas's ${l.pw}x${l.ph} pixels are not 4:3`);
   if (l.scrollW > viewport.width) problems.push(`${what}: the page is ${l.scrollW} wide in a ${viewport.width} viewport`);
   return l;
 };
@@ -188,7 +191,7 @@ const mark = (what) => { if (process.env.BRIMTO_WEB_TEST_VERBOSE) console.log(`$
 // The game and the table run side by side, each with a server of its own (so the game's transfers are its
 // own): most of their time is races and loads that wait.
 const game = async () => {
-  const { server, url, sent } = await serve(root);
+  let { server, url, sent } = await serve(root);
   let browser = null;
   try {
   // ---- One game at the frame's own size, in Russian ----
@@ -315,6 +318,33 @@ const game = async () => {
   await until(page, "the name dialog with the network off", dialogUp);
   await page.setOfflineMode(false);
   page.offline = false;
+
+  // A new build on the server: the next visit still plays the one the worker keeps, whole, while the new
+  // worker takes the new one; the visit after plays the new one, and the old copy is gone.
+  const newer = newProfile();
+  cpSync(root, newer, { recursive: true });
+  const edit = (name, change) => {
+    writeFileSync(path.join(newer, name), change(readFileSync(path.join(newer, name), "utf8")));
+    for (const packed of [".br", ".gz"]) rmSync(path.join(newer, name + packed), { force: true });
+  };
+  const oldVersion = await page.evaluate(() => document.documentElement.dataset.version);
+  const oldCache = readFileSync(path.join(root, "sw.js"), "utf8").match(/const CACHE = "([^"]+)"/)[1];
+  edit("index.html", (text) => text.replace(`const version = "${oldVersion}"`, 'const version = "9.9.9"'));
+  edit("sw.js", (text) => text.replace(oldCache, "brimto-9.9.9-newer"));
+  const port = Number(new URL(url).port);
+  await new Promise((resolve) => server.close(resolve));
+  server.closeAllConnections?.();
+  ({ server, sent } = await serve(newer, { port }));
+  const versionNow = () => page.evaluate(() => document.documentElement.dataset.version);
+  const caches = () => page.evaluate(() => caches.keys());
+  await page.reload({ waitUntil: "load" });
+  await until(page, "the name dialog on the visit after a new build", dialogUp);
+  if (await versionNow() !== oldVersion) problems.push(`the visit after a new build plays ${await versionNow()}, not the kept ${oldVersion}`);
+  for (const end = Date.now() + 10000; JSON.stringify(await caches()) !== '["brimto-9.9.9-newer"]' && Date.now() < end;) await sleep(200);
+  if (JSON.stringify(await caches()) !== '["brimto-9.9.9-newer"]') problems.push(`the worker's caches after a new build: ${JSON.stringify(await caches())}`);
+  await page.reload({ waitUntil: "load" });
+  await until(page, "the name dialog of the new build", dialogUp);
+  if (await versionNow() !== "9.9.9") problems.push(`the second visit after a new build plays ${await versionNow()}`);
 
   mark('A second browser process');
   // A second browser process on the same profile: the record is still there, and shown.
@@ -452,9 +482,10 @@ const table = async () => {
     { what: "phone 390x844 at 3, en-US", viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
       languages: "en-US,en", want: "en", touch: true,
       turn: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
-    { what: "tablet 820x1180 at 2, fr-FR then ru-RU", viewport: { width: 820, height: 1180, deviceScaleFactor: 2, hasTouch: true },
-      languages: "fr-FR,fr,ru-RU,ru", want: "ru" },
-    { what: "desktop 1280x800, ru-RU with ?lang=en", viewport: { width: 1280, height: 800, deviceScaleFactor: 1 },
+    { what: "tablet 820x1180 at 2, fr-FR, ru-RU, en-US", viewport: { width: 820, height: 1180, deviceScaleFactor: 2, hasTouch: true },
+      languages: "fr-FR,fr,ru-RU,ru,en-US,en", want: "ru" },
+    // 361 pixels wide: a width whose 3/4 rounds up, where the page's height and SDL's must still agree.
+    { what: "narrow window 361x740, ru-RU with ?lang=en", viewport: { width: 361, height: 740, deviceScaleFactor: 1 },
       languages: "ru-RU,ru", query: "?lang=en", want: "en" },
   ];
   for (const s of screens) {
