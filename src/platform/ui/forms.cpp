@@ -145,7 +145,9 @@ void TForm::CreateWindowIfNeeded() {
 void TForm::ShowSurfaceEarly() {
   if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;
   CreateWindowIfNeeded();
-  if (!visible_) SDL_ShowWindow(window_);
+  if (visible_) return;
+  shownEarly_ = true;
+  SDL_ShowWindow(window_);
 }
 
 FrameExtents TForm::OwnFrame() const {
@@ -270,6 +272,15 @@ void TForm::ShowEmbedded() {
 }
 
 void TForm::Show() {
+  if (shownEarly_ && !visible_ && window_) {
+    shownEarly_ = false;
+    // Where window surfaces show only through a renderer (Wayland), the bare surface's pictures went through
+    // SDL's own renderer for it, and a window takes one renderer only: the display gets a window of its own.
+    if (!CurrentWindowSystem().ShowsWindowSurfaces()) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+  }
   CreateWindowIfNeeded();
   if (embedded_) {
     ShowEmbedded();

@@ -221,6 +221,7 @@ class TForm : public DisplayOwner {
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   bool visible_ = false;
   bool shownOnce_ = false;
+  bool shownEarly_ = false;  // the surface came up bare for a window inside it, before the form was shown
   bool inModal_ = false;
   // A modal window that waits for its answer even after the program was told to end (message boxes:
   // an error raised after the main window closed is still shown).

@@ -258,11 +258,60 @@ TEST_F(WaylandEndToEnd, ThePlayerPlaysByKeysAloneWithEveryBoxCentredInsideTheGam
   box = ActiveBox(withBox);
   ASSERT_TRUE(box);
   EXPECT_TRUE(CentredIn(*box, outputArea)) << "the box at " << *box << " is not centred on the output";
-  EXPECT_EQ(e2e::DifferingArea(bare, withBox), outputArea) << "the game does not cover the whole output";
+  // Nothing of the compositor over the game: above and below the scaled frame only the game's black bars (but
+  // for weston's pointer, parked in the output's corner).
+  constexpr int kPointerCorner = 32;
+  bool barsBlack = whole.y > output.y;
+  for (int y = 0; y < output.height; ++y) {
+    if (y + output.y >= whole.y && y + output.y < whole.y + whole.height) continue;
+    for (int x = y < kPointerCorner ? kPointerCorner : 0; x < output.width; ++x)
+      barsBlack = barsBlack && withBox.At(x, y) == 0;
+  }
+  EXPECT_TRUE(barsBlack) << "something other than the game's bars shows around the frame at " << whole.x << ","
+                         << whole.y << " " << whole.width << "x" << whole.height;
 
   // Every box by Enter, then Esc ends the game.
   for (int i = 0; i < 3 && ActiveBox(StillOutput()); ++i) x_->Key("Return");
   EXPECT_FALSE(ActiveBox(StillOutput())) << "Enter did not close the boxes";
+  x_->Key("Escape");
+  const auto status = game_->WaitForExit(5s);
+  ASSERT_TRUE(status) << "Esc did not end the game";
+  EXPECT_EQ(*status, 0) << Log();
+}
+
+// A box that comes before the game's first frame (a damaged record, read as the main window is made) shows
+// inside the main window too, centred on it over black, and the game starts after it by keys alone.
+TEST_F(WaylandEndToEnd, ABoxBeforeTheFirstFrameShowsCentredInsideTheMainWindow) {
+  std::filesystem::create_directories(RecordFile().parent_path());
+  std::ofstream(RecordFile(), std::ios::binary) << "Ann\r\n12x4\r\n";
+  const e2e::Image bare = compositor_->Screenshot();
+  game_ = std::make_unique<e2e::GameProcess>(nullptr, home_, compositor_->GameEnvironment());
+  std::optional<e2e::Geometry> box;
+  const bool came = e2e::Eventually([&] { return (box = ActiveBox(compositor_->Screenshot())).has_value(); }, 15s);
+  SavePicture(compositor_->Screenshot(), home_ / "early-box.ppm");
+  ASSERT_TRUE(came) << "no box came; see " << home_ / "early-box.ppm";
+  const e2e::Image withBox = StillOutput();
+  box = ActiveBox(withBox);
+  ASSERT_TRUE(box);
+  const e2e::Geometry main = e2e::DifferingArea(bare, withBox);
+  EXPECT_EQ(main.width, kMainWidth) << main;
+  EXPECT_EQ(main.height, kMainHeight) << main;
+  EXPECT_TRUE(CentredIn(*box, main)) << "the box at " << *box << " is not centred on the main window at " << main;
+  EXPECT_EQ(withBox.At(main.x, main.y), 0u) << "the main window shows black behind the box";
+
+  // Enter closes the box; the name dialog follows inside the main window (a window made anew for the display,
+  // which the compositor places again), and Enter answers it.
+  x_->Key("Return");
+  ASSERT_TRUE(e2e::Eventually([&] { return !ActiveBox(compositor_->Screenshot()); }, 5s)) << "Enter left the box";
+  const e2e::Image withDialog = StillOutput();
+  const e2e::Geometry shown = e2e::DifferingArea(bare, withDialog);
+  EXPECT_EQ(shown.width, kMainWidth) << "the name dialog is not inside the main window: " << shown;
+  EXPECT_EQ(shown.height, kMainHeight) << shown;
+  x_->Key("Return");
+  ASSERT_TRUE(e2e::Eventually([&] { return !(compositor_->Screenshot() == withDialog); }, 5s))
+      << "Enter did not answer the name dialog";
+  StillOutput();
+  EXPECT_EQ(Log(), "brimto: " + RecordFile().string() + ": Invalid numeric input\n");
   x_->Key("Escape");
   const auto status = game_->WaitForExit(5s);
   ASSERT_TRUE(status) << "Esc did not end the game";
