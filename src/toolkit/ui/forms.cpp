@@ -257,11 +257,16 @@ void TForm::PlaceOnFirstShow() {
 }
 
 void TForm::ShowEmbedded() {
-  if (!shownOnce_ && Position == TPosition::ScreenCenter) {
-    // Centred on the surface as the desktop centres a window on the screen, never above or left of it.
-    const TForm* host = Host().MainForm();
-    left_ = CentredOrigin(host->CurrentClientWidth(), OuterWidth());
-    top_ = CentredOrigin(host->CurrentClientHeight(), OuterHeight());
+  const TForm* host = Host().MainForm();
+  const int surfaceWidth = host->CurrentClientWidth(), surfaceHeight = host->CurrentClientHeight();
+  // Centred on the surface as the desktop centres a window on the screen, never above or left of it; again
+  // when the surface has changed its size since (the game went to full screen or back), else where it was left.
+  if (Position == TPosition::ScreenCenter &&
+      (!shownOnce_ || surfaceWidth != centredOnWidth_ || surfaceHeight != centredOnHeight_)) {
+    left_ = CentredOrigin(surfaceWidth, OuterWidth());
+    top_ = CentredOrigin(surfaceHeight, OuterHeight());
+    centredOnWidth_ = surfaceWidth;
+    centredOnHeight_ = surfaceHeight;
   }
   shownOnce_ = true;
   visible_ = true;

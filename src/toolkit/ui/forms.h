@@ -237,6 +237,7 @@ class TForm : public DisplayOwner {
   std::unique_ptr<Surface> client_;
   std::unique_ptr<Surface> picture_;  // embedded: frame, title bar and client
   bool embedded_ = false;
+  int centredOnWidth_ = 0, centredOnHeight_ = 0;  // embedded: the surface's size when the window was centred
   std::unique_ptr<Surface> icon_;
   TDXDraw* display_ = nullptr;
 };

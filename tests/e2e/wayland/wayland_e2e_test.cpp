@@ -244,8 +244,21 @@ TEST_F(WaylandEndToEnd, ThePlayerPlaysByKeysAloneWithEveryBoxCentredInsideTheGam
   StillOutput();
   ReportProcessorAtRest("in full screen");
 
-  // A race from the keyboard (Enter presses START): the panels slide away, and its end brings the winner's box.
+  // F1's box again: centred on the full-screen surface now, not where it was in the window.
   const e2e::Geometry outputArea{0, 0, output.width, output.height};
+  const e2e::Image beforeFullAbout = StillOutput();
+  x_->Key("F1");
+  std::optional<e2e::Geometry> fullAbout;
+  ASSERT_TRUE(e2e::Eventually([&] { return (fullAbout = ActiveBox(compositor_->Screenshot())).has_value(); }, 5s))
+      << "F1 opened no box in full screen";
+  fullAbout = ActiveBox(StillOutput());
+  ASSERT_TRUE(fullAbout);
+  EXPECT_TRUE(CentredIn(*fullAbout, outputArea)) << "the box at " << *fullAbout << " is not centred on the output";
+  x_->Key("Escape");
+  ASSERT_TRUE(e2e::Eventually([&] { return compositor_->Screenshot() == beforeFullAbout; }, 5s))
+      << "Esc did not close the box in full screen";
+
+  // A race from the keyboard (Enter presses START): the panels slide away, and its end brings the winner's box.
   x_->Key("Return");
   EXPECT_TRUE(
       e2e::Eventually([&] { return screen.RacerPanel(x_->Screenshot(), whole, 4) == e2e::PanelLook::Neither; }, 5s))
