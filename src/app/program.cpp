@@ -60,7 +60,7 @@ int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHo
   {
     TMainForm mainForm(state, seams);
     app.CreateForm(&mainForm);
-    TForm1 form1(mainForm);
+    TForm1 form1(mainForm, [&mainForm](const AnsiString& name) { mainForm.Rules().SetPlayerName(name); });
     TAboutBox aboutBox;
     mainForm.Form1 = &form1;
     mainForm.AboutBox = &aboutBox;

@@ -380,7 +380,9 @@ TEST_F(TextFileDiskTest, AFileUnderTheTemporaryNameIsReplacedOnlyUnderTheFolderL
       out.Check();
     });
     EXPECT_EQ(Bytes(target), "mine");
-    EXPECT_EQ(Names(dir_), c.namesAfter);
+    std::set<std::string> names = Names(dir_);
+    names.erase(".lock");  // where the system locks a file in the folder, not the folder itself
+    EXPECT_EQ(names, c.namesAfter);
     if (!c.locked) EXPECT_EQ(Bytes(TemporaryPathOf(target)), "another write") << "the other write is left alone";
   }
 }

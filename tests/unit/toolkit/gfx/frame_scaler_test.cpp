@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/gfx/frame_scaler.h"
+#include "support/reference_pixels.h"
 
 namespace brimto {
 
@@ -30,20 +31,6 @@ TEST(FrameScaling, SharpBilinearTapsBlendOnlyAcrossTheEdgesOfWholeFactorBlocks) 
                         << "," << t.To << "," << t.Weight;
   }
   for (const ScaleTap& t : SharpBilinearTaps(1280, 640, 2)) EXPECT_EQ(t.Weight, 0);
-}
-
-// The frame as XRGB8888, one pixel: the reference widening.
-std::uint32_t Wide(std::uint16_t p) {
-  const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-  return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-}
-std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int w) {
-  std::uint32_t out = 0;
-  for (int shift : {0, 8, 16}) {
-    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
-    out |= static_cast<std::uint32_t>((ca * (256 - w) + cb * w + 128) >> 8) << shift;
-  }
-  return out;
 }
 
 TEST(FrameScaling, TheProcessorScalerBlendsEachOutputPixelFromItsFourTaps) {
