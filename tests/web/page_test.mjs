@@ -172,7 +172,8 @@ const storedRecord = (page) => page.evaluate(() => new Promise((resolve) => {
   };
 })).then((bytes) => bytes && Buffer.from(bytes).toString("latin1"));
 
-// Answers the race's boxes (the winner's, then any that follows it) with Enter; throws when they stay.
+// Answers the race's boxes (the winner's, then any that follows it) with Enter, or as tapOk does; throws
+// when they stay.
 const answerBoxes = async (page, race, tapOk = null) => {
   for (let boxes = 0; boxes < 4 && boxUp(await pixels(page)); ++boxes) {
     if (tapOk) await tapOk();
@@ -556,7 +557,15 @@ const table = async () => {
       await sleep(200);
       await pressAt(page, [320, 455], true);
       await until(page, `${s.what}: the race's box`, boxUp, 60000);
-      await answerBoxes(page, 1, () => page.keyboard.press("Enter"));
+      // A box is centred with its OK centred at its foot, 12 pixels above its client area's last row: that
+      // row is found as the lowest of the box's face beside the button.
+      const tapBoxOk = async () => {
+        const p = await pixels(page);
+        let bottom = -1;
+        for (let y = frameH - 1; y > frameH / 2 && bottom < 0; --y) if (near(at(p, 270, y), face)) bottom = y;
+        await pressAt(page, [320, bottom - 12 - 11], true);
+      };
+      await answerBoxes(page, 1, tapBoxOk);
     } catch (e) {
       problems.push(`${s.what}: ${e.message}`);
     } finally {

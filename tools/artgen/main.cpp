@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
       // The windows' own icon, embedded in the program (which reads BMP), sharp in docks and Alt+Tab.
       if (size == 256) put("icon256.bmp", encodeBmp24(sized));
     }
-    for (const int size : kWebIconSizes) put("icons/brimto-" + std::to_string(size) + ".png", encodePng(paintIconAt(size)));
+    for (const int size : kWebIconSizes)
+      put("icons/brimto-" + std::to_string(size) + ".png", encodePng(paintIconAt(size)));
     writeFile((out / "icons" / "brimto.svg").string(), drawIconSvg());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brimto_artgen: %s\n", e.what());

@@ -432,7 +432,8 @@ void TEdit::FocusChanged(bool focused) {
   if (focused && Form) {
     const int k = Form->PixelScale();
     const FrameExtents frame = Form->OwnFrame();
-    const int left = Form->Embedded() ? Form->Left() + frame.Left : 0, top = Form->Embedded() ? Form->Top() + frame.Top : 0;
+    const int left = Form->Embedded() ? Form->Left() + frame.Left : 0;
+    const int top = Form->Embedded() ? Form->Top() + frame.Top : 0;
     TextBoxTakesKeys(Cp1251ToUtf8(text_), MaxLength, left + FormLeft() * k, top + FormTop() * k, Width * k, Height * k);
   } else if (!focused) {
     TextBoxLeavesKeys();
