@@ -131,7 +131,7 @@ web: deps-web
 	$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DBRIMTO_DEPS_PREFIX="$$prefix" -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build build-web -j $(JOBS) --target brimto brimto_page
 
-# The browser test: the page in Debian's headless chromium, driven by puppeteer-core (pinned in
+# The browser tests: the loopback server's rules, and the page in Debian's headless chromium, driven by puppeteer-core (pinned in
 # tests/web/package-lock.json; npm fetches no browser). The last stage of make test.
 # Debian's nodejs comes without npm (its own package); a node that brings its own npm keeps it.
 WEB_TEST_PKGS := $(WEB_PKGS) chromium nodejs
@@ -139,6 +139,7 @@ web-test: web
 	@tools/ensure-packages.sh $(WEB_TEST_PKGS)
 	@command -v npm >/dev/null || tools/ensure-packages.sh npm
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+	node tests/web/serve_test.mjs
 	node tests/web/page_test.mjs build-web
 
 # Serves the browser build on http://127.0.0.1:8000/ until interrupted: our own small server (Node, which
