@@ -48,6 +48,12 @@ struct FrameFit {
 // With wholeFactors, only whole multiples of the frame's size (the rest of the area stays border);
 // an area smaller than the frame still gets the frame shrunk to fit.
 FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors = false);
+// What of the window surface goes to the windowing system for a new frame whose bars the screen already shows:
+// the fitted frame's rows across the whole width. An X server takes whole rows of its shared image as one run
+// of memory; a rectangle narrower than the window it copies row by row through its compositing path, which
+// cost it more than the wider put (half again, full screen on Xvfb). Xorg and XWayland take the put the same
+// way. The bars' columns go along unchanged.
+FrameFit ShownRows(const FrameFit& fit, int outputWidth);
 
 // How a frame is scaled to its size on the screen ("sharp bilinear"): first by a whole factor with
 // nearest-neighbour, then, where that is not yet the size, by the rest with linear filtering.
