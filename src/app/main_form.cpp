@@ -6,16 +6,16 @@
 
 #include "app/about_box.h"
 #include "app/name_dialog.h"
-#include "display/embedded_assets.h"
-#include "display/field_sprites.h"
-#include "display/frame_hash.h"
-#include "display/image_catalogue.h"
-#include "display/overlay.h"
+#include "scene/embedded_assets.h"
+#include "scene/field_sprites.h"
+#include "scene/frame_hash.h"
+#include "scene/image_catalogue.h"
+#include "scene/overlay.h"
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
 #include "platform/system/clock.h"
-#include "platform/ui/application.h"
+#include "toolkit/ui/application.h"
 #include "storage/record_file.h"
 
 namespace brimto {

@@ -10,8 +10,8 @@
 
 #include <vector>
 #include "app/game_observer.h"
-#include "display/frame_key.h"
-#include "display/frame_loop.h"
+#include "scene/frame_key.h"
+#include "scene/frame_loop.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/layout.h"
@@ -22,13 +22,13 @@
 #include "game/settlement.h"
 #include "input/commands.h"
 #include "input/keyboard.h"
-#include "platform/gfx/dxdraw.h"
-#include "platform/gfx/dximagelist.h"
-#include "platform/gfx/sprites.h"
+#include "toolkit/gfx/dxdraw.h"
+#include "toolkit/gfx/dximagelist.h"
+#include "toolkit/gfx/sprites.h"
 #include "platform/system/language.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dxtimer.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/dxtimer.h"
+#include "toolkit/ui/forms.h"
 #include "storage/record_file.h"
 
 namespace brimto {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/system/display_connection.h"
+#include "platform/system/window_server.h"
 
 namespace brimto {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/system/window_system.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/forms.h"
 #include "support/golden.h"
 #include "support/scripted_program.h"
 

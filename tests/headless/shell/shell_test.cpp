@@ -12,7 +12,7 @@
 
 #include "game/tables.h"
 #include "platform/system/textfile.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/forms.h"
 #include "support/scripted_program.h"
 #include "support/watchdog.h"
 
