@@ -1,6 +1,8 @@
 /* The least a full-screen 60 Hz game must do, the floor of the full-screen measurements: each frame a ready frame
    of the size given (1440 x 1080 by default) copied into the full-screen window's surface between black bars and
-   the whole window shown, events pumped, paced to 60 Hz. Usage: brimto_floor_frame [WIDTH HEIGHT] */
+   the whole window shown, events pumped, paced to 60 Hz. Usage: brimto_floor_frame [WIDTH HEIGHT [SENT]], SENT
+   naming what goes to the windowing system each frame: window (the whole window, the default), rows (the frame's
+   rows across the whole width) or frame (the frame's rectangle alone), to compare what each costs the X server. */
 #include <SDL.h>
 
 #include <stdlib.h>
@@ -8,7 +10,8 @@
 
 int main(int argc, char** argv) {
   const int width = argc > 2 ? atoi(argv[1]) : 1440, height = argc > 2 ? atoi(argv[2]) : 1080;
-  if (width <= 0 || height <= 0) return 2;
+  const char* sent = argc > 3 ? argv[3] : "window";
+  if (width <= 0 || height <= 0 || (strcmp(sent, "window") && strcmp(sent, "rows") && strcmp(sent, "frame"))) return 2;
   /* The window surface straight to the windowing system (shared memory on X11), not through a GL renderer. */
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -44,7 +47,9 @@ int main(int argc, char** argv) {
       memcpy((Uint8*)screen->pixels + (size_t)(y + row) * (size_t)screen->pitch + (size_t)x * 4,
              frames[n & 1] + (size_t)row * (size_t)width, (size_t)w * 4);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-    if (SDL_UpdateWindowSurface(window) != 0) return 1;
+    const SDL_Rect part = sent[0] == 'r' ? (SDL_Rect){0, y, screen->w, h} : (SDL_Rect){x, y, w, h};
+    if ((sent[0] == 'w' ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, &part, 1)) != 0)
+      return 1;
     next += period;
     const Uint64 now = SDL_GetPerformanceCounter();
     if (next > now)

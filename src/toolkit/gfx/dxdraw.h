@@ -49,10 +49,11 @@ struct FrameFit {
 // an area smaller than the frame still gets the frame shrunk to fit.
 FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors = false);
 // What of the window surface goes to the windowing system for a new frame whose bars the screen already shows:
-// the fitted frame's rows across the whole width. An X server takes whole rows of its shared image as one run
-// of memory; a rectangle narrower than the window it copies row by row through its compositing path, which
-// cost it more than the wider put (half again, full screen on Xvfb). Xorg and XWayland take the put the same
-// way. The bars' columns go along unchanged.
+// the fitted frame's rows across the whole width. The X server's shared-memory put sends whole rows straight to
+// the window; a narrower rectangle goes through a scratch picture and a copy of an area, which costs it about half
+// as much again for each pixel (a 1440 x 1080 frame full screen on Xvfb: 12-16 % less for the server with a third
+// more pixels; at whole factors, 1280 of 1920 columns, the two cost the same). That choice is made in the server's
+// shared extension code, so Xorg and XWayland take the put the same way.
 FrameFit ShownRows(const FrameFit& fit, int outputWidth);
 
 // How a frame is scaled to its size on the screen ("sharp bilinear"): first by a whole factor with
