@@ -10,6 +10,7 @@
 
 #include "app/main_form.h"
 #include "app/program.h"
+#include "game/tables.h"
 #include "toolkit/gfx/frame_log.h"
 #include "toolkit/ui/application.h"
 #include "support/fake_clock.h"
@@ -37,8 +38,7 @@ class MainWindowTicks : public ::testing::Test {
     main->Show();
     main->FormActivate();
     main->DXTimer.SetEnabled(false);  // ticks run by hand
-    main->Screen.PointerX = 300;
-    main->Screen.PointerY = 200;
+    main->DXDrawMouseMove({}, 300, 200);
     // The first overlay ranks the standings, which changes what the second frame is drawn from.
     Tick();
     Tick();
@@ -79,10 +79,16 @@ TEST_F(MainWindowTicks, AnyChangeDrawsTheFrameAgain) {
     const char* what;
     std::function<void(TMainForm&, GameState&)> change;
   } cases[] = {
-      {"pointer", [](TMainForm& m, GameState&) { m.Screen.PointerX += 1; }},
-      {"hover", [](TMainForm& m, GameState&) { m.Screen.HoverCode = 2; }},
+      {"pointer", [](TMainForm& m, GameState&) { m.DXDrawMouseMove({}, m.ScreenView().PointerX + 1, 200); }},
+      {"hover", [](TMainForm& m, GameState&) { m.DXDrawMouseMove({}, m.Client().Width - 100, PanelRowTop(2) + 25); }},
       {"view", [](TMainForm& m, GameState&) { m.DXSpriteEngine.Engine().X -= 1; }},
-      {"racer", [](TMainForm& m, GameState&) { m.Field.RacerNo(2).X += 1; }},
+      {"racer step",
+       [](TMainForm& m, GameState& s) {
+         // One racing step of the rules, as a tick's move runs it.
+         s.Racing = true;
+         m.Rules().StepRacers(16);
+         s.Racing = false;
+       }},
   };
   for (const Case& c : cases) {
     Tick();
@@ -120,7 +126,7 @@ class FrameStatistics : public MainWindowTicks {
 TEST_F(FrameStatistics, EveryFrameShownIsLoggedWithHowItReachedTheScreen) {
   const std::size_t before = Records().size();
   ASSERT_GE(before, 2u) << "the set-up's two ticks were not logged";
-  main->Screen.PointerX += 1;
+  main->DXDrawMouseMove({}, main->ScreenView().PointerX + 1, 200);
   Tick();  // drawn anew and sent
   Tick();  // nothing changed: not drawn
   // Drawn anew with the same pixels: not sent.
