@@ -51,9 +51,9 @@ FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHe
 // What of the window surface goes to the windowing system for a new frame whose bars the screen already shows:
 // the fitted frame's rows across the whole width. The X server's shared-memory put sends whole rows straight to
 // the window; a narrower rectangle goes through a scratch picture and a copy of an area, which costs it about half
-// as much again for each pixel (a 1440 x 1080 frame full screen on Xvfb: 12-16 % less for the server with a third
-// more pixels; at whole factors, 1280 of 1920 columns, the two cost the same). That choice is made in the server's
-// shared extension code, so Xorg and XWayland take the put the same way.
+// as much again for each pixel, so the wider put costs it no more (a ready 1440 x 1080 frame in 1920 x 1080 on
+// Xvfb: 12-16 % less; 1280 x 960: the same). That choice is made in the server's shared extension code, so Xorg
+// and XWayland take the put the same way.
 FrameFit ShownRows(const FrameFit& fit, int outputWidth);
 
 // How a frame is scaled to its size on the screen ("sharp bilinear"): first by a whole factor with
