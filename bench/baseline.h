@@ -63,25 +63,33 @@ struct Baseline {
 // no cache holds: a ready frame of that size copied with stores that stream past the cache, as the program's
 // scaler writes its output. Written here on its own, with SSE2, so it stays put whatever the program's loops do.
 struct MemoryFloor {
-  std::vector<std::uint32_t> source, target;
+  // One allocation for both: the source on a page boundary, the target half a page past one. Copies whose source
+  // and target lie at nearly the same place within their pages run at half speed or less (each load waits on the
+  // store before it), so where the allocator happened to put two buffers would decide the figure.
+  static constexpr std::size_t kPage = 4096 / sizeof(std::uint32_t);
+  std::size_t count;
+  std::vector<std::uint32_t> storage;
+  std::uint32_t* source;
+  std::uint32_t* target;
   MemoryFloor(int w, int h)
-      : source(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0x00123456u),
-        target(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 4) {}
+      : count(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)),
+        storage(2 * ((count + kPage - 1) / kPage + 1) * kPage + 2 * kPage, 0x00123456u) {
+    const auto at = reinterpret_cast<std::uintptr_t>(storage.data());
+    source = storage.data() + ((4096 - at % 4096) % 4096) / sizeof(std::uint32_t);
+    target = source + ((count + kPage - 1) / kPage + 1) * kPage + kPage / 2;
+  }
 
   void Run() {
-    const std::size_t count = source.size();
-    const std::uint32_t* in = source.data();
-    std::uint32_t* out = target.data();
+    const std::uint32_t* in = source;
+    std::uint32_t* out = target;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Streaming stores want 16-byte aligned targets: the copy lands where the target is aligned.
-    while ((reinterpret_cast<std::uintptr_t>(out) & 15) != 0) ++out;
     for (; i + 4 <= count; i += 4)
       _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
     _mm_sfence();
 #endif
     for (; i < count; ++i) out[i] = in[i];
-    benchmark::DoNotOptimize(target.data());
+    benchmark::DoNotOptimize(target);
     benchmark::ClobberMemory();
   }
 };
@@ -117,6 +125,9 @@ inline void TimeAgainstFloors(benchmark::State& state, int w, int h, const std::
   MemoryFloor floor(w, h);
   double workSeconds = 0, baselineSeconds = 0, floorSeconds = 0;
   for (auto _ : state) {
+    // The work's streamed stores may still be on their way to memory when it ends, and whatever comes next waits
+    // for them: an untimed copy takes that wait, so each floor costs what it costs after a copy.
+    floor.Run();
     const auto t0 = Steady::now();
     baseline.Run();
     const auto t1 = Steady::now();
