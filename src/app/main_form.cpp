@@ -87,7 +87,10 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
 
   // The timer runs from the moment the design is loaded; its ticks wait for the display.
   DXTimer.SetEnabled(true);
-  // The creation handler runs inside construction; an error ends it and is shown, and start-up goes on.
+  // The creation handler runs inside construction; an error ends it and is shown, and start-up goes on. The
+  // application knows this as its main window first, so where the windows share its surface such a box is
+  // drawn inside it too.
+  Application().CreateForm(this);
   Application().Guard([this] { FormCreate(); });
 }
 

@@ -145,7 +145,9 @@ void TForm::CreateWindowIfNeeded() {
 void TForm::ShowSurfaceEarly() {
   if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;
   CreateWindowIfNeeded();
-  if (!visible_) SDL_ShowWindow(window_);
+  if (visible_) return;
+  shownEarly_ = true;
+  SDL_ShowWindow(window_);
 }
 
 FrameExtents TForm::OwnFrame() const {
@@ -255,11 +257,16 @@ void TForm::PlaceOnFirstShow() {
 }
 
 void TForm::ShowEmbedded() {
-  if (!shownOnce_ && Position == TPosition::ScreenCenter) {
-    // Centred on the surface as the desktop centres a window on the screen, never above or left of it.
-    const TForm* host = Host().MainForm();
-    left_ = CentredOrigin(host->CurrentClientWidth(), OuterWidth());
-    top_ = CentredOrigin(host->CurrentClientHeight(), OuterHeight());
+  const TForm* host = Host().MainForm();
+  const int surfaceWidth = host->CurrentClientWidth(), surfaceHeight = host->CurrentClientHeight();
+  // Centred on the surface as the desktop centres a window on the screen, never above or left of it; again
+  // when the surface has changed its size since (the game went to full screen or back), else where it was left.
+  if (Position == TPosition::ScreenCenter &&
+      (!shownOnce_ || surfaceWidth != centredOnWidth_ || surfaceHeight != centredOnHeight_)) {
+    left_ = CentredOrigin(surfaceWidth, OuterWidth());
+    top_ = CentredOrigin(surfaceHeight, OuterHeight());
+    centredOnWidth_ = surfaceWidth;
+    centredOnHeight_ = surfaceHeight;
   }
   shownOnce_ = true;
   visible_ = true;
@@ -270,6 +277,15 @@ void TForm::ShowEmbedded() {
 }
 
 void TForm::Show() {
+  if (shownEarly_ && !visible_ && window_) {
+    shownEarly_ = false;
+    // Where window surfaces show only through a renderer (Wayland), the bare surface's pictures went through
+    // SDL's own renderer for it, and a window takes one renderer only: the display gets a window of its own.
+    if (!CurrentWindowSystem().ShowsWindowSurfaces()) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+  }
   CreateWindowIfNeeded();
   if (embedded_) {
     ShowEmbedded();

@@ -221,6 +221,7 @@ class TForm : public DisplayOwner {
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   bool visible_ = false;
   bool shownOnce_ = false;
+  bool shownEarly_ = false;  // the surface came up bare for a window inside it, before the form was shown
   bool inModal_ = false;
   // A modal window that waits for its answer even after the program was told to end (message boxes:
   // an error raised after the main window closed is still shown).
@@ -236,6 +237,7 @@ class TForm : public DisplayOwner {
   std::unique_ptr<Surface> client_;
   std::unique_ptr<Surface> picture_;  // embedded: frame, title bar and client
   bool embedded_ = false;
+  int centredOnWidth_ = 0, centredOnHeight_ = 0;  // embedded: the surface's size when the window was centred
   std::unique_ptr<Surface> icon_;
   TDXDraw* display_ = nullptr;
 };
