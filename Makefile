@@ -131,8 +131,8 @@ web: deps-web
 	$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DBRIMTO_DEPS_PREFIX="$$prefix" -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build build-web -j $(JOBS) --target brimto brimto_page
 
-# The browser tests: the loopback server's rules, and the page in Debian's headless chromium, driven by puppeteer-core (pinned in
-# tests/web/package-lock.json; npm fetches no browser). The last stage of make test.
+# The browser tests: the loopback server's rules, and the page in Debian's headless chromium, driven by
+# puppeteer-core (pinned in tests/web/package-lock.json; npm fetches no browser). The last stage of make test.
 # Debian's nodejs comes without npm (its own package); a node that brings its own npm keeps it.
 WEB_TEST_PKGS := $(WEB_PKGS) chromium nodejs
 web-test: web
