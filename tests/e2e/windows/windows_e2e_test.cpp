@@ -2,7 +2,8 @@
 // the name dialog appear, a Cyrillic name is typed, a race is started with real clicks, the boxes are
 // answered, and the record file under the prefix's roaming application data holds the name in Windows-1251
 // and the money; once, the first release's record at c:\program files is taken over; and Alt+Enter goes to
-// full screen with the frame scaled to the screen and back to the window.
+// full screen with the frame scaled to the screen and back to the window; the interface's language follows
+// the Windows user's (English for English and German, Russian for Russian), not the Unix-style variables.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,12 +86,12 @@ class WindowsEndToEnd : public ::testing::Test {
 
   // Starts the game and answers its name dialog with a typed name. Wine ignores xdotool's --window: the
   // dialog is given the focus, then the keys are typed plainly.
-  void StartGame(const std::string& typedName) {
+  void StartGame(const std::string& typedName, const std::vector<std::pair<std::string, std::string>>& env = {}) {
     // Wine reads the keyboard's layout once, when it starts, and turns only the keys of a layout it knows
     // into characters: the X server gets a Russian layout with Latin beside it before the game starts, and
     // xdotool types the name's letters on the keys that carry them.
     x_->Run("setxkbmap -layout us,ru");
-    game_ = std::make_unique<e2e::GameProcess>(*x_, home_);
+    game_ = std::make_unique<e2e::GameProcess>(*x_, home_, env);
     const auto dialog = x_->WaitForWindow("Form1", 60s);
     ASSERT_TRUE(dialog) << "the name dialog did not appear; see " << home_ / "game.log";
     const auto main = x_->WaitForWindow(kMain, 10s);
@@ -193,6 +194,49 @@ TEST_F(WindowsEndToEnd, AltEnterFillsTheScreenWithTheScaledFrameAndAgainBringsBa
   EXPECT_TRUE(game_->Running());
   x_->Key("Escape");
   EXPECT_EQ(game_->WaitForExit(15s), 0);
+}
+
+// The record panel's painted lettering (drawn from "02" at 440,390 in the frame), in the panel's pixels.
+const e2e::Geometry kLetteringInPanel{40, 8, 120, 14};
+const e2e::Geometry kLetteringInFrame{440 + 40, 390 + 8, 120, 14};
+
+// Wine takes the Windows user's language from the Unix locale it starts in (LC_ALL, LANG), which it finds
+// only where the C library has it: the three are made in a folder of the test's own (LOCPATH), whatever
+// locales this machine has. LANGUAGE, which Wine does not read, asks for the other language each time: a
+// program that read the Unix-style variables on Windows would show that one.
+TEST_F(WindowsEndToEnd, TheWindowsUsersLanguageChoosesEnglishForEnglishAndGermanAndRussianForRussian) {
+  const fs::path locales = home_ / "locales";
+  fs::create_directories(locales);
+  const struct {
+    const char* locale;
+    const char* otherLanguage;
+    bool english;
+  } cases[] = {{"en_US", "ru", true}, {"de_DE", "ru", true}, {"ru_RU", "en", false}};
+  const e2e::Image english = e2e::LoadPicture(e2e::SourceDir() / "assets" / "en" / "02.bmp").Crop(kLetteringInPanel);
+  const e2e::Image russian = e2e::LoadPicture(e2e::SourceDir() / "assets" / "02.bmp").Crop(kLetteringInPanel);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const std::string name = std::string(c.locale) + ".UTF-8";
+    ASSERT_EQ(std::system(("localedef -i " + std::string(c.locale) + " -f UTF-8 '" + (locales / name).string() +
+                           "' >/dev/null 2>&1")
+                              .c_str()),
+              0)
+        << "localedef could not make " << name;
+    ASSERT_NO_FATAL_FAILURE(StartGame(
+        "Ian", {{"LOCPATH", locales.string()}, {"LC_ALL", name}, {"LANG", name}, {"LANGUAGE", c.otherLanguage}}));
+    e2e::MoveTo(*x_, view_, layout::kField);
+    ASSERT_TRUE(e2e::AwaitNextFrame(*x_, view_));
+    const e2e::Image lettering = view_.Sample(x_->Screenshot(), kLetteringInFrame);
+    const double toEnglish = e2e::MeanDifference(lettering, english);
+    const double toRussian = e2e::MeanDifference(lettering, russian);
+    EXPECT_LT(c.english ? toEnglish : toRussian, 4.0)
+        << "the record panel's lettering is not the " << (c.english ? "English" : "Russian") << " one (" << toEnglish
+        << " from English, " << toRussian << " from Russian)";
+    x_->Key("Escape");
+    EXPECT_EQ(game_->WaitForExit(15s), 0);
+    game_.reset();
+    StopWine();
+  }
 }
 
 }  // namespace
