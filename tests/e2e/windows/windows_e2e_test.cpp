@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "support/game_screen.h"
 #include "support/x_session.h"
@@ -196,6 +198,76 @@ TEST_F(WindowsEndToEnd, AltEnterFillsTheScreenWithTheScaledFrameAndAgainBringsBa
   EXPECT_EQ(game_->WaitForExit(15s), 0);
 }
 
+// The image with some rectangles of it blacked out: the parts a comparison leaves aside.
+e2e::Image Without(e2e::Image image, const std::vector<e2e::Geometry>& parts) {
+  for (const e2e::Geometry& g : parts)
+    for (int y = std::max(g.y, 0); y < std::min(g.y + g.height, image.height); ++y)
+      for (int x = std::max(g.x, 0); x < std::min(g.x + g.width, image.width); ++x)
+        for (int c = 0; c < 3; ++c) image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] = 0;
+  return image;
+}
+
+// After a race, with the winner box up, the frame stands still: a box dragged across the field and away leaves
+// the field as the frame shows it, the part it covered first and the parts it passed over painted again.
+TEST_F(WindowsEndToEnd, ABoxDraggedAcrossTheFieldLeavesTheFrameAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(StartGame("Ian"));
+  e2e::ClickAt(*x_, view_, layout::RacerPanel(1));
+  e2e::ClickAt(*x_, view_, layout::Start());
+  const auto box = x_->WaitForOtherWindow(kMain, main_, 90s);
+  ASSERT_TRUE(box) << "no winner box after the race";
+  const e2e::Geometry frame = x_->WindowGeometry(main_);
+  // The box's whole window with the manager's frame and a few pixels around, in the main window's client area.
+  const auto boxArea = [&] {
+    const e2e::Geometry g = x_->WindowGeometry(x_->FrameOf(*box));
+    return e2e::Geometry{g.x - 4 - frame.x, g.y - 4 - frame.y, g.width + 8, g.height + 8};
+  };
+  const auto shot = [&] { return x_->Screenshot().Crop(frame); };
+  // Polls for a screen that holds still (two shots alike) and passes the check.
+  e2e::Image seen;
+  const auto settles = [&](const std::function<bool(const e2e::Image&)>& check) {
+    e2e::Image last = shot();
+    return e2e::Eventually(
+        [&] {
+          seen = shot();
+          const bool still = seen == last;
+          last = seen;
+          return still && check(seen);
+        },
+        5s, 200ms);
+  };
+  ASSERT_TRUE(settles([](const e2e::Image&) { return true; })) << "the screen did not hold still";
+  const e2e::Image first = seen;
+  const e2e::Geometry at = boxArea();
+  const int titleGrip = x_->FrameTop(*box) / 2;
+
+  // Down and left across the field to the money panel: everywhere but the box's two places is as it was, and
+  // where it stood first the field shows again.
+  x_->Drag(frame.x + at.x + 44, frame.y + at.y + 4 + titleGrip, frame.x + 40, frame.y + frame.height - 60);
+  ASSERT_TRUE(e2e::Eventually([&] { return boxArea().y > at.y + 100; }, 5s)) << "the box did not move";
+  const e2e::Geometry there = boxArea();
+  const bool passedOver =
+      settles([&](const e2e::Image& now) { return Without(now, {at, there}) == Without(first, {at, there}); });
+  EXPECT_TRUE(passedOver) << "where the box passed, the field differs from the frame by "
+                          << e2e::MeanDifference(Without(seen, {at, there}), Without(first, {at, there}));
+  const e2e::Image middle = seen;
+  EXPECT_NE(Without(middle, {there}).Crop(at), Without(first, {there}).Crop(at))
+      << "the box's first place shows the box still";
+
+  // Off the window to the right: the whole field is the frame, where the box stood last too.
+  x_->Drag(frame.x + there.x + 44, frame.y + there.y + 4 + titleGrip, frame.x + frame.width + 300,
+           frame.y + there.y + 4 + titleGrip);
+  ASSERT_TRUE(e2e::Eventually([&] { return boxArea().x >= frame.width; }, 5s)) << "the box did not leave";
+  const bool uncovered = settles([&](const e2e::Image& now) {
+    return Without(now, {at}) == Without(first, {at}) && Without(now, {there}) == Without(middle, {there});
+  });
+  EXPECT_TRUE(uncovered) << "the field differs from the frame by "
+                         << e2e::MeanDifference(Without(seen, {at}), Without(first, {at}))
+                         << " outside the box's first place and by "
+                         << e2e::MeanDifference(Without(seen, {there}), Without(middle, {there}))
+                         << " outside its second";
+  EXPECT_TRUE(game_->Running());
+}
+
 // The record panel's painted lettering (drawn from "02" at 440,390 in the frame), in the panel's pixels.
 const e2e::Geometry kLetteringInPanel{40, 8, 120, 14};
 const e2e::Geometry kLetteringInFrame{440 + 40, 390 + 8, 120, 14};
@@ -224,7 +296,7 @@ TEST_F(WindowsEndToEnd, TheWindowsUsersLanguageChoosesEnglishForEnglishAndGerman
         << "localedef could not make " << name;
     ASSERT_NO_FATAL_FAILURE(StartGame(
         "Ian", {{"LOCPATH", locales.string()}, {"LC_ALL", name}, {"LANG", name}, {"LANGUAGE", c.otherLanguage}}));
-    e2e::MoveTo(*x_, view_, layout::kField);
+    // The pointer moved over the field (to one of two spots in turn) and a frame drawn since.
     ASSERT_TRUE(e2e::AwaitNextFrame(*x_, view_));
     const e2e::Image lettering = view_.Sample(x_->Screenshot(), kLetteringInFrame);
     const double toEnglish = e2e::MeanDifference(lettering, english);
