@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "display/image_catalogue.h"
-#include "platform/gfx/dxdraw.h"
-#include "platform/gfx/dximagelist.h"
+#include "scene/image_catalogue.h"
+#include "toolkit/gfx/dxdraw.h"
+#include "toolkit/gfx/dximagelist.h"
 
 namespace brimto {
 

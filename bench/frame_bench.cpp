@@ -15,11 +15,11 @@
 #include "app/main_form.h"
 #include "app/program.h"
 #include "baseline.h"
-#include "display/field_sprites.h"
-#include "display/frame_hash.h"
-#include "display/frame_loop.h"
-#include "platform/gfx/text.h"
-#include "platform/ui/application.h"
+#include "scene/field_sprites.h"
+#include "scene/frame_hash.h"
+#include "scene/frame_loop.h"
+#include "toolkit/gfx/text.h"
+#include "toolkit/ui/application.h"
 #include "support/fake_clock.h"
 #include "support/scripted_program.h"
 #include "targets.h"
@@ -56,8 +56,7 @@ struct Program {
     main->FormActivate();  // builds the field; no name dialog is attached
     // The frames are run by hand below, not from the idle passes.
     main->DXTimer.SetEnabled(false);
-    main->Screen.PointerX = 300;
-    main->Screen.PointerY = 200;
+    main->DXDrawMouseMove({}, 300, 200);
   }
   ~Program() {
     main.reset();
@@ -71,8 +70,37 @@ struct Program {
   // The pointer moves by a pixel every frame, so each frame differs from the one on the screen and is
   // uploaded and presented in full (an unchanged frame is not sent again).
   void Frame() {
-    main->Screen.PointerX = main->Screen.PointerX == 300 ? 301 : 300;
+    main->DXDrawMouseMove({}, main->ScreenView().PointerX == 300 ? 301 : 300, 200);
     main->DXTimerTimer(kLag);
+  }
+  // A race late in a game, as the rules bring it about: racer 1 chosen, the panels slid out of view, and every
+  // racer past its longest pace span, so a pace is drawn on each of its steps.
+  void StartLateRace() {
+    state.Racing = true;
+    state.StartHold = false;
+    state.ChosenRacer = 1;
+    auto late = [this] {
+      for (const Racer& r : main->Rules().Field().Racers)
+        if (r.StepCount < 210) return false;
+      return true;
+    };
+    while (main->ScreenView().PanelShift < PanelShiftMax || !late()) RaceFrame();
+  }
+  // One frame of the race; before any racer finishes, the racers go back to their marks in it, held there
+  // as after a start.
+  void RaceFrame() {
+    const RaceField& field = main->Rules().Field();
+    state.StartHold = field.RacerNo(1).X > 4000 || field.RacerNo(4).X > 4000;
+    Frame();
+    state.StartHold = false;
+  }
+  // The race stopped, the racers on their marks and the panels back.
+  void EndRace() {
+    state.Racing = false;
+    state.StartHold = true;
+    Frame();
+    state.StartHold = false;
+    while (main->ScreenView().PanelShift > 0) Frame();
   }
   std::string RendererName() const {
     SDL_RendererInfo info{};
@@ -144,10 +172,11 @@ void BM_EmptyFieldTick(benchmark::State& state) {
   Program& p = Shared();
   p.Resize(640, 480);
   EmptyFieldOps empty(p.main->Ops());
+  ScreenState screen = p.main->ScreenView();
   // The black frame never changes: mark the screen stale so every tick uploads and presents it.
-  TimeAgainstBaseline(state, [&p, &empty] {
+  TimeAgainstBaseline(state, [&p, &empty, &screen] {
     p.main->DXDraw.InvalidateOutput();
-    RunFrameTick(p.main->Rules(), p.main->Screen, empty, kLag);
+    RunFrameTick(p.main->Rules(), screen, empty, kLag);
   });
   state.SetLabel(p.RendererName());
 }
@@ -192,33 +221,20 @@ BENCHMARK(BM_EventPumpPass)->Arg(0)->Arg(4)->UseManualTime();
 void BM_RaceTick(benchmark::State& state) {
   Program& p = Shared(state.range(0) != 0);
   p.Resize(640, 480);
-  GameState& s = p.state;
-  s.Racing = true;
-  s.StartHold = false;
-  s.ChosenRacer = 1;
-  p.main->Screen.PanelShift = 200;
-  RaceField& field = p.main->Field;
-  auto rewind = [&field] {
-    for (Racer& r : field.Racers) r.X = 10 - 10 * r.Number;
-  };
-  rewind();
-  for (Racer& r : field.Racers) r.StepCount = 1000;
+  p.StartLateRace();
   TSpriteEngine& root = p.main->DXSpriteEngine.Engine();
   double viewMoves = 0;
   const auto rendersBefore = TextRenderer::Shared().GlyphRenders();
   TimeAgainstBaseline(state, [&] {
-    if (field.RacerNo(1).X > 4000 || field.RacerNo(4).X > 4000) rewind();
     const double view = root.X;
-    p.Frame();
+    p.RaceFrame();
     viewMoves += view != root.X ? 1 : 0;
   });
   // The view follows racer 1: the share of ticks that scrolled it (1 when it moves on every tick).
   state.counters["view_moved"] = benchmark::Counter(viewMoves, benchmark::Counter::kAvgIterations);
   // Texts rendered anew per tick (the standings change only when the order does; the cache serves the rest).
   CountRenders(state, rendersBefore);
-  s.Racing = false;
-  p.main->Screen.PanelShift = 0;
-  rewind();
+  p.EndRace();
   state.SetLabel(p.RendererName() + (p.recording ? ", recorded" : ""));
 }
 BENCHMARK(BM_RaceTick)->Arg(0)->Arg(1)->Arg(0)->UseManualTime();
@@ -229,24 +245,9 @@ void BM_RaceTickAtScale(benchmark::State& state) {
   const ScaleMode& mode = kScaleModes[static_cast<std::size_t>(state.range(0))];
   Program& p = Shared();
   p.Resize(mode.width, mode.height);
-  GameState& s = p.state;
-  s.Racing = true;
-  s.StartHold = false;
-  s.ChosenRacer = 1;
-  p.main->Screen.PanelShift = 200;
-  RaceField& field = p.main->Field;
-  auto rewind = [&field] {
-    for (Racer& r : field.Racers) r.X = 10 - 10 * r.Number;
-  };
-  rewind();
-  for (Racer& r : field.Racers) r.StepCount = 1000;
-  TimeAgainstBaseline(state, [&] {
-    if (field.RacerNo(1).X > 4000 || field.RacerNo(4).X > 4000) rewind();
-    p.Frame();
-  });
-  s.Racing = false;
-  p.main->Screen.PanelShift = 0;
-  rewind();
+  p.StartLateRace();
+  TimeAgainstBaseline(state, [&] { p.RaceFrame(); });
+  p.EndRace();
   const FrameFit fit = p.main->DXDraw.CurrentFit();
   state.SetLabel(std::string(mode.name) + ": " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
                  ", frame " + std::to_string(fit.W) + "x" + std::to_string(fit.H) + ", " + p.RendererName());

@@ -2,14 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include "baseline.h"
-#include "display/field_sprites.h"
-#include "display/image_catalogue.h"
-#include "display/overlay.h"
+#include "scene/field_sprites.h"
+#include "scene/image_catalogue.h"
+#include "scene/overlay.h"
 #include "game/game_state.h"
-#include "platform/gfx/dxdraw.h"
-#include "platform/gfx/dximagelist.h"
-#include "platform/gfx/sprites.h"
-#include "platform/gfx/text.h"
+#include "toolkit/gfx/dxdraw.h"
+#include "toolkit/gfx/dximagelist.h"
+#include "toolkit/gfx/sprites.h"
+#include "toolkit/gfx/text.h"
 #include "platform/system/clock.h"
 #include "support/game_world.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "display/frame_loop.h"
+#include "scene/frame_loop.h"
 #include "game/settlement.h"
 #include "input/pointer_controls.h"
 #include "storage/record_file.h"

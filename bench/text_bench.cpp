@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/surface.h"
-#include "platform/gfx/text.h"
+#include "toolkit/gfx/surface.h"
+#include "toolkit/gfx/text.h"
 #include "platform/system/cp1251.h"
 
 namespace brimto {

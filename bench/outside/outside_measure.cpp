@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gfx/frame_log.h"
+#include "toolkit/gfx/frame_log.h"
 #include "support/game_screen.h"
 #include "support/x_session.h"
 

@@ -1,7 +1,7 @@
 // The about box's design.
 #include "app/about_box.h"
 
-#include "display/embedded_assets.h"
+#include "scene/embedded_assets.h"
 #include "game/tables.h"
 #include "game/texts.h"
 

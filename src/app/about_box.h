@@ -1,8 +1,8 @@
 // The about box: the program's picture, name, version and a short instruction.
 #pragma once
 
-#include "platform/ui/controls.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/forms.h"
 
 namespace brimto {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "display/frame_hash.h"
+#include "scene/frame_hash.h"
 
 namespace brimto {
 

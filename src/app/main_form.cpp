@@ -6,32 +6,32 @@
 
 #include "app/about_box.h"
 #include "app/name_dialog.h"
-#include "display/embedded_assets.h"
-#include "display/field_sprites.h"
-#include "display/frame_hash.h"
-#include "display/image_catalogue.h"
-#include "display/overlay.h"
+#include "scene/embedded_assets.h"
+#include "scene/field_sprites.h"
+#include "scene/frame_hash.h"
+#include "scene/image_catalogue.h"
+#include "scene/overlay.h"
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
 #include "platform/system/clock.h"
-#include "platform/ui/application.h"
+#include "toolkit/ui/application.h"
 #include "storage/record_file.h"
 
 namespace brimto {
 
 TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
-    : State(state),
-      DXTimer(Application(), seams.clock ? *seams.clock : SystemClock()),
+    : DXTimer(Application(), seams.clock ? *seams.clock : SystemClock()),
       DXSpriteEngine(DXDraw),
       ImageList(DXDraw),
       ScaleOption(seams.scale),
       IntegerScaleOption(seams.integerScale.value_or(false)),
+      state_(state),
       clock_(seams.clock ? *seams.clock : SystemClock()),
       clockSeeds_(clock_),
       observer_(MakeGameObserver(seams.recordGameTo)),
       seeds_(seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_), *observer_),
-      rules_(state, Field, Random, seeds_),
+      rules_(state, field_, random_, seeds_),
       recordPath_(seams.recordPath),
       recordFile_(seams.recordPath, seams.formerRecordPaths) {
   // Design.
@@ -87,7 +87,10 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
 
   // The timer runs from the moment the design is loaded; its ticks wait for the display.
   DXTimer.SetEnabled(true);
-  // The creation handler runs inside construction; an error ends it and is shown, and start-up goes on.
+  // The creation handler runs inside construction; an error ends it and is shown, and start-up goes on. The
+  // application knows this as its main window first, so where the windows share its surface such a box is
+  // drawn inside it too.
+  Application().CreateForm(this);
   Application().Guard([this] { FormCreate(); });
 }
 
@@ -130,7 +133,7 @@ void TMainForm::MainFrameOps::Move(int lagCount) { MoveField(form_.rules_, form_
 void TMainForm::MainFrameOps::Dead() { form_.DXSpriteEngine.Dead(); }
 
 bool TMainForm::MainFrameOps::FrameUnchanged() {
-  BuildFrameKey(form_.shownKey_.Next(), form_.State, form_.Screen, form_.Client(), form_.DXSpriteEngine.Engine(),
+  BuildFrameKey(form_.shownKey_.Next(), form_.state_, form_.screen_, form_.Client(), form_.DXSpriteEngine.Engine(),
                 form_.DXDraw.OutputGeneration());
   return form_.shownKey_.NextIsShown();
 }
@@ -151,7 +154,7 @@ void TMainForm::MainFrameOps::Settle() {
     ~ForgetShownKey() { key.Forget(); }
   } forget{form_.shownKey_};
   form_.rules_.SettleRace(form_.settlementActions_);
-  form_.observer_->RaceSettled(form_.State.Winner, form_.State.Money);
+  form_.observer_->RaceSettled(form_.state_.Winner, form_.state_.Money);
 }
 
 bool TMainForm::MainFrameOps::MainFormVisible() {
@@ -162,7 +165,7 @@ bool TMainForm::MainFrameOps::MainFormVisible() {
 
 void TMainForm::MainFrameOps::Overlay() {
   SurfaceOverlaySink sink(form_.ImageList, *form_.DXDraw.BackSurface(), form_.DXDraw.Canvas());
-  DrawOverlay(form_.State, form_.Screen, form_.Client(), sink);
+  DrawOverlay(form_.state_, form_.screen_, form_.Client(), sink);
 }
 
 void TMainForm::MainFrameOps::HidePointer() { form_.DXDraw.Cursor = crNone; }
@@ -296,7 +299,7 @@ void TMainForm::SwitchMode() {
 
 void TMainForm::DXTimerTimer(int lagCount) {
   lagCount_ = lagCount;
-  RunFrameTick(rules_, Screen, frameOps_, lagCount);
+  RunFrameTick(rules_, screen_, frameOps_, lagCount);
 }
 
 void TMainForm::DXDrawInitialize() { DXTimer.SetEnabled(true); }
@@ -311,7 +314,7 @@ ClientSize TMainForm::Client() const { return {ClientWidth, ClientHeight}; }
 
 void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
   observer_->PointerMoved(x, y);
-  TrackPointer(Screen, State, Client(), x, y);
+  TrackPointer(screen_, state_, Client(), x, y);
 }
 
 void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int x, int y) {

@@ -10,8 +10,8 @@
 
 #include <vector>
 #include "app/game_observer.h"
-#include "display/frame_key.h"
-#include "display/frame_loop.h"
+#include "scene/frame_key.h"
+#include "scene/frame_loop.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/layout.h"
@@ -22,13 +22,13 @@
 #include "game/settlement.h"
 #include "input/commands.h"
 #include "input/keyboard.h"
-#include "platform/gfx/dxdraw.h"
-#include "platform/gfx/dximagelist.h"
-#include "platform/gfx/sprites.h"
+#include "toolkit/gfx/dxdraw.h"
+#include "toolkit/gfx/dximagelist.h"
+#include "toolkit/gfx/sprites.h"
 #include "platform/system/language.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dxtimer.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/dxtimer.h"
+#include "toolkit/ui/forms.h"
 #include "storage/record_file.h"
 
 namespace brimto {
@@ -89,11 +89,6 @@ class TMainForm : public TDXForm {
   TMainForm(GameState& state, const ProgramSeams& seams);
   ~TMainForm() override;
 
-  GameState& State;
-  RaceField Field;
-  RandomGenerator Random;
-  ScreenState Screen;
-
   // Components, in design order.
   TDXDraw DXDraw;
   TDXTimer DXTimer;
@@ -125,8 +120,11 @@ class TMainForm : public TDXForm {
   bool ShownFullScreen() const { return shownFullScreen_; }
   // Alt+Enter's switch; the mode it reached is remembered once the display is up in it.
   void SwitchMode();
-  // The game's rules over State, Field and Random.
+  // The game's rules over the game state, the field and the generator, which only they change.
   Game& Rules() { return rules_; }
+  // What the screen shows beside the rules (the pointer, the hover, the panels' slide), to look at: the
+  // pointer handlers and the frame tick change it.
+  const ScreenState& ScreenView() const { return screen_; }
   // The frame tick's steps bound to this window's components.
   FrameOps& Ops() { return frameOps_; }
   // The display-mode switch bound to this window and its display.
@@ -204,6 +202,10 @@ class TMainForm : public TDXForm {
   // One pass of about `ms` while the record's folder lock is awaited.
   void PassWhileTheLockIsAwaited(std::uint32_t ms);
 
+  GameState& state_;
+  RaceField field_;
+  RandomGenerator random_;
+  ScreenState screen_;
   Clock& clock_;
   ClockSeedSource clockSeeds_;
   std::unique_ptr<GameObserver> observer_;  // the recorder, or one that does nothing

@@ -1,14 +1,16 @@
 // The name dialog's design and its OK handler.
 #include "app/name_dialog.h"
 
-#include "app/main_form.h"
-#include "display/embedded_assets.h"
+#include <utility>
+
+#include "scene/embedded_assets.h"
 #include "game/tables.h"
 #include "game/texts.h"
 
 namespace brimto {
 
-TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
+TForm1::TForm1(TForm& mainWindow, std::function<void(const AnsiString&)> takeName)
+    : mainWindow_(mainWindow), takeName_(std::move(takeName)) {
   Caption = "Form1";
   borderStyle_ = TBorderStyle::None;
   ClientWidth = 161;
@@ -61,10 +63,10 @@ TForm1::TForm1(TMainForm& mainForm) : mainForm_(mainForm) {
 }
 
 void TForm1::Button1Click() {
-  mainForm_.Rules().SetPlayerName(Edit1->Text());
-  mainForm_.Show();
+  takeName_(Edit1->Text());
+  mainWindow_.Show();
   // Re-centred vertically with the outer height; not raised to 0 (integer division truncates toward zero).
-  mainForm_.SetTop((TScreen::Height() - mainForm_.OuterHeight()) / 2);
+  mainWindow_.SetTop((TScreen::Height() - mainWindow_.OuterHeight()) / 2);
   Close();
 }
 

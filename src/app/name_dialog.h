@@ -1,16 +1,19 @@
 // The player-name dialog: a borderless box with an edit field and OK.
 #pragma once
 
-#include "platform/ui/controls.h"
-#include "platform/ui/forms.h"
+#include <functional>
+
+#include "base/ansi_string.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/forms.h"
 
 namespace brimto {
 
-class TMainForm;
-
 class TForm1 : public TForm {
  public:
-  explicit TForm1(TMainForm& mainForm);
+  // OK hands the name typed to `takeName` (the game's rules take it), then shows `mainWindow` and centres it
+  // vertically: all the dialog knows of the main window.
+  TForm1(TForm& mainWindow, std::function<void(const AnsiString&)> takeName);
 
   TLabel* Label1 = nullptr;
   TBevel* Bevel1 = nullptr;
@@ -20,7 +23,8 @@ class TForm1 : public TForm {
   void Button1Click();
 
  private:
-  TMainForm& mainForm_;
+  TForm& mainWindow_;
+  std::function<void(const AnsiString&)> takeName_;
 };
 
 }  // namespace brimto

@@ -10,8 +10,8 @@
 #include "game/layout.h"
 #include "platform/system/clock.h"
 #include "platform/system/screen_scale.h"
-#include "platform/ui/application.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/application.h"
+#include "toolkit/ui/forms.h"
 #include "storage/settings_file.h"
 
 #include <cstdio>
@@ -60,7 +60,7 @@ int RunProgram(GameState& state, const ProgramSeams& givenSeams, const ProgramHo
   {
     TMainForm mainForm(state, seams);
     app.CreateForm(&mainForm);
-    TForm1 form1(mainForm);
+    TForm1 form1(mainForm, [&mainForm](const AnsiString& name) { mainForm.Rules().SetPlayerName(name); });
     TAboutBox aboutBox;
     mainForm.Form1 = &form1;
     mainForm.AboutBox = &aboutBox;

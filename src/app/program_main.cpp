@@ -14,7 +14,7 @@
 #include "app/program.h"
 #include "platform/system/clock.h"
 #include "platform/system/standard_streams.h"
-#include "platform/ui/application.h"
+#include "toolkit/ui/application.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 

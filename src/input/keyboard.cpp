@@ -3,7 +3,7 @@
 
 #include "game/tables.h"
 #include "input/pointer_controls.h"
-#include "platform/gfx/dxdraw.h"
+#include "toolkit/gfx/dxdraw.h"
 
 namespace brimto {
 

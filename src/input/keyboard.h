@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "game/layout.h"
 #include "input/commands.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/forms.h"
 
 namespace brimto {
 

@@ -2,17 +2,17 @@
 // the sprite engine and the whole race field are built on it, as start-up and the first activation do.
 #pragma once
 
-#include "display/field_sprites.h"
-#include "display/image_catalogue.h"
-#include "display/overlay.h"
+#include "scene/field_sprites.h"
+#include "scene/image_catalogue.h"
+#include "scene/overlay.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/race_field.h"
 #include "game/random.h"
 #include "game/screen_state.h"
-#include "platform/gfx/dxdraw.h"
-#include "platform/gfx/dximagelist.h"
-#include "platform/gfx/sprites.h"
+#include "toolkit/gfx/dxdraw.h"
+#include "toolkit/gfx/dximagelist.h"
+#include "toolkit/gfx/sprites.h"
 #include "support/fixed_seeds.h"
 
 namespace brimto {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/gfx/surface.h"
+#include "toolkit/gfx/surface.h"
 
 namespace brimto {
 

@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "app/replay_log.h"
-#include "display/field_sprites.h"
-#include "display/frame_hash.h"
-#include "display/frame_loop.h"
-#include "display/image_catalogue.h"
-#include "display/overlay.h"
+#include "scene/field_sprites.h"
+#include "scene/frame_hash.h"
+#include "scene/frame_loop.h"
+#include "scene/image_catalogue.h"
+#include "scene/overlay.h"
 #include "game/game.h"
 #include "game/race_field.h"
 #include "game/screen_state.h"
 #include "game/settlement.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
-#include "platform/gfx/dxdraw.h"
-#include "platform/gfx/dximagelist.h"
-#include "platform/gfx/sprites.h"
+#include "toolkit/gfx/dxdraw.h"
+#include "toolkit/gfx/dximagelist.h"
+#include "toolkit/gfx/sprites.h"
 #include "storage/record_file.h"
 
 namespace brimto {

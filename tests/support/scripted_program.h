@@ -16,7 +16,7 @@
 #include "app/name_dialog.h"
 #include "app/program.h"
 #include "input/pointer_controls.h"
-#include "platform/ui/application.h"
+#include "toolkit/ui/application.h"
 #include "support/fake_clock.h"
 
 namespace brimto {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/system/display_connection.h"
+#include "platform/system/window_server.h"
 
 namespace brimto {
 
@@ -36,41 +36,41 @@ bool DecorationPluginInstalled() {
   return false;
 }
 
-bool DriverIs(const char* name) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, name) == 0;
-}
 }  // namespace
 
 void PrepareVideoDrivers() {
   SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, DecorationPluginInstalled() ? "1" : "0");
   std::vector<std::string_view> compiled;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) compiled.emplace_back(SDL_GetVideoDriver(i));
-  const std::string drivers = VideoDriversToTry(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"),
-                                                std::getenv("WAYLAND_SOCKET"), std::getenv("XDG_RUNTIME_DIR"), compiled);
+  const std::string drivers =
+      VideoDriversToTry(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"),
+                        std::getenv("XDG_RUNTIME_DIR"), compiled);
   // Set or cleared on every start, so a later start in another environment chooses afresh.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? nullptr : drivers.c_str());
 }
 
-WindowSystem& CurrentWindowSystem() {
+WindowSystem& WindowSystemForDriver(const char* driver) {
+  const std::string_view name = driver ? driver : "";
 #if BRIMTO_HAVE_XLIB
-  if (DriverIs("x11")) return X11WindowSystem();
+  if (name == "x11") return X11WindowSystem();
 #endif
-  if (DriverIs("windows")) {
+  if (name == "windows") {
     static WindowsSystem windows;
     return windows;
   }
-  if (DriverIs("emscripten")) {
+  if (name == "emscripten") {
     static BrowserSystem browser;
     return browser;
   }
-  if (DriverIs("wayland")) {
+  if (name == "wayland") {
     static WaylandSystem wayland;
     return wayland;
   }
   static WindowSystem plain;
   return plain;
 }
+
+WindowSystem& CurrentWindowSystem() { return WindowSystemForDriver(SDL_GetCurrentVideoDriver()); }
 
 namespace {
 std::optional<bool> oneSurfaceOverride;
@@ -82,8 +82,10 @@ bool WindowsShareOneSurface() {
     const char* value = std::getenv("BRIMTO_ONE_SURFACE");
     return value && std::strcmp(value, "1") == 0;
   }();
-  return asked || CurrentWindowSystem().HasOneSurface();
+  return asked || SystemKeepsWindowsInOneSurface(CurrentWindowSystem());
 }
+
+bool SystemKeepsWindowsInOneSurface(WindowSystem& system) { return system.HasOneSurface() || !system.PlacesWindows(); }
 
 void OverrideOneSurface(std::optional<bool> shared) { oneSurfaceOverride = shared; }
 

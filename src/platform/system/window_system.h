@@ -75,17 +75,22 @@ class WindowSystem {
   // Whether the program gets one surface only (a page's canvas), so every window but the main one is drawn
   // inside the main window's.
   virtual bool HasOneSurface() { return false; }
+  // Whether a program can place its own windows and give the keyboard back to one of them. Where it cannot
+  // (Wayland: the compositor puts each top-level window where it likes, and the keyboard stays with none after a
+  // dialog closes), the dialogs and boxes are drawn inside the main window's surface, as with one surface.
+  virtual bool PlacesWindows() { return true; }
   // Whether the windowing system takes a full-screen window out of full screen on its own (the browser, on
   // its own Esc), so the program must follow into its window mode.
   virtual bool LeavesFullScreenItself() { return false; }
 };
 
 // Wayland: no window-manager contract to speak to, so the plain one, but its windows show only what a renderer
-// draws.
+// draws, and where they show is the compositor's choice.
 class WaylandSystem final : public WindowSystem {
  public:
   bool ShowsWindowSurfaces() override { return false; }
   bool ShowsWindowsUndrawn() override { return false; }
+  bool PlacesWindows() override { return false; }
 };
 
 // Windows: SDL places the client areas itself; a dialog closed by a key leaves that key down.
@@ -101,9 +106,12 @@ class BrowserSystem final : public WindowSystem {
   bool LeavesFullScreenItself() override { return true; }
 };
 
-// Whether the windows share the main window's one surface: where the windowing system has only one, or where
-// BRIMTO_ONE_SURFACE=1 asked for it at start-up (read once), so the desktop can play the browser's windows.
+// Whether the windows share the main window's one surface: where the windowing system has only one or cannot
+// place a program's windows, or where BRIMTO_ONE_SURFACE=1 asked for it at start-up (read once), so the desktop
+// can play the browser's windows.
 bool WindowsShareOneSurface();
+// What a windowing system itself asks for: its windows drawn inside the main window's surface.
+bool SystemKeepsWindowsInOneSurface(WindowSystem& system);
 // Tests choose the mode; nothing goes back to what the system and the environment say.
 void OverrideOneSurface(std::optional<bool> shared);
 
@@ -115,6 +123,8 @@ void PrepareVideoDrivers();
 
 // The windowing system of SDL's current video driver: its room where one is built in, else the plain one.
 WindowSystem& CurrentWindowSystem();
+// The same for a video driver named by SDL (null: none).
+WindowSystem& WindowSystemForDriver(const char* driver);
 
 // The rooms' own: each is defined only where its room is built (see CMakeLists.txt).
 WindowSystem& X11WindowSystem();

@@ -101,7 +101,13 @@ void WaylandCompositor::Stop() {
 }
 
 Environment WaylandCompositor::GameEnvironment() const {
-  return {{"SDL_VIDEODRIVER", "wayland"}, {"WAYLAND_DISPLAY", socket_}, {"XDG_RUNTIME_DIR", runtime_.string()}};
+  // No libdecor plugin, whatever the machine has installed: the window's size and look stay the same everywhere.
+  const std::filesystem::path noPlugins = runtime_ / "libdecor-plugins";
+  std::filesystem::create_directories(noPlugins);
+  return {{"SDL_VIDEODRIVER", "wayland"},
+          {"WAYLAND_DISPLAY", socket_},
+          {"XDG_RUNTIME_DIR", runtime_.string()},
+          {"LIBDECOR_PLUGIN_DIR", noPlugins.string()}};
 }
 
 Image WaylandCompositor::Screenshot() const { return x_.Screenshot().Crop(output_); }

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "platform/system/display_connection.h"
+#include "platform/system/window_server.h"
 #include "support/x_session.h"
 
 namespace brimto {

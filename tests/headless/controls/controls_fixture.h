@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/system/cp1251.h"
-#include "platform/ui/application.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/application.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/forms.h"
 
 namespace brimto {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/gfx/dxdraw.h"
-#include "platform/gfx/text.h"
-#include "platform/ui/controls.h"
+#include "toolkit/gfx/dxdraw.h"
+#include "toolkit/gfx/text.h"
+#include "toolkit/ui/controls.h"
 
 namespace brimto {
 

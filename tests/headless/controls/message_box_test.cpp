@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/message_box.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/message_box.h"
 #include "support/virtual_pad.h"
 
 namespace brimto {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/ui/controls.h"
+#include "toolkit/ui/controls.h"
 
 namespace brimto {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/gfx/text.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/message_box.h"
+#include "toolkit/gfx/text.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/message_box.h"
 
 namespace brimto {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "controls_fixture.h"
-#include "platform/gfx/text.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/message_box.h"
+#include "toolkit/gfx/text.h"
+#include "toolkit/ui/controls.h"
+#include "toolkit/ui/message_box.h"
 
 namespace brimto {
 

@@ -5,12 +5,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "display/field_sprites.h"
-#include "display/image_catalogue.h"
+#include "scene/field_sprites.h"
+#include "scene/image_catalogue.h"
 #include "game/game_state.h"
-#include "platform/gfx/dxdraw.h"
-#include "platform/gfx/dximagelist.h"
-#include "platform/gfx/sprites.h"
+#include "toolkit/gfx/dxdraw.h"
+#include "toolkit/gfx/dximagelist.h"
+#include "toolkit/gfx/sprites.h"
 #include "support/game_world.h"
 #include "support/golden.h"
 

@@ -233,7 +233,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
   auto racer = [&p](int n) { return p.main->DXSpriteEngine.Engine().Items(n); };
   auto hold = [&](Held& h) {
     h.state = p.state;
-    h.screen = p.main->Screen;
+    h.screen = p.main->ScreenView();
     for (int n = 1; n <= 4; ++n) h.racerX[n] = racer(n)->X;
     h.view = p.main->DXSpriteEngine.Engine().X;
     h.sprites = p.main->DXSpriteEngine.Engine().Count();
@@ -254,7 +254,7 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
       const bool racing = p.state.Racing;
       tick(lag);
       if (!racing || !m.DXDraw.Initialized()) return;
-      Frame f{lag, p.main->Screen.PanelShift, p.state.HoldTicks, {}};
+      Frame f{lag, p.main->ScreenView().PanelShift, p.state.HoldTicks, {}};
       for (int n = 1; n <= 4; ++n) f.racerX[n] = racer(n)->X;
       frames.push_back(f);
     };

@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "display/overlay.h"
-#include "platform/gfx/text.h"
+#include "scene/overlay.h"
+#include "toolkit/gfx/text.h"
 
 namespace brimto {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/tables.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/forms.h"
 #include "support/scripted_program.h"
 
 namespace brimto {

@@ -1,5 +1,6 @@
 // The windows inside the one surface, played headless on the desktop: the dialogs drawn over the game's
-// frame with our frame and title bar, their keys and clicks, dragging by the title, modality and stacking.
+// frame with our frame and title bar, their keys and clicks, dragging by the title, modality and stacking, and
+// where a window shown again stands.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -7,7 +8,7 @@
 #include <string>
 
 #include "platform/system/window_system.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/forms.h"
 #include "support/golden.h"
 #include "support/scripted_program.h"
 
@@ -155,6 +156,56 @@ TEST_F(OneSurfaceTest, TheAboutBoxHasOurTitleBarAndMovesWithItsTitleDraggedButNo
   EXPECT_EQ(topAfterClientDrag, top);
   EXPECT_EQ(leftAfterDrag, left - 100);
   EXPECT_EQ(topAfterDrag, top + 40);
+}
+
+// A window shown again stays where it was left while the surface keeps its size, and is centred anew on the
+// surface once that has changed (the game went to full screen).
+TEST_F(OneSurfaceTest, TheAboutBoxShownAgainKeepsItsPlaceUntilTheSurfaceChangesItsSize) {
+  ScriptedProgram p("one-surface-again");
+  struct Place {
+    int left = -1, top = -1;
+  } first, again, resized;
+  const auto here = [&p] { return Place{p.about->Left(), p.about->Top()}; };
+  OpenTheAboutBox(p)
+      .Idle(3)
+      .Do("drag its title, then Esc",
+          [&] {
+            first = here();
+            ScriptedProgram::PushButton(*p.main, first.left + 50, first.top + 10, true);
+            ScriptedProgram::PushMove(*p.main, first.left + 20, first.top + 30, SDL_BUTTON_LMASK);
+            ScriptedProgram::PushButton(*p.main, first.left + 20, first.top + 30, false);
+            ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE);
+          })
+      .Wait("about closed", [&] { return !p.about->InModal(); })
+      .Do("F1 again", [&] { ScriptedProgram::PressKey(*p.main, SDLK_F1); })
+      .Wait("about open again", [&] { return p.about->InModal(); })
+      .Do("Esc",
+          [&] {
+            again = here();
+            ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE);
+          })
+      .Wait("about closed again", [&] { return !p.about->InModal(); })
+      .Do("grow, then F1",
+          [&] {
+            SDL_SetWindowSize(p.main->Window(), 800, 600);
+            ScriptedProgram::PressKey(*p.main, SDLK_F1);
+          })
+      .Wait("about open on the larger surface", [&] { return p.about->InModal(); })
+      .Do("Esc",
+          [&] {
+            resized = here();
+            ScriptedProgram::PressKey(*p.main, SDLK_ESCAPE);
+          })
+      .Wait("about closed at last", [&] { return !p.about->InModal(); });
+  p.Run();
+  EXPECT_EQ(p.failure, "");
+  EXPECT_EQ(first.left, (640 - (298 + 6)) / 2);
+  EXPECT_EQ(first.top, (480 - (213 + 24)) / 2);
+  // Dragged by (-30, +20) before it closed.
+  EXPECT_EQ(again.left, first.left - 30) << "shown again on the same surface, it moved from where it was dragged";
+  EXPECT_EQ(again.top, first.top + 20);
+  EXPECT_EQ(resized.left, (800 - (298 + 6)) / 2) << "not centred on the surface's new size";
+  EXPECT_EQ(resized.top, (600 - (213 + 24)) / 2);
 }
 
 // At the window scale k the frame and title bar are k times their design too, and the close box closes.

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "game/tables.h"
+#include "scene/frame_loop.h"
 #include "platform/system/textfile.h"
-#include "platform/ui/forms.h"
+#include "toolkit/ui/forms.h"
 #include "support/scripted_program.h"
 #include "support/watchdog.h"
 
@@ -272,13 +273,15 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
       .Wait("closed", [&] { return !DialogOpen(p); })
+      .Do("a race held on its marks", [&] { p.state.Racing = p.state.StartHold = true; })
+      .Wait("the panels out of view", [&] { return p.main->ScreenView().PanelShift == PanelShiftMax; })
       .Do("a won race with the record's folder gone",
           [&] {
             std::filesystem::remove_all(p.RecordPath().parent_path());
+            p.state.Racing = p.state.StartHold = false;
             p.state.ChosenRacer = p.state.Winner = 2;
             p.state.BetIndex = 0;
             p.state.Money = 950;
-            p.main->Screen.PanelShift = 200;
             p.state.FinishPending = true;
           })
       .Wait("three boxes answered",
@@ -286,7 +289,7 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
               if (p.messages.size() > answered && Application().TopModal()) {
                 if (answered == 0) {
                   // Inside the winner's box the panels are sliding back in.
-                  const int shift = p.main->Screen.PanelShift;
+                  const int shift = p.main->ScreenView().PanelShift;
                   if (shift > 150) return false;
                   shiftWhileWinnerBoxOpen = shift;
                 }

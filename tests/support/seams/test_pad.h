@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/application.h"
+#include "toolkit/ui/application.h"
 #include "support/seams/virtual_joystick.h"
 
 namespace brimto {

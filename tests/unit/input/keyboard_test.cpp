@@ -7,7 +7,7 @@
 #include "game/tables.h"
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
-#include "platform/gfx/dxdraw.h"
+#include "toolkit/gfx/dxdraw.h"
 #include "support/fixed_seeds.h"
 
 namespace brimto {

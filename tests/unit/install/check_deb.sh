@@ -36,6 +36,9 @@ for dep in fonts-liberation2 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libc
   grep -q -x -F "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
 
+# On Wayland the window's title bar comes from a libdecor plugin.
+[[ $(field Recommends) == *libdecor-0-plugin-1-cairo* ]] || fail "Recommends lacks libdecor-0-plugin-1-cairo: $(field Recommends)"
+
 contents=$(dpkg-deb --contents "$deb"); rc=$?
 [[ $rc -eq 0 ]] || fail "dpkg-deb --contents: status $rc"
 for path in ./usr/games/brimto ./usr/share/doc/brimto/copyright ./usr/share/doc/brimto/changelog.gz \

@@ -1,0 +1,46 @@
+// Scaling the frame on the processor (whole factors, then linear for the rest), for renderers that would do it slowly.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/gfx/surface.h"
+
+namespace brimto {
+
+// One output column (or row) of a scaled frame: a blend of two frame pixels, `Weight` 256ths of `To`.
+struct ScaleTap {
+  int From = 0, To = 0;
+  int Weight = 0;
+  bool operator==(const ScaleTap&) const = default;
+};
+
+// The taps that enlarge frameSize pixels to outSize: nearest-neighbour by wholeFactor, then linear to
+// outSize, sampled at pixel centres and clamped at the edges. Where both taps of a blend fall on one
+// frame pixel (inside a whole-factor block) the tap is that pixel alone, with weight 0.
+std::vector<ScaleTap> SharpBilinearTaps(int outSize, int frameSize, int wholeFactor);
+
+// Scales the top `rows` rows of an RGB565 frame to outWidth x outHeight XRGB8888 pixels at `out` in one pass:
+// each frame row is read once, widened and enlarged across (by wholeFactor, then linearly to outWidth where
+// that is not yet the width), and each output row is that row or a blend of two of them. At exactly
+// wholeFactor times the frame's size it is a nearest-neighbour enlargement.
+class FrameScaler {
+ public:
+  void Scale(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight, void* out, int outPitch);
+
+ private:
+  void Plan(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight);
+  const std::uint32_t* Row(const Surface& frame, int row);  // frame row `row`, widened and scaled across
+  void ScaleAcross(const std::uint16_t* in, std::uint32_t* out);
+  std::vector<ScaleTap> rows_;
+  int outWidth_ = 0, outHeight_ = 0, frameWidth_ = 0, frameRows_ = 0, factor_ = 0;
+  bool wholeAcross_ = false;  // the width is wholeFactor times the frame's: no blending across
+  std::vector<std::uint32_t> widened_;
+  std::vector<std::int32_t> from_, to_;     // each output column's two frame columns (to_ is from_ or one more)
+  std::vector<std::uint16_t> weights_;      // each output column's weight of `to_`
+  std::vector<std::uint16_t> weightLanes_;  // the same laid out for the vector loop (see Plan)
+  std::vector<std::uint32_t> scaled_[2];    // the two frame rows the current output row blends
+  int scaledRow_[2] = {-1, -1};
+};
+
+}  // namespace brimto

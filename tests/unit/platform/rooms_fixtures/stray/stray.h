@@ -1,2 +1,0 @@
-// A file outside every room: the rooms check must refuse it.
-#pragma once
