@@ -13,6 +13,7 @@
 #include "app/end_signals.h"
 #include "app/program.h"
 #include "platform/system/clock.h"
+#include "platform/system/language.h"
 #include "platform/system/standard_streams.h"
 #include "toolkit/ui/application.h"
 #include "storage/record_file.h"
