@@ -2,8 +2,10 @@
 // the name dialog appear, a Cyrillic name is typed, a race is started with real clicks, the boxes are
 // answered, and the record file under the prefix's roaming application data holds the name in Windows-1251
 // and the money; once, the first release's record at c:\program files is taken over; and Alt+Enter goes to
-// full screen with the frame scaled to the screen and back to the window; the interface's language follows
-// the Windows user's (English for English and German, Russian for Russian), not the Unix-style variables.
+// full screen with the frame scaled to the screen and back to the window; a box dragged across the field
+// leaves it as the frame shows it; the interface's language follows the Windows user's (English for English
+// and German, Russian for Russian), not the Unix-style variables; and the installer's pages install for the
+// user and start the game.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -266,6 +268,66 @@ TEST_F(WindowsEndToEnd, ABoxDraggedAcrossTheFieldLeavesTheFrameAsItWas) {
                          << e2e::MeanDifference(Without(seen, {there}), Without(middle, {there}))
                          << " outside its second";
   EXPECT_TRUE(game_->Running());
+}
+
+// The installer as a player meets it, by keys alone: its pages (the licence, who for, the desktop shortcut,
+// the folder) with their defaults install for the current user, and its last page starts the game.
+TEST_F(WindowsEndToEnd, TheInstallersPagesInstallForTheUserAndItsLastPageStartsTheGame) {
+  const fs::path mine = user_ / "AppData" / "Local" / "Programs" / "Brimto";
+  const fs::path shortcut = roaming_ / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Brimto!.lnk";
+  const std::string version = BRIMTO_VERSION_TEXT;
+  const fs::path setup = WindowsBuild() / ("brimto-" + version + "-setup.exe");
+  ASSERT_TRUE(fs::exists(setup)) << setup << " (make windows-package makes it)";
+  fs::remove_all(mine);
+  fs::remove(shortcut);
+  game_ = std::make_unique<e2e::GameProcess>(*x_, home_, std::vector<std::pair<std::string, std::string>>{},
+                                             std::vector<std::string>{setup.string()}, WindowsBuild() / "wine-run.sh");
+  // NSIS ends its windows' titles with a space, where a page's own caption would follow.
+  const auto window = x_->WaitForWindow("Brimto! Setup ", 60s);
+  ASSERT_TRUE(window) << "the installer's window did not appear";
+  x_->Run("xdotool windowactivate --sync " + *window + " 2>/dev/null");
+  x_->Run("xdotool windowfocus --sync " + *window + " 2>/dev/null");
+  const e2e::Geometry area = x_->WindowGeometry(*window);
+  // A page shown in full: the window's picture holds still for a moment.
+  e2e::Image page;
+  const auto settled = [&] {
+    e2e::Image last = x_->Screenshot().Crop(area);
+    return e2e::Eventually(
+        [&] {
+          page = x_->Screenshot().Crop(area);
+          const bool still = page == last;
+          last = page;
+          return still;
+        },
+        10s, 300ms);
+  };
+  const auto next = [&](const char* what) {
+    ASSERT_TRUE(settled()) << what << " did not hold still";
+    const e2e::Image before = page;
+    x_->Key("Return");
+    ASSERT_TRUE(e2e::Eventually([&] { return !(x_->Screenshot().Crop(area) == before); }, 10s))
+        << "Enter on " << what << " led nowhere";
+  };
+  ASSERT_NO_FATAL_FAILURE(next("the licence"));
+  ASSERT_NO_FATAL_FAILURE(next("the choice of users"));
+  ASSERT_NO_FATAL_FAILURE(next("the components"));
+  ASSERT_NO_FATAL_FAILURE(next("the folder"));
+  // The uninstaller is written, then the shortcut made.
+  ASSERT_TRUE(e2e::Eventually([&] { return fs::exists(mine / "Uninstall.exe"); }, 30s))
+      << "nothing was installed in " << mine;
+  EXPECT_TRUE(fs::exists(mine / "brimto.exe"));
+  EXPECT_TRUE(e2e::Eventually([&] { return fs::exists(shortcut); }, 10s)) << "no Start menu shortcut";
+  EXPECT_FALSE(fs::exists(user_ / "Desktop" / "Brimto!.lnk")) << "a desktop shortcut, which is off by default";
+  // The last page, with "Run Brimto!" ticked: Finish starts the game, whose name dialog comes up.
+  ASSERT_NO_FATAL_FAILURE(next("the last page"));
+  EXPECT_TRUE(x_->WaitForWindow("Form1", 30s)) << "the game did not start from the last page";
+  game_.reset();
+  StopWine();
+  // Uninstalled as Windows' settings would (its copy in the temporary folder does the work).
+  const std::string uninstaller = "C:\\users\\" + user_.filename().string() + "\\AppData\\Local\\Programs\\Brimto\\Uninstall.exe";
+  EXPECT_EQ(std::system(("'" + (WindowsBuild() / "wine-run.sh").string() + "' '" + uninstaller + "' /S").c_str()), 0);
+  EXPECT_TRUE(e2e::Eventually([&] { return !fs::exists(mine); }, 60s)) << "the uninstaller left " << mine;
+  fs::remove_all(mine);
 }
 
 // The record panel's painted lettering (drawn from "02" at 440,390 in the frame), in the panel's pixels.
