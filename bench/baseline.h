@@ -1,4 +1,5 @@
-// The frame floor F every frame benchmark is reported against, and the loop that times work beside it.
+// The frame floor F every frame benchmark is reported against, the memory floor of a frame of a given size,
+// and the loops that time work beside them.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -58,6 +59,41 @@ struct Baseline {
   }
 };
 
+// The least a frame of w x h 32-bit pixels written to memory can cost, the yardstick of the scaled frames, which
+// no cache holds: a ready frame of that size copied with stores that stream past the cache, as the program's
+// scaler writes its output. Written here on its own, with SSE2, so it stays put whatever the program's loops do.
+struct MemoryFloor {
+  // One allocation for both: the source on a page boundary, the target half a page past one. Copies whose source
+  // and target lie at nearly the same place within their pages run at half speed or less (each load waits on the
+  // store before it), so where the allocator happened to put two buffers would decide the figure.
+  static constexpr std::size_t kPage = 4096 / sizeof(std::uint32_t);
+  std::size_t count;
+  std::vector<std::uint32_t> storage;
+  std::uint32_t* source;
+  std::uint32_t* target;
+  MemoryFloor(int w, int h)
+      : count(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)),
+        storage(2 * ((count + kPage - 1) / kPage + 1) * kPage + 2 * kPage, 0x00123456u) {
+    const auto at = reinterpret_cast<std::uintptr_t>(storage.data());
+    source = storage.data() + ((4096 - at % 4096) % 4096) / sizeof(std::uint32_t);
+    target = source + ((count + kPage - 1) / kPage + 1) * kPage + kPage / 2;
+  }
+
+  void Run() {
+    const std::uint32_t* in = source;
+    std::uint32_t* out = target;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+    _mm_sfence();
+#endif
+    for (; i < count; ++i) out[i] = in[i];
+    benchmark::DoNotOptimize(target);
+    benchmark::ClobberMemory();
+  }
+};
+
 // Times `work` once per iteration with the floor run just before it, so the ratio comes from one run.
 // The iteration time is the work's alone (register the benchmark with UseManualTime()); the counter
 // ratio_to_F is the work's total time over the floor's.
@@ -79,6 +115,38 @@ inline void TimeAgainstBaseline(benchmark::State& state, const std::function<voi
   }
   state.counters["F_us"] = state.iterations() ? baselineSeconds * 1e6 / static_cast<double>(state.iterations()) : 0;
   state.counters["ratio_to_F"] = baselineSeconds > 0 ? workSeconds / baselineSeconds : 0;
+}
+
+// The same with the memory floor of a w x h frame run beside F in each iteration: besides F_us and ratio_to_F,
+// floor_us and ratio_to_floor, the work's total time over the memory floor's.
+inline void TimeAgainstFloors(benchmark::State& state, int w, int h, const std::function<void()>& work) {
+  using Steady = std::chrono::steady_clock;
+  Baseline baseline;
+  MemoryFloor floor(w, h);
+  double workSeconds = 0, baselineSeconds = 0, floorSeconds = 0;
+  for (auto _ : state) {
+    // The work's streamed stores may still be on their way to memory when it ends, and whatever comes next waits
+    // for them: an untimed copy takes that wait, so each floor costs what it costs after a copy.
+    floor.Run();
+    const auto t0 = Steady::now();
+    baseline.Run();
+    const auto t1 = Steady::now();
+    floor.Run();
+    const auto t2 = Steady::now();
+    work();
+    benchmark::ClobberMemory();
+    const auto t3 = Steady::now();
+    const double w3 = std::chrono::duration<double>(t3 - t2).count();
+    baselineSeconds += std::chrono::duration<double>(t1 - t0).count();
+    floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+    workSeconds += w3;
+    state.SetIterationTime(w3);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["F_us"] = n > 0 ? baselineSeconds * 1e6 / n : 0;
+  state.counters["ratio_to_F"] = baselineSeconds > 0 ? workSeconds / baselineSeconds : 0;
+  state.counters["floor_us"] = n > 0 ? floorSeconds * 1e6 / n : 0;
+  state.counters["ratio_to_floor"] = floorSeconds > 0 ? workSeconds / floorSeconds : 0;
 }
 
 }  // namespace brimto

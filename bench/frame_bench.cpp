@@ -1,7 +1,7 @@
 // Whole ticks on the real main window (SDL's dummy driver, software renderer), each against the frame floor
-// F of the same run: a race tick with and without the game's recording, idle ticks with a moving and a still
-// pointer, the empty field's tick, the event pump, and a frame scaled to 1920 x 1080 against the same frame
-// unscaled.
+// F of the same run (the scaled ones also against the memory floor of their frame's size): a race tick with and
+// without the game's recording, idle ticks with a moving and a still pointer, the empty field's tick, the event
+// pump, and a frame scaled to 1920 x 1080 against the same frame unscaled.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -240,15 +240,16 @@ void BM_RaceTick(benchmark::State& state) {
 BENCHMARK(BM_RaceTick)->Arg(0)->Arg(1)->Arg(0)->UseManualTime();
 
 // A race tick in each of the window sizes players use (targets.h lists them): the frame scaled as the
-// display scales it (whole factors, sharp bilinear), against the frame floor F of the same run.
+// display scales it (whole factors, sharp bilinear), against the frame floor F and the memory floor of the
+// fitted frame's size, both of the same run.
 void BM_RaceTickAtScale(benchmark::State& state) {
   const ScaleMode& mode = kScaleModes[static_cast<std::size_t>(state.range(0))];
   Program& p = Shared();
   p.Resize(mode.width, mode.height);
   p.StartLateRace();
-  TimeAgainstBaseline(state, [&] { p.RaceFrame(); });
-  p.EndRace();
   const FrameFit fit = p.main->DXDraw.CurrentFit();
+  TimeAgainstFloors(state, fit.W, fit.H, [&] { p.RaceFrame(); });
+  p.EndRace();
   state.SetLabel(std::string(mode.name) + ": " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
                  ", frame " + std::to_string(fit.W) + "x" + std::to_string(fit.H) + ", " + p.RendererName());
   p.Resize(640, 480);
@@ -304,7 +305,7 @@ int main(int argc, char** argv) {
   std::vector<BenchTarget> targets{{"BM_RaceTick", "ratio_to_F", 2.0, "race tick (Racing, moving view)"},
                                    {"BM_UnchangedIdleTick", "ratio_to_F", 0.05, "unchanged idle tick"}};
   for (std::size_t i = 0; i < std::size(kScaleModes); ++i)
-    targets.push_back({"BM_RaceTickAtScale/" + std::to_string(i), "ratio_to_F", kScaleModes[i].limit,
+    targets.push_back({"BM_RaceTickAtScale/" + std::to_string(i), kScaleModes[i].counter, kScaleModes[i].limit,
                        std::string("race tick, ") + kScaleModes[i].name});
   return RunBenchmarksWithTargets(argc, argv, std::move(targets));
 }

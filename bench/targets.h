@@ -12,17 +12,22 @@
 
 namespace brimto {
 
-// The window sizes a race tick is measured at (BM_RaceTickAtScale/index), each with its limit in F: the
-// window's own 2 F, times what a race may cost beside the window's (1.6 for twice its size, 2.5 for the
-// full screen's sharp bilinear; scale 3 and 1.6 sharp as the full screen).
+// The window sizes a race tick is measured at (BM_RaceTickAtScale/index), each with its limit: the 640 x 480
+// tick against F (2 F, the window's own); a scaled one against the memory floor of its frame's size (the fitted
+// frame's pixels streamed to memory, which every scaled frame must write): whole factors 1.3 times it, sharp
+// bilinear, whose linear step reads two rows for each, 1.6 times.
 struct ScaleMode {
   const char* name;
   int width, height;
+  const char* counter;  // ratio_to_F or ratio_to_floor
   double limit;
 };
 inline constexpr ScaleMode kScaleModes[] = {
-    {"scale 1", 640, 480, 2.0},      {"scale 2", 1280, 960, 3.2},   {"scale 3", 1920, 1440, 5.0},
-    {"2.25 sharp", 1920, 1080, 5.0}, {"1.6 sharp", 1024, 768, 5.0},
+    {"scale 1", 640, 480, "ratio_to_F", 2.0},
+    {"scale 2", 1280, 960, "ratio_to_floor", 1.3},
+    {"scale 3", 1920, 1440, "ratio_to_floor", 1.3},
+    {"2.25 sharp", 1920, 1080, "ratio_to_floor", 1.6},
+    {"1.6 sharp", 1024, 768, "ratio_to_floor", 1.6},
 };
 
 // A figure of one benchmark that must stay at or below a limit: named by the benchmark's function alone
@@ -59,7 +64,8 @@ class TargetReporter : public benchmark::ConsoleReporter {
         std::printf("  %-44s %-14s target <= %-8g not run\n", t.what.c_str(), "-", t.limit);
         continue;
       }
-      std::printf("  %-44s %8.3f x F     target <= %-8g %s\n", t.what.c_str(), it->second, t.limit,
+      const char* unit = t.counter == "ratio_to_floor" ? "x floor" : "x F    ";
+      std::printf("  %-44s %8.3f %s target <= %-8g %s\n", t.what.c_str(), it->second, unit, t.limit,
                   it->second <= t.limit ? "holds" : "MISSED");
     }
     std::fflush(stdout);

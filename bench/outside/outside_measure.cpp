@@ -36,6 +36,7 @@ constexpr char kDialogTitle[] = "Form1";
 
 std::filesystem::path g_shim;  // the present-counting shim, beside this program
 std::filesystem::path g_bare;  // the bare SDL2 program, beside it too
+std::filesystem::path g_floor;  // the full-screen floor program, beside it too
 
 void Report(const char* what, const std::string& figure, const std::string& target, bool holds) {
   std::printf("  %-44s %-30s target %-22s %s\n", what, figure.c_str(), target.c_str(), holds ? "holds" : "MISSED");
@@ -102,13 +103,6 @@ class Game {
     if (ended_) return true;
     ended_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
     return ended_;
-  }
-  // Time on a processor in seconds, to the nanosecond (the scheduler's own count, not clock ticks).
-  double RunSeconds() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
-    unsigned long long ns = 0;
-    in >> ns;
-    return static_cast<double>(ns) / 1e9;
   }
   // utime + stime in seconds.
   double CpuSeconds() const {
@@ -372,45 +366,75 @@ void MeasureRaces(const e2e::XServer& x, int races) {
               processes == 1 ? "" : "s", worstGrowth);
 }
 
-// The median share of a core of `samples` 2-second samples of the scheduler's own count.
-double MedianShare(const Game& game, int samples) {
-  std::vector<double> shares;
-  for (int i = 0; i < samples; ++i) {
-    const double c0 = game.RunSeconds();
-    const auto t0 = Steady::now();
-    std::this_thread::sleep_for(2s);
-    const double c1 = game.RunSeconds();
-    shares.push_back((c1 - c0) / std::chrono::duration<double>(Steady::now() - t0).count());
-  }
-  return Median(shares);
+// Processor time of a process in seconds, to the nanosecond (the scheduler's own count).
+double RunSecondsOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  unsigned long long ns = 0;
+  in >> ns;
+  return static_cast<double>(ns) / 1e9;
 }
 
-// A race's share of a core in each mode players use on a 1920 x 1080 screen, against the 640 x 480 window
-// of the same run: full screen (2.25 times, sharp bilinear), full screen with whole factors (2 times,
-// bars), and the window at twice its size (--scale 2); and the window against the bare SDL2 program beside
-// this one. Each figure is the median of five 2-second samples, the race's taken within one race.
+// A program's share of a core and the X server's in the same spans: each the median of its own samples, and
+// the median of the samples' sums.
+struct Shares {
+  double game = 0, server = 0, sum = 0;
+};
+
+// `samples` samples of 2 seconds of the program's and the server's processor time.
+Shares MedianShares(pid_t program, pid_t server, int samples) {
+  std::vector<double> games, servers, sums;
+  for (int i = 0; i < samples; ++i) {
+    const double g0 = RunSecondsOf(program), s0 = RunSecondsOf(server);
+    const auto t0 = Steady::now();
+    std::this_thread::sleep_for(2s);
+    const double g1 = RunSecondsOf(program), s1 = RunSecondsOf(server);
+    const double wall = std::chrono::duration<double>(Steady::now() - t0).count();
+    games.push_back((g1 - g0) / wall);
+    servers.push_back((s1 - s0) / wall);
+    sums.push_back((g1 - g0 + s1 - s0) / wall);
+  }
+  return {Median(games), Median(servers), Median(sums)};
+}
+
+// The figures of one mode in the table of the scaled races.
+struct ModeShares {
+  std::string what;
+  Shares shares;
+};
+
+std::string Ratio(double of, double to) { return to > 0 ? Fixed(of / to, 2, " x") : "-"; }
+
+// A race's share of a core in each mode players use on a 1920 x 1080 screen, the X server's counted beside the
+// game's: the 640 x 480 window, full screen (2.25 times, sharp bilinear), full screen with whole factors (2 times,
+// bars), and the window at twice its size (--scale 2). Beside them the yardsticks of the same run: the bare SDL2
+// program in a 640 x 480 window, and the floor of a full-screen game (a ready frame of the fitted size copied into
+// the full-screen window's surface and the whole window shown) at 1440 x 1080 and 1280 x 960. Each figure is the
+// median of `samples` 2-second samples, the race's taken within one race; the targets are on the sums.
 void MeasureScaledRaces(int samples) {
   e2e::XServer x(1920, 1080, true);
-  double bare = 0;
-  {
-    Game program(x, "bare", 1, {}, g_bare);
+  const pid_t server = x.ServerPid();
+  auto yardstick = [&](const char* what, const std::filesystem::path& binary, std::vector<std::string> args) {
+    Game program(x, "yardstick", 1, std::move(args), binary);
     std::this_thread::sleep_for(1500ms);
-    bare = MedianShare(program, samples);
-  }
+    if (program.Ended()) throw std::runtime_error(std::string(what) + " ended at once");
+    return ModeShares{what, MedianShares(program.Pid(), server, samples)};
+  };
+  const ModeShares bare = yardstick("bare SDL2 program 640x480", g_bare, {});
+  const ModeShares floor1440 = yardstick("floor, full screen 1440x1080", g_floor, {"1440", "1080"});
+  const ModeShares floor960 = yardstick("floor, full screen 1280x960", g_floor, {"1280", "960"});
   struct Mode {
     const char* what;
     std::vector<std::string> args;
     bool fullScreen;
-    double limit;  // times the window's share; 0: the window itself
+    const ModeShares* floor;  // the floor of its frame's size, or none
   };
   const Mode modes[] = {
-      {"window 640x480", {"--window"}, false, 0},
-      {"full screen 1920x1080 (2.25x, sharp)", {"--window"}, true, 2.5},
-      {"full screen 1920x1080 --integer-scale (2x)", {"--window", "--integer-scale"}, true, 1.8},
-      {"--scale 2 window 1280x960", {"--window", "--scale", "2"}, false, 1.6},
+      {"window 640x480", {"--window"}, false, nullptr},
+      {"full screen 1920x1080 (2.25x, sharp)", {"--window"}, true, &floor1440},
+      {"full screen 1920x1080 --integer-scale (2x)", {"--window", "--integer-scale"}, true, &floor960},
+      {"--scale 2 window 1280x960", {"--window", "--scale", "2"}, false, nullptr},
   };
-  std::printf("  race, %% of a core (median of %d samples of 2 s) on a 1920x1080 screen under openbox:\n", samples);
-  double window = 0;
+  std::vector<ModeShares> races;
   for (const Mode& mode : modes) {
     Game game(x, "scaled", 1, mode.args);
     const auto mainWindow = PassNameDialog(x);
@@ -441,19 +465,35 @@ void MeasureScaledRaces(int samples) {
     std::this_thread::sleep_for(500ms);
     StartRace(x, view);
     std::this_thread::sleep_for(1s);
-    const double share = MedianShare(game, samples);
-    if (mode.limit == 0) {
-      window = share;
-      Report("bare SDL2 program 640x480", Fixed(bare * 100, 2, " % of a core"), "(the yardstick)", bare > 0);
-      const double overBare = bare > 0 ? share / bare : 0;
-      Report(mode.what, Fixed(share * 100, 2, " %, ") + Fixed(overBare, 2, " x bare"), "<= 1.2 x",
-             bare > 0 && overBare <= 1.2);
-      continue;
-    }
-    const double ratio = window > 0 ? share / window : 0;
-    Report(mode.what, Fixed(share * 100, 2, " %, ") + Fixed(ratio, 2, " x window"), "<= " + Fixed(mode.limit, 1, " x"),
-           window > 0 && ratio <= mode.limit);
+    races.push_back({mode.what, MedianShares(game.Pid(), server, samples)});
   }
+
+  const double window = races[0].shares.sum;
+  std::printf("  %% of a core (median of %d samples of 2 s) on a 1920x1080 screen under openbox, the game's and the X\n"
+              "  server's; the ratios are of the sums:\n",
+              samples);
+  std::printf("    %-44s %7s %8s %7s %10s %8s %8s\n", "", "game", "server", "sum", "x window", "x bare", "x floor");
+  auto row = [&](const ModeShares& m, const ModeShares* floor) {
+    std::printf("    %-44s %6.2f%% %7.2f%% %6.2f%% %10s %8s %8s\n", m.what.c_str(), m.shares.game * 100,
+                m.shares.server * 100, m.shares.sum * 100, Ratio(m.shares.sum, window).c_str(),
+                Ratio(m.shares.sum, bare.shares.sum).c_str(), floor ? Ratio(m.shares.sum, floor->shares.sum).c_str() : "-");
+  };
+  for (const ModeShares* m : {&bare, &floor1440, &floor960}) row(*m, nullptr);
+  for (std::size_t i = 0; i < races.size(); ++i) row(races[i], modes[i].floor);
+  std::fflush(stdout);
+
+  // Each target: a race's sum at most `limit` times a yardstick's sum.
+  auto target = [](const std::string& what, const ModeShares& m, const ModeShares& of, const char* yard, double limit) {
+    const double ratio = of.shares.sum > 0 ? m.shares.sum / of.shares.sum : 0;
+    Report(what.c_str(), Fixed(ratio, 2, " x ") + yard, "<= " + Fixed(limit, 1, " x"), of.shares.sum > 0 && ratio <= limit);
+  };
+  const ModeShares windowRace = races[0];
+  target("window race against the bare program", races[0], bare, "bare", 1.2);
+  target("full screen sharp against the window", races[1], windowRace, "window", 2.8);
+  target("full screen sharp against its floor", races[1], floor1440, "floor", 1.3);
+  target("--integer-scale against the window", races[2], windowRace, "window", 1.8);
+  target("--integer-scale against its floor", races[2], floor960, "floor", 1.2);
+  target("--scale 2 against the window", races[3], windowRace, "window", 1.6);
 }
 
 }  // namespace
@@ -467,7 +507,8 @@ int main(int argc, char** argv) {
   const int races = argc > 2 ? std::atoi(argv[2]) : 100;
   g_shim = std::filesystem::canonical("/proc/self/exe").parent_path() / "libbrimto_present_shim.so";
   g_bare = g_shim.parent_path() / "brimto_bare_frame";
-  for (const auto& needed : {g_shim, g_bare})
+  g_floor = g_shim.parent_path() / "brimto_floor_frame";
+  for (const auto& needed : {g_shim, g_bare, g_floor})
     if (!std::filesystem::exists(needed)) {
       std::fprintf(stderr, "missing %s\n", needed.c_str());
       return 2;

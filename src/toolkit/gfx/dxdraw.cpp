@@ -162,6 +162,8 @@ bool ClientCoversScreen(int clientWidth, int clientHeight, int screenWidth, int 
   return clientWidth >= screenWidth && clientHeight >= screenHeight;
 }
 
+FrameFit ShownRows(const FrameFit& fit, int outputWidth) { return {0, fit.Y, std::max(outputWidth, 0), fit.H}; }
+
 FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors) {
   FrameFit fit;
   if (outputWidth <= 0 || outputHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return fit;
@@ -460,7 +462,8 @@ bool TDXDraw::PresentToWindowSurface(const Surface& frame, int outputWidth, int 
   output_->barsWidth = surface->w;
   output_->barsHeight = surface->h;
   if (drawBars) return SDL_UpdateWindowSurface(window) == 0;
-  const SDL_Rect shown{fit.X, fit.Y, fit.W, fit.H};
+  const FrameFit rows = ShownRows(fit, surface->w);
+  const SDL_Rect shown{rows.X, rows.Y, rows.W, rows.H};
   return SDL_UpdateWindowSurfaceRects(window, &shown, 1) == 0;
 }
 

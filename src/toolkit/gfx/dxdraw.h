@@ -48,6 +48,13 @@ struct FrameFit {
 // With wholeFactors, only whole multiples of the frame's size (the rest of the area stays border);
 // an area smaller than the frame still gets the frame shrunk to fit.
 FrameFit FitFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight, bool wholeFactors = false);
+// What of the window surface goes to the windowing system for a new frame whose bars the screen already shows:
+// the fitted frame's rows across the whole width. The X server's shared-memory put sends whole rows straight to
+// the window; a narrower rectangle goes through a scratch picture and a copy of an area, which costs it about half
+// as much again for each pixel, so the wider put costs it no more (a ready 1440 x 1080 frame in 1920 x 1080 on
+// Xvfb: 12-16 % less; 1280 x 960: the same). That choice is made in the server's shared extension code, so Xorg
+// and XWayland take the put the same way.
+FrameFit ShownRows(const FrameFit& fit, int outputWidth);
 
 // How a frame is scaled to its size on the screen ("sharp bilinear"): first by a whole factor with
 // nearest-neighbour, then, where that is not yet the size, by the rest with linear filtering.

@@ -19,9 +19,13 @@
 
 namespace brimto {
 
+// Made at its first use and never destroyed: a window, a timer or a display held by a static of its own (a
+// benchmark's program, a test's) is destroyed at the process's exit after every static made later than it,
+// and still calls the application as it goes. SDL stops at Shutdown, which the program's end calls with every
+// window gone; the system takes back the rest.
 TApplication& Application() {
-  static TApplication app;
-  return app;
+  static TApplication* const app = new TApplication;
+  return *app;
 }
 
 FormHost& Host() { return Application(); }

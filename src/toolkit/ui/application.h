@@ -36,7 +36,7 @@ class TApplication final : public FormHost {
 
   // Starts SDL's video; throws when it cannot, or when it found no display to show the game on.
   void Initialize();
-  // Stops SDL, once every window is gone (the program's end; the destructor does it otherwise).
+  // Stops SDL, once every window is gone (the program's end; a test's own application's destructor).
   void Shutdown();
   AnsiString Title;
 
@@ -136,7 +136,7 @@ class TApplication final : public FormHost {
   std::unique_ptr<EventSource> eventSource_;
 };
 
-// The one application object of the program.
+// The one application object of the program, never destroyed (application.cpp says why).
 TApplication& Application();
 
 }  // namespace brimto

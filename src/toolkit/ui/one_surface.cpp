@@ -13,9 +13,10 @@
 
 namespace brimto {
 
+// Never destroyed, as the application: a window destroyed at the process's exit still leaves the desk.
 OneSurfaceDesk& Desk() {
-  static OneSurfaceDesk desk;
-  return desk;
+  static OneSurfaceDesk* const desk = new OneSurfaceDesk;
+  return *desk;
 }
 
 WindowPart PartOfWindow(const TForm& form, int x, int y) {

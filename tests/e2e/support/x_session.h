@@ -68,6 +68,8 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   const std::string& Display() const { return display_; }
+  // The X server's process, whose processor time is the windows' other half.
+  pid_t ServerPid() const { return xvfb_; }
   // Ends the X server at once (SIGKILL), as a crashed or closed desktop session would.
   void Kill();
   // The window manager's frame around a client window: its top-level ancestor (the window itself without one).

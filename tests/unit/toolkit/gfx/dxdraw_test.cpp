@@ -1,4 +1,5 @@
-// The frame scaled into a window or screen: where it lands, and window points mapped back to frame points.
+// The frame scaled into a window or screen: where it lands, what of the window goes out with it, and window
+// points mapped back to frame points.
 #include <gtest/gtest.h>
 
 #include "input/pointer_controls.h"
@@ -44,6 +45,29 @@ TEST(FrameFit, WholeFactorsOnlyLeaveBordersAndStillShrinkAFrameTooBig) {
     EXPECT_EQ(f.Y, c.fit.Y) << c.w << "x" << c.h;
     EXPECT_EQ(f.W, c.fit.W) << c.w << "x" << c.h;
     EXPECT_EQ(f.H, c.fit.H) << c.w << "x" << c.h;
+  }
+}
+
+TEST(ShownRows, AFrameBetweenBarsGoesOutAsItsRowsAcrossTheWholeWidth) {
+  struct Case {
+    const char* what;
+    int w, h;
+    bool wholeFactors;
+    FrameFit rows;
+  };
+  const Case cases[] = {
+      {"full screen, sharp: bars left and right, so the whole surface", 1920, 1080, false, {0, 0, 1920, 1080}},
+      {"full screen, whole factors: bars on all sides", 1920, 1080, true, {0, 60, 1920, 960}},
+      {"bars above and below", 1280, 1024, false, {0, 32, 1280, 960}},
+      {"a frame filling the window", 1280, 960, true, {0, 0, 1280, 960}},
+      {"a frame shrunk into a narrow window", 320, 480, false, {0, 120, 320, 240}},
+  };
+  for (const Case& c : cases) {
+    const FrameFit rows = ShownRows(FitFrame(c.w, c.h, 640, 480, c.wholeFactors), c.w);
+    EXPECT_EQ(rows.X, c.rows.X) << c.what;
+    EXPECT_EQ(rows.Y, c.rows.Y) << c.what;
+    EXPECT_EQ(rows.W, c.rows.W) << c.what;
+    EXPECT_EQ(rows.H, c.rows.H) << c.what;
   }
 }
 
