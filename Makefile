@@ -15,9 +15,10 @@ WINDOWS_PKGS := cmake ninja-build gettext g++-mingw-w64-x86-64 dpkg-dev python3 
                 nsis zip unzip file x11-xkb-utils
 # The browser build: Debian's emscripten (its node runs the page's tools), the same source packages.
 WEB_PKGS := cmake ninja-build gettext emscripten dpkg-dev python3 fonts-liberation2
+# locales: the locale sources localedef makes the Wine tests' English, German and Russian locales from.
 TEST_PKGS  := $(PACKAGE_PKGS) xvfb xdotool x11-utils imagemagick librsvg2-bin openbox \
               desktop-file-utils clang libclang-rt-14-dev appstream man-db lintian \
-              libbenchmark-dev $(WINDOWS_PKGS) weston libgl1-mesa-dri $(CLEAN_ROOT_PKGS)
+              libbenchmark-dev $(WINDOWS_PKGS) weston libgl1-mesa-dri locales $(CLEAN_ROOT_PKGS)
 # autopkgtest and its unshare runner (newuidmap); mmdebstrap makes a root tarball for it.
 AUTOPKGTEST_PKGS := autopkgtest dpkg-dev uidmap mmdebstrap
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev libx11-dev xvfb xdotool x11-utils

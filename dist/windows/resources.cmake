@@ -21,5 +21,9 @@ configure_file(${win_dir}/brimto.rc.in ${CMAKE_CURRENT_BINARY_DIR}/brimto.rc @ON
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/brimto.rc PROPERTIES
   OBJECT_DEPENDS "${ICON};${MANIFEST}")
 target_sources(brimto PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/brimto.rc)
+# The image version in the PE header too (major and minor: the header has room for no more). Among the
+# libraries, as the link line's last word on it comes after CMake's own (0.0, or the target's VERSION, which
+# would also rename the program on this host).
+target_link_libraries(brimto PRIVATE -Wl,--major-image-version,${V1},--minor-image-version,${V2})
 # A window program: no console of its own (the stderr lines go to the console it was started from).
 set_target_properties(brimto PROPERTIES WIN32_EXECUTABLE TRUE)

@@ -140,6 +140,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
 std::string UsageText(std::string_view program) {
   std::string p(program.empty() ? "brimto" : program);
+  // Where the system keeps its users' program data of its own, it is Windows.
+  const bool windows = !ApplicationDataFolder().empty();
   return "Usage: " + p +
          " [--scale N] [--integer-scale | --no-integer-scale] [--window] [--lang ru|en]\n"
          "       " +
@@ -159,8 +161,13 @@ std::string UsageText(std::string_view program) {
          "\n"
          "Keys: 1-4 choose a racer, Up/Down or +/- set the stake, Enter or Space starts, F1 helps,\n"
          "Alt+Enter or F11 switches between window and full screen, Esc or Ctrl+Q ends the game;\n"
-         "a game controller plays too (see man brimto).\n" +
-         StorageText(!ApplicationDataFolder().empty());
+         "a game controller plays too (see " +
+         ManualText(windows) + ").\n" + StorageText(windows);
+}
+
+std::string ManualText(bool systemFolders) {
+  // Windows has no manual pages: the README travels beside the program, in its folder and in the zip.
+  return systemFolders ? "README.txt beside brimto.exe" : "man brimto";
 }
 
 std::string StorageText(bool systemFolders) {

@@ -43,6 +43,8 @@ std::string UsageText(std::string_view program);
 // The usage's last lines: where the record and the settings are kept, in the system's own folders (Windows)
 // or by the XDG rule.
 std::string StorageText(bool systemFolders);
+// Where the player reads more: the manual page, or on Windows (systemFolders) the README beside the program.
+std::string ManualText(bool systemFolders);
 // The one line --version prints.
 std::string VersionText();
 

@@ -13,6 +13,7 @@
 #include "app/end_signals.h"
 #include "app/program.h"
 #include "platform/system/clock.h"
+#include "platform/system/language.h"
 #include "platform/system/standard_streams.h"
 #include "toolkit/ui/application.h"
 #include "storage/record_file.h"
@@ -39,7 +40,7 @@ int ProgramMain(int argc, char** argv) {
     seams.scale = line.scale;
     seams.integerScale = line.integerScale;
     seams.window = line.window;
-    seams.language = line.language.value_or(LanguageFromEnvironment(ProcessEnv));
+    seams.language = ChooseLanguage(line.language, SystemPreferredLanguages());
     seams.settingsPath = SettingsFilePath();
     // A recording of the game, for replays; only when asked for.
     if (const char* file = std::getenv("BRIMTO_RECORD"); file && *file) seams.recordGameTo = file;

@@ -1,6 +1,6 @@
 // The text files' system calls on Windows: wide names throughout, files opened by CreateFileW (so a missing
 // folder is "path not found", as Windows has always said) and read and written through the C runtime's
-// descriptors, MoveFileExW for the replace, LockFileEx on a lock file for the folder lock, FormatMessageW for
+// descriptors, MoveFileExW for the replace, LockFileEx on a lock file (removed by its holder) for the folder lock, FormatMessageW for
 // the reasons.
 #include "platform/system/file_calls.h"
 
@@ -176,13 +176,42 @@ int WriteAccess(const std::filesystem::path& path) {
 // MOVEFILE_WRITE_THROUGH has put the rename on the disk already.
 void SyncFolder(const std::filesystem::path&) {}
 
+namespace {
+
+// The same file on the same volume: what a name opened now and a handle held refer to.
+bool SameFile(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION x{}, y{};
+  return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// Whether the folder lists the name: a file being removed is listed still, though it can no longer be opened
+// or asked for its attributes.
+bool Listed(const std::filesystem::path& name) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(name.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+}  // namespace
+
 int TryLockFolder(const std::filesystem::path& folder, bool& busy) {
   busy = false;
   // Windows locks byte ranges of files, not folders: the lock is taken on a hidden file of the folder's own,
-  // made once and left there (removing it would let a third copy lock a new file while the second waits).
-  HANDLE handle = CreateFileW((folder / L".lock").c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return -1;
+  // which each holder removes under the lock as it lets go, so no file stays behind a game. Removing it lets
+  // another copy make a new one while a third still holds the old one open: a lock is held only on the file
+  // that the name stands for once it is taken, and a file being removed is someone else's turn.
+  const std::filesystem::path name = folder / L".lock";
+  HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // A file whose removal waits for the last of its other openers denies every new opening.
+    busy = GetLastError() == ERROR_ACCESS_DENIED && Listed(name);
+    return -1;
+  }
   OVERLAPPED at{};
   // Never blocking: another program may hold the file for as long as it likes, and the caller's wait is bounded.
   if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -192,8 +221,13 @@ int TryLockFolder(const std::filesystem::path& folder, bool& busy) {
     CloseHandle(handle);
     return -1;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY);
+  HANDLE now = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  const bool current = now != INVALID_HANDLE_VALUE && SameFile(handle, now);
+  if (now != INVALID_HANDLE_VALUE) CloseHandle(now);
+  const int fd = current ? _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY) : -1;
   if (fd < 0) {
+    // A lock on a file its holder has just removed: the next holder's file is the one to wait for.
+    busy = !current;
     UnlockFileEx(handle, 0, 1, 0, &at);
     CloseHandle(handle);
   }
@@ -201,7 +235,13 @@ int TryLockFolder(const std::filesystem::path& folder, bool& busy) {
 }
 
 void UnlockFolder(int handle) {
-  if (handle >= 0) _close(handle);  // closing the handle releases the lock
+  if (handle < 0) return;
+  // Removed while still locked, so no other copy takes a lock on it meanwhile and believes it alone holds the
+  // folder; where the removal fails (a file system that refuses it), the file stays as it always did.
+  FILE_DISPOSITION_INFO remove{TRUE};
+  SetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(handle)), FileDispositionInfo, &remove,
+                             sizeof remove);
+  _close(handle);  // closing the handle releases the lock and ends the file
 }
 
 // Windows has no account database of home folders for us: the profile folder stands in.

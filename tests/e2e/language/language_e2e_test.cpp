@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"english_locale", {{"LC_ALL", std::nullopt}, {"LANG", "en_US.UTF-8"}}, {}, true},
                     Case{"c_locale", {}, {}, false},
                     Case{"russian_locale", {{"LC_ALL", std::nullopt}, {"LANG", "ru_RU.UTF-8"}}, {}, false},
+                    Case{"german_locale", {{"LC_ALL", std::nullopt}, {"LANG", "de_DE.UTF-8"}}, {}, true},
                     Case{"lang_ru_over_an_english_locale", {{"LC_ALL", "en_GB.UTF-8"}}, {"--lang", "ru"}, false},
                     Case{"lang_en_over_the_c_locale", {}, {"--lang=en"}, true}),
     [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.what); });

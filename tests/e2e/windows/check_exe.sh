@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Windows build's program as a player receives it: a 64-bit window program that imports Windows' own
-# DLLs only, carries its icon (16 to 256 pixels), version information and DPI-aware manifest, finds its
-# fonts beside it, and answers --version under Wine.
+# DLLs only, carries its icon (16 to 256 pixels, with alpha), version information (also the PE image
+# version) and DPI-aware manifest, finds its fonts beside it, and answers --version under Wine.
 # Usage: check_exe.sh BUILD_WINDOWS_DIR VERSION
 set -u
 dir=$1 version=$2
@@ -28,9 +28,16 @@ printf '%s\n' "$resources" | grep -q "FILEVERSION $v\$" || bad "no file version 
 printf '%s\n' "$resources" | grep -q "VALUE \"ProductName\", \"Brimto!\"" || bad "no product name"
 printf '%s\n' "$resources" | grep -q "VALUE \"FileVersion\", \"$version\"" || bad "no file version text $version"
 printf '%s\n' "$resources" | grep -q 'PerMonitorV2' || bad "the manifest asks for no per-monitor DPI awareness"
-# The icon group: one entry per size, 16 to 256 pixels (256 is written as 0).
-icons=$(printf '%s\n' "$resources" | grep -c 'RT_ICON')
-[ "$icons" -ge 7 ] || bad "the icon has $icons sizes, not 7 (16, 24, 32, 48, 64, 128, 256)"
+# The image version in the PE header: the version's first two numbers.
+image=$(printf '%s\n' "$headers" | sed -n 's/^M\(aj\|in\)orImageVersion[[:space:]]*//p' | tr '\n' .)
+[ "$image" = "$(echo "$version" | cut -d. -f1-2)." ] || bad "the PE image version is ${image%.}"
+# The icon, as Windows draws icons with their edges: every size from 16 to 256 pixels with an alpha channel,
+# a 32-bit bitmap below 256 and an RGBA PNG at 256 (a PNG without alpha shows with red and blue swapped).
+res=$dir/check-exe.res
+x86_64-w64-mingw32-windres "$exe" -O res -o "$res" || bad "cannot write the resources out"
+icons=$(python3 "$(dirname "$0")/icon_entries.py" "$res" | sort -n | tr '\n' ',')
+want='16x16 bmp 32,24x24 bmp 32,32x32 bmp 32,48x48 bmp 32,64x64 bmp 32,128x128 bmp 32,256x256 png rgba,'
+[ "$icons" = "$want" ] || bad "the icon's pictures are: $icons"
 
 for f in LiberationSans-Regular.ttf LiberationSerif-Regular.ttf LICENSE.txt; do
   [ -s "$dir/fonts/$f" ] || bad "no fonts/$f beside the program"

@@ -233,6 +233,11 @@ TEST(CommandLine, TheUsageNamesWhereThisSystemKeepsTheFiles) {
   const bool windows = false;
 #endif
   EXPECT_NE(UsageText("brimto").find(StorageText(windows)), std::string::npos);
+  // Windows has no man page: its help names the README that comes with the program.
+  EXPECT_EQ(ManualText(true), "README.txt beside brimto.exe");
+  EXPECT_EQ(ManualText(false), "man brimto");
+  EXPECT_NE(UsageText("brimto").find("(see " + ManualText(windows) + ")"), std::string::npos);
+  EXPECT_EQ(UsageText("brimto").find(ManualText(!windows)), std::string::npos);
 }
 
 }  // namespace

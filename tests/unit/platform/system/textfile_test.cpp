@@ -369,21 +369,24 @@ TEST_F(TextFileDiskTest, AFileUnderTheTemporaryNameIsReplacedOnlyUnderTheFolderL
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     PutBytes(TemporaryPathOf(target), "another write");
-    std::optional<FolderLock> holder;
-    if (!c.locked) holder.emplace(dir_);
-    LockWait noWait;
-    noWait.boundMs = 0;
-    const FolderLock lock(dir_, noWait);
-    ASSERT_EQ(lock.Held(), c.locked);
-    ReplaceFile(lock, target, [](TextFile& out) {
-      out.Write("mine");
-      out.Check();
-    });
+    {
+      std::optional<FolderLock> holder;
+      if (!c.locked) holder.emplace(dir_);
+      LockWait noWait;
+      noWait.boundMs = 0;
+      const FolderLock lock(dir_, noWait);
+      ASSERT_EQ(lock.Held(), c.locked);
+      ReplaceFile(lock, target, [](TextFile& out) {
+        out.Write("mine");
+        out.Check();
+      });
+    }
+    // Looked at once every lock is let go: Windows' lock file lives only while a lock is held.
     EXPECT_EQ(Bytes(target), "mine");
-    std::set<std::string> names = Names(dir_);
-    names.erase(".lock");  // where the system locks a file in the folder, not the folder itself
-    EXPECT_EQ(names, c.namesAfter);
-    if (!c.locked) EXPECT_EQ(Bytes(TemporaryPathOf(target)), "another write") << "the other write is left alone";
+    EXPECT_EQ(Names(dir_), c.namesAfter);
+    if (!c.locked) {
+      EXPECT_EQ(Bytes(TemporaryPathOf(target)), "another write") << "the other write is left alone";
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/system/known_folders.h"
 #include "platform/system/textfile.h"
@@ -101,6 +102,52 @@ TEST_F(WindowsFiles, TheFolderLockMakesASecondWriterWait) {
   }
   other.join();
   EXPECT_TRUE(second) << "the second lock was not taken once the first was gone";
+}
+
+// The lock's file is its holder's to remove: none stays in the record's folder after a write or a lock, and
+// while a holder lets go and others try, no two copies ever hold the folder at once.
+TEST_F(WindowsFiles, TheFolderLockLeavesNoFileBehindAndStaysOneHoldersWhileItsFileComesAndGoes) {
+  const auto entries = [&] {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names += entry.path().filename().string() + " ";
+    return names;
+  };
+  {
+    FolderLock lock(dir_);
+    ASSERT_TRUE(lock.Held());
+  }
+  EXPECT_EQ(entries(), "") << "after a lock";
+  RecordFile record(dir_ / "rec.jpg");
+  EXPECT_EQ(record.Write("Bob", 2000), std::nullopt);
+  EXPECT_EQ(entries(), "rec.jpg ") << "after a write";
+
+  std::atomic<int> inside{0}, most{0}, taken{0}, missed{0};
+  std::vector<std::thread> copies;
+  constexpr int kCopies = 4, kTurns = 40;
+  {
+    Watchdog dog("four copies taking the folder lock in turn");
+    for (int i = 0; i < kCopies; ++i)
+      copies.emplace_back([&] {
+        for (int turn = 0; turn < kTurns; ++turn) {
+          FolderLock lock(dir_);
+          if (!lock.Held()) {
+            ++missed;
+            continue;
+          }
+          ++taken;
+          const int now = ++inside;
+          for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+          }
+          std::this_thread::yield();
+          --inside;
+        }
+      });
+    for (auto& copy : copies) copy.join();
+  }
+  EXPECT_EQ(most, 1) << "two copies held the folder at once";
+  EXPECT_EQ(taken, kCopies * kTurns);
+  EXPECT_EQ(missed, 0);
+  EXPECT_EQ(entries(), "rec.jpg ") << "after the copies' turns";
 }
 
 // A lock held for good (a backup tool, a stopped copy) is tried without blocking, in steps, for about 2 s on the
