@@ -15,6 +15,7 @@
 #include "input/keyboard.h"
 #include "input/pointer_controls.h"
 #include "platform/system/clock.h"
+#include "platform/system/window_system.h"
 #include "toolkit/ui/application.h"
 #include "storage/record_file.h"
 
@@ -299,6 +300,7 @@ void TMainForm::SwitchMode() {
 
 void TMainForm::DXTimerTimer(int lagCount) {
   lagCount_ = lagCount;
+  screen_.PointerShown = !(WindowsShareOneSurface() && BehindModal());
   RunFrameTick(rules_, screen_, frameOps_, lagCount);
 }
 

@@ -11,6 +11,9 @@ struct ScreenState {
   std::int32_t PointerY = 0;
   std::int32_t PanelShift = 0;  // 0..200: how far the overlay's panels have slid out of view
   std::int32_t HoverCode = 0;   // 0 nothing, 1..4 a racer panel, or one of the codes below
+  // The game's own pointer is drawn (between races): not while a dialog drawn inside the game's surface
+  // stands in front, where the system's pointer is the one, as over a dialog of its own window.
+  bool PointerShown = true;
 };
 
 // Hover codes besides the racer numbers 1..4.

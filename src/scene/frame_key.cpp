@@ -17,6 +17,7 @@ void BuildFrameKey(FrameKey& key, const GameState& state, const ScreenState& scr
              {outputGeneration, Field(client.Width), Field(client.Height), Flag(state.FieldBuilt), Flag(state.Racing),
               Flag(state.FinishPending), Flag(state.StartHold), Field(state.ChosenRacer), Field(state.BetIndex),
               Field(screen.PointerX), Field(screen.PointerY), Field(screen.PanelShift), Field(screen.HoverCode),
+              Flag(screen.PointerShown),
               Field(state.Winner), Field(state.Money), Field(state.HoldTicks), Field(state.RecordMoney)});
   for (const std::int32_t v : state.StandingKeys) key.push_back(Field(v));
   for (const std::int32_t v : state.Standings) key.push_back(Field(v));

@@ -66,7 +66,7 @@ void DrawOverlay(const GameState& s, const ScreenState& screen, ClientSize clien
     sink.Text(14, color, PS - 160, PS + 20 * n - 215, Tr(RacerNames()[static_cast<std::size_t>(racer)]));
   }
   sink.ReleaseCanvas();
-  if (!s.Racing) sink.Image("mouse", screen.PointerX, screen.PointerY);  // the game's pointer, between races
+  if (!s.Racing && screen.PointerShown) sink.Image("mouse", screen.PointerX, screen.PointerY);  // the game's pointer
 }
 
 }  // namespace brimto

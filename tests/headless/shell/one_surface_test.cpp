@@ -51,12 +51,15 @@ ScriptedProgram& OpenTheAboutBox(ScriptedProgram& p) {
 TEST_F(OneSurfaceTest, TheNameDialogIsCentredOverTheGameAndTakesTypingTabAndEnter) {
   ScriptedProgram p("one-surface-name");
   bool embedded = false, noWindow = false, okFocusedAfterTab = false;
+  bool gamePointerWhileOpen = true, gamePointerAfter = false;
   int left = -1, top = -1;
   std::string golden = "(not compared)";
   p.Wait("dialog open", [&] { return NameDialogOpen(p); })
       .Idle(5)
       .Do("look",
           [&] {
+            // One pointer on the one surface: the system's over the dialog, the game's arrow not drawn under it.
+            gamePointerWhileOpen = p.main->ScreenView().PointerShown;
             embedded = p.form1->Embedded();
             noWindow = p.form1->Window() == nullptr;
             left = p.form1->Left();
@@ -73,9 +76,13 @@ TEST_F(OneSurfaceTest, TheNameDialogIsCentredOverTheGameAndTakesTypingTabAndEnte
             okFocusedAfterTab = p.form1->ActiveControl() == p.form1->Button1;
             ScriptedProgram::PressKey(*p.main, SDLK_RETURN);
           })
-      .Wait("dialog closed", [&] { return !NameDialogOpen(p); });
+      .Wait("dialog closed", [&] { return !NameDialogOpen(p); })
+      .Idle(3)
+      .Do("the game's pointer", [&] { gamePointerAfter = p.main->ScreenView().PointerShown; });
   p.Run();
   EXPECT_EQ(p.failure, "");
+  EXPECT_FALSE(gamePointerWhileOpen);
+  EXPECT_TRUE(gamePointerAfter);
   EXPECT_TRUE(embedded);
   EXPECT_TRUE(noWindow);
   // The borderless dialog has no frame of ours either: its client area is its whole window.

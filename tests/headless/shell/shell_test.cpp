@@ -30,11 +30,14 @@ bool DialogOpen(ScriptedProgram& p) { return p.form1 && p.form1->InModal(); }
 TEST_F(ShellTest, TicksRunBehindTheNameDialogAndInsideAMessageBox) {
   ScriptedProgram p("ticks");
   int ticksAtDialog = 0, ticksAtBox = 0, ticksInBox = 0;
+  bool gamePointerBehindDialog = false;
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("note", [&] { ticksAtDialog = p.ticks; })
       .Idle(30)
       .Do("message box",
           [&] {
+            // The dialog is a window of its own: the game's arrow stays drawn in the main window behind it.
+            gamePointerBehindDialog = p.main->ScreenView().PointerShown;
             ticksAtBox = p.ticks;
             Application().ShowMessage("Hello");  // nested: the following steps run inside its loop
             ticksInBox = p.ticks - ticksAtBox;
@@ -45,6 +48,7 @@ TEST_F(ShellTest, TicksRunBehindTheNameDialogAndInsideAMessageBox) {
   p.Run();
   EXPECT_EQ(p.failure, "");
   EXPECT_GE(p.ticks - ticksAtDialog, 20) << "ticks behind the name dialog";
+  EXPECT_TRUE(gamePointerBehindDialog);
   EXPECT_GE(ticksInBox, 20) << "ticks inside the message box";
   EXPECT_EQ(p.messages, std::vector<std::string>{"Hello"});
 }
