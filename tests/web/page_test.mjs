@@ -219,7 +219,8 @@ const game = async () => {
                                         "../headless/shell/golden/one_surface_name_dialog.bmp"));
   const offset = golden.readUInt32LE(10), gw = golden.readInt32LE(18), gh = golden.readInt32LE(22);
   const rowBytes = (gw * 2 + 3) & ~3;
-  let differing = 0, differingInDialog = 0;
+  // The game's arrow stood at its last place, the top-left, under the dialog: a second pointer beside the system's.
+  let differing = 0, differingInDialog = 0, differingWhereTheArrowWas = 0;
   for (let y = 0; y < gh; ++y) {
     for (let x = 0; x < gw; ++x) {
       const v = golden.readUInt16LE(offset + (gh - 1 - y) * rowBytes + 2 * x);
@@ -228,11 +229,13 @@ const game = async () => {
       if (!want.every((c, i) => Math.abs(c - got[i]) <= 12)) {
         ++differing;
         if (x >= dialog[0] && x < dialog[2] && y >= dialog[1] && y < dialog[3]) ++differingInDialog;
+        if (x < 20 && y < 31) ++differingWhereTheArrowWas;
       }
     }
   }
   if (differing > 0.02 * gw * gh) problems.push(`the frame with the name dialog differs from the desktop's in ${differing} pixels`);
   if (differingInDialog > 0.1 * 161 * 70) problems.push(`the name dialog differs from the desktop's in ${differingInDialog} pixels`);
+  if (differingWhereTheArrowWas > 0) problems.push(`the game's arrow shows under the name dialog (${differingWhereTheArrowWas} pixels)`);
   // A desktop browser types into the canvas: the page's text box stays out of it.
   if (await page.$eval("#entry", (e) => !e.hidden)) problems.push("game: the page's text box is up on a desktop");
 
