@@ -193,7 +193,7 @@ void TextFile::Create(const std::filesystem::path& path) {
   mode_ = Mode::Write;
 }
 
-void TextFile::CreateTemporaryBeside(const std::filesystem::path& target, bool folderLocked) {
+void TextFile::CreateTemporaryBeside(const std::filesystem::path& target, bool alone) {
   Release();
   path_.clear();
   shownPath_ = target;
@@ -204,16 +204,15 @@ void TextFile::CreateTemporaryBeside(const std::filesystem::path& target, bool f
     shownPath_ = target;
     mode_ = Mode::Write;
   };
-  // One fixed name, so a crash can leave at most one stray file. Under the folder's lock a file of
-  // that name is a crashed write's: it is replaced, never reused. Without the lock it may be the file
-  // another copy is filling; removing it would have that copy rename this one's file, or nothing.
-  bool blocked = false;
+  // One fixed name, so a crash can leave at most one stray file. It is the lock holder's: under the
+  // folder's lock a file of that name is a crashed write's, replaced, never reused. A write beside another
+  // program's takes a fresh name, never that one, so neither can remove the file the other is filling.
+  bool blocked = !alone;
   for (int attempt = 0; attempt < 2 && !blocked; ++attempt) {
     int fd = -1;
     const int err = file_calls::CreateNew(temporary, fd);
     if (err == 0) return opened(fd, temporary);
     if (err != EEXIST) return FailOpen(err);
-    if (!folderLocked) break;
     const int gone = file_calls::RemoveFile(temporary);
     blocked = gone != 0 && gone != ENOENT;
   }
@@ -455,7 +454,7 @@ void ReplaceFile(const FolderLock& lock, const std::filesystem::path& target,
   if (!refusal.empty())
     out.ExplainFailures(refusal);
   else if (!present || FileWritable(target))
-    out.CreateTemporaryBeside(target, lock.Held());
+    out.CreateTemporaryBeside(target, !lock.HeldByAnother());
   else
     out.ExplainFailures(WriteRefusal(target));
   TemporaryGuard guard(out);
@@ -501,7 +500,8 @@ FolderLock::FolderLock(const std::filesystem::path& folder, LockWait& wait) {
         return fd_ >= 0 ? LockTry::Taken : busy ? LockTry::Busy : LockTry::Unavailable;
       },
       wait);
-  if (got == LockTry::Busy) TellGoingOnUnlocked(dir, wait);
+  heldByAnother_ = got == LockTry::Busy;
+  if (heldByAnother_) TellGoingOnUnlocked(dir, wait);
 }
 
 FolderLock::~FolderLock() { file_calls::UnlockFolder(fd_); }

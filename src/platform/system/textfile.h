@@ -62,14 +62,14 @@ class TextFile {
   void OpenReadBytes(std::string bytes);
   // Creates a file for writing, or truncates it to empty when it exists.
   void Create(const std::filesystem::path& path);
-  // Creates the temporary file of `target` (TemporaryPathOf) for writing, as a new file. Where the
-  // caller holds the folder's lock (`folderLocked`), a file under that name is a crashed write's and is
-  // removed first; without the lock it may be another copy's write under way, so it is left alone. Where
-  // the name stays taken (a folder, a file that cannot be removed, another copy's write), a fresh name
-  // of its own (UniqueTemporaryPrefixOf, then random letters) is taken instead. Path() tells it;
-  // failures to create the one name are reported with the target's path, failures of the fresh one
-  // with its own.
-  void CreateTemporaryBeside(const std::filesystem::path& target, bool folderLocked);
+  // Creates the temporary file of `target` for writing, as a new file. Where the caller writes `alone`
+  // (it holds the folder's lock, or no lock can be had there), under the one name TemporaryPathOf gives:
+  // a file there is a crashed write's and is removed first. Where that name stays taken (a folder, a file
+  // that cannot be removed), and always where another program holds the lock (it may be filling the one
+  // name, or replace it), under a fresh name of its own (UniqueTemporaryPrefixOf, then random letters).
+  // Path() tells it; failures to create the one name are reported with the target's path, failures of the
+  // fresh one with its own.
+  void CreateTemporaryBeside(const std::filesystem::path& target, bool alone);
   // Gives the next failure without a system reason of its own this reason (e.g. a folder where a
   // file should be).
   void ExplainFailures(std::string detail) { explanation_ = std::move(detail); }
@@ -152,7 +152,7 @@ void RemoveStrayTemporaries(const std::filesystem::path& target);
 // as a plain create would (the writes report "not open for output"), as does a nonempty `refusal`,
 // which is then the reason told. A link at the target is only a name to replace: what it points to is
 // neither written nor asked about. Failures raise EInOutError. `lock` is the folder's lock as the
-// caller got it: where it is not held, another copy may be writing beside this one.
+// caller got it: where another program holds it, that one may be writing beside this one.
 class FolderLock;
 void ReplaceFile(const FolderLock& lock, const std::filesystem::path& target,
                  const std::function<void(TextFile&)>& write, const std::string& refusal = {});
@@ -173,9 +173,12 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool Held() const { return fd_ >= 0; }
+  // Another program held the lock past the wait: this one goes on beside that one's writes.
+  bool HeldByAnother() const { return heldByAnother_; }
 
  private:
   int fd_ = -1;
+  bool heldByAnother_ = false;
 };
 
 // True when a plain file (not a folder) is found at the path; links are followed.

@@ -388,6 +388,18 @@ TEST_F(TextFileDiskTest, AFileUnderTheTemporaryNameIsReplacedOnlyUnderTheFolderL
       EXPECT_EQ(Bytes(TemporaryPathOf(target)), "another write") << "the other write is left alone";
     }
   }
+  // The one name is the lock holder's, free or not: a write without the lock never takes it, or the holder
+  // would remove its file as a crash's.
+  for (const bool locked : {true, false}) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    TextFile out;
+    out.CreateTemporaryBeside(target, locked);
+    ASSERT_TRUE(out.IsOpen());
+    EXPECT_EQ(out.Path() == TemporaryPathOf(target), locked) << out.Path();
+    EXPECT_EQ(out.Path().parent_path(), dir_);
+    out.Close();
+  }
 }
 
 #ifndef _WIN32
