@@ -32,6 +32,19 @@ bool Holds(const e2e::Geometry& outer, const e2e::Geometry& inner) {
          inner.y + inner.height <= outer.y + outer.height;
 }
 
+// The game's own arrow stands at the main window's top-left (the pointer never comes to the game here) while
+// no box is in front of it, and is not drawn while one is: what changed, leaving out its place.
+e2e::Geometry ChangedBesideTheArrow(const e2e::Image& a, e2e::Image b, const e2e::Geometry& main) {
+  constexpr int kArrowWidth = 20, kArrowHeight = 31;
+  for (int y = main.y; y < std::min(main.y + kArrowHeight, b.height); ++y)
+    for (int x = main.x; x < std::min(main.x + kArrowWidth, b.width); ++x)
+      for (int c = 0; c < 3; ++c) {
+        const std::size_t i = (static_cast<std::size_t>(y) * b.width + x) * 3 + c;
+        if (i < a.rgb.size() && i < b.rgb.size()) b.rgb[i] = a.rgb[i];
+      }
+  return e2e::DifferingArea(a, b);
+}
+
 // Centred as the game centres a window (half the room left on each side, rounded down), inside the area.
 bool CentredIn(const e2e::Geometry& box, const e2e::Geometry& area) {
   return Holds(area, box) && box.x - area.x == (area.width - box.width) / 2 &&
@@ -170,7 +183,7 @@ TEST_F(WaylandEndToEnd, ThePlayerPlaysByKeysAloneWithEveryBoxCentredInsideTheGam
   const e2e::Image afterDialog = StillOutput();
   SavePicture(afterDialog, home_ / "after-dialog.ppm");
   // Where the dialog was: its own size, centred on the main window, holding the edit that showed the name.
-  const e2e::Geometry dialog = e2e::DifferingArea(typed, afterDialog);
+  const e2e::Geometry dialog = ChangedBesideTheArrow(typed, afterDialog, main);
   EXPECT_EQ(dialog, (e2e::Geometry{main.x + (kMainWidth - kDialogWidth) / 2, main.y + (kMainHeight - kDialogHeight) / 2,
                                    kDialogWidth, kDialogHeight}))
       << "the name dialog is not centred on the main window at " << main;
@@ -208,7 +221,7 @@ TEST_F(WaylandEndToEnd, ThePlayerPlaysByKeysAloneWithEveryBoxCentredInsideTheGam
   SavePicture(withAbout, home_ / "with-about.ppm");
   const std::optional<e2e::Geometry> about = ActiveBox(withAbout);
   ASSERT_TRUE(about) << "no box with an active title bar";
-  EXPECT_EQ(*about, e2e::DifferingArea(beforeAbout, withAbout)) << "the box is all that changed";
+  EXPECT_EQ(*about, ChangedBesideTheArrow(beforeAbout, withAbout, main)) << "the box is all that changed";
   EXPECT_TRUE(CentredIn(*about, main)) << "the box at " << *about << " is not centred on the main window at " << main;
   x_->Key("3");
   x_->Key("Escape");
