@@ -67,6 +67,16 @@ class SurvivalEndToEnd : public ::testing::Test {
   std::optional<std::string> WaitForMessageBox(std::chrono::milliseconds timeout) {
     return x_->WaitForOtherWindow(kTitle, main_, timeout);
   }
+  // Enter on a box that has the focus: true once its window is gone.
+  bool CloseWithEnter(const std::string& box) {
+    x_->Key("Return");
+    return e2e::Eventually(
+        [&] {
+          const auto now = x_->Windows(kTitle);
+          return std::find(now.begin(), now.end(), box) == now.end();
+        },
+        3s);
+  }
 
   std::unique_ptr<e2e::XServer> x_;
   std::filesystem::path home_;
@@ -127,15 +137,7 @@ TEST_F(SurvivalEndToEnd, AMessageBoxAnsweredWhileTheMainFrameIsHiddenLetsTheGame
   // Every box of the settlement is answered; the record write comes after them.
   for (auto next = box; next; next = WaitForMessageBox(1500ms)) {
     x_->WaitForFocus(*next, 2s);
-    x_->Key("Return");
-    ASSERT_TRUE(e2e::Eventually(
-        [&] {
-          for (const auto& id : x_->Windows(kTitle))
-            if (id == *next) return false;
-          return true;
-        },
-        3s))
-        << "Enter did not close the box";
+    ASSERT_TRUE(CloseWithEnter(*next)) << "Enter did not close the box";
   }
   // 1000 - 50 or 1000 - 50 + 4 * 50, either above the record of 0, under the dialog's name.
   EXPECT_TRUE(e2e::Eventually(
@@ -228,14 +230,7 @@ TEST_F(SurvivalEndToEnd, ARecordAnotherCopyStoredMeanwhileIsNotLowered) {
   for (auto box = newBox(kRaceTimeout); box; box = newBox(1500ms)) {
     ASSERT_LT(answered, 3) << "more message boxes than a race has";
     x_->Run("timeout 5 xdotool windowactivate --sync " + *box + " 2>/dev/null");
-    x_->Key("Return");
-    ASSERT_TRUE(e2e::Eventually(
-        [&] {
-          const auto now = x_->Windows(kTitle);
-          return std::find(now.begin(), now.end(), *box) == now.end();
-        },
-        3s))
-        << "Enter did not close the box";
+    ASSERT_TRUE(CloseWithEnter(*box)) << "Enter did not close the box";
     ++answered;
   }
   ASSERT_GE(answered, 1) << "no settlement box";
@@ -279,14 +274,7 @@ TEST_F(SurvivalEndToEnd, AFolderLockHeldByAnotherProgramNeitherStopsTheStartNorT
   for (auto box = WaitForMessageBox(kRaceTimeout); box; box = WaitForMessageBox(1500ms)) {
     ASSERT_LT(answered, 3) << "more message boxes than a race has";
     x_->WaitForFocus(*box, 2s);
-    x_->Key("Return");
-    ASSERT_TRUE(e2e::Eventually(
-        [&] {
-          const auto now = x_->Windows(kTitle);
-          return std::find(now.begin(), now.end(), *box) == now.end();
-        },
-        3s))
-        << "Enter did not close the box";
+    ASSERT_TRUE(CloseWithEnter(*box)) << "Enter did not close the box";
     ++answered;
   }
   ASSERT_GE(answered, 1) << "no settlement box";

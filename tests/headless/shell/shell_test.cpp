@@ -27,6 +27,24 @@ struct ShellTest : ::testing::Test {
 
 bool DialogOpen(ScriptedProgram& p) { return p.form1 && p.form1->InModal(); }
 
+// Answers each box with Enter as it opens (`answered` counts them): true once `boxes` are answered and none is up.
+bool AnswerBoxesUpTo(ScriptedProgram& p, std::size_t& answered, std::size_t boxes) {
+  if (p.messages.size() > answered && Application().TopModal()) {
+    answered = p.messages.size();
+    ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
+  }
+  return answered == boxes && !Application().TopModal();
+}
+
+// A race bet on racer 2 at the first stake, with `moneyBefore` left, finished by `winner`: the next tick settles it.
+void FinishARace(ScriptedProgram& p, std::int32_t moneyBefore, int winner = 2) {
+  p.state.ChosenRacer = 2;
+  p.state.Winner = winner;
+  p.state.BetIndex = 0;
+  p.state.Money = moneyBefore;
+  p.state.FinishPending = true;
+}
+
 TEST_F(ShellTest, TicksRunBehindTheNameDialogAndInsideAMessageBox) {
   ScriptedProgram p("ticks");
   int ticksAtDialog = 0, ticksAtBox = 0, ticksInBox = 0;
@@ -283,10 +301,7 @@ TEST_F(ShellTest, AFailedRecordWriteEndsOnlyItsTickAndTheGameGoesOn) {
           [&] {
             std::filesystem::remove_all(p.RecordPath().parent_path());
             p.state.Racing = p.state.StartHold = false;
-            p.state.ChosenRacer = p.state.Winner = 2;
-            p.state.BetIndex = 0;
-            p.state.Money = 950;
-            p.state.FinishPending = true;
+            FinishARace(p, 950);
           })
       .Wait("three boxes answered",
             [&] {
@@ -334,11 +349,7 @@ TEST_F(ShellTest, AFailedRecordWriteAtTheEndOfTheGameIsShownAndAnsweredBeforeThe
       .Do("a lost last race with the record's folder gone",
           [&] {
             std::filesystem::remove_all(p.RecordPath().parent_path());
-            p.state.ChosenRacer = 2;
-            p.state.Winner = 1;
-            p.state.BetIndex = 0;
-            p.state.Money = 0;
-            p.state.FinishPending = true;
+            FinishARace(p, 0, 1);
           })
       .Wait("four boxes answered", [&] {
         if (p.messages.size() > answered && Application().TopModal()) {
@@ -418,19 +429,9 @@ TEST_F(ShellTest, ABetterRecordAnotherCopyStoredIsKeptAndShownInsteadOfOurs) {
       .Do("another copy stores 99999; this one wins a race",
           [&] {
             std::ofstream(p.RecordPath(), std::ios::binary | std::ios::trunc) << "Other\r\n99999\r\n";
-            p.state.ChosenRacer = p.state.Winner = 2;
-            p.state.BetIndex = 0;
-            p.state.Money = 950;
-            p.state.FinishPending = true;
+            FinishARace(p, 950);
           })
-      .Wait("two boxes answered",
-            [&] {
-              if (p.messages.size() > answered && Application().TopModal()) {
-                answered = p.messages.size();
-                ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-              }
-              return answered == 2 && !Application().TopModal();
-            })
+      .Wait("two boxes answered", [&] { return AnswerBoxesUpTo(p, answered, 2); })
       .Idle(5);
   p.Run();
   EXPECT_EQ(p.failure, "");
@@ -473,19 +474,9 @@ TEST_F(ShellTest, ARecordWriteBesideAnotherProgramsLockKeepsTheGameGoingAndLands
             [&] {
               held.emplace(p.RecordPath().parent_path());
               if (!held->Held()) p.failure = "the folder could not be held";
-              p.state.ChosenRacer = p.state.Winner = 2;
-              p.state.BetIndex = 0;
-              p.state.Money = 950;
-              p.state.FinishPending = true;
+              FinishARace(p, 950);
             })
-        .Wait("two boxes answered",
-              [&] {
-                if (p.messages.size() > answered && Application().TopModal()) {
-                  answered = p.messages.size();
-                  ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-                }
-                return answered == 2 && !Application().TopModal();
-              })
+        .Wait("two boxes answered", [&] { return AnswerBoxesUpTo(p, answered, 2); })
         .Do("the write waits",
             [&] {
               ticksAtWait = p.ticks;
@@ -540,19 +531,6 @@ TEST_F(ShellTest, ARecordSettledWhileTheWriteWaitsForTheLockIsStoredByThatWriteA
   std::ofstream(p.RecordPath(), std::ios::binary) << "Ann\r\n1000\r\n";
   std::optional<FolderLock> held;
   std::size_t answered = 0;
-  const auto answerUpTo = [&](std::size_t boxes) {
-    if (p.messages.size() > answered && Application().TopModal()) {
-      answered = p.messages.size();
-      ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-    }
-    return answered == boxes && !Application().TopModal();
-  };
-  const auto win = [&](std::int32_t moneyBefore) {
-    p.state.ChosenRacer = p.state.Winner = 2;
-    p.state.BetIndex = 0;
-    p.state.Money = moneyBefore;
-    p.state.FinishPending = true;
-  };
   p.Wait("dialog open", [&] { return DialogOpen(p); })
       .Do("OK", [&] { ScriptedProgram::Click(*p.form1, 90, 50); })
       .Wait("closed", [&] { return !DialogOpen(p); })
@@ -560,11 +538,11 @@ TEST_F(ShellTest, ARecordSettledWhileTheWriteWaitsForTheLockIsStoredByThatWriteA
           [&] {
             held.emplace(p.RecordPath().parent_path());
             if (!held->Held()) p.failure = "the folder could not be held";
-            win(950);
+            FinishARace(p, 950);
           })
-      .Wait("its two boxes answered", [&] { return answerUpTo(2); })
-      .Do("while its write waits, a race won up to 1300", [&] { win(1100); })
-      .Wait("that one's two boxes answered", [&] { return answerUpTo(4); })
+      .Wait("its two boxes answered", [&] { return AnswerBoxesUpTo(p, answered, 2); })
+      .Do("while its write waits, a race won up to 1300", [&] { FinishARace(p, 1100); })
+      .Wait("that one's two boxes answered", [&] { return AnswerBoxesUpTo(p, answered, 4); })
       .Do("the folder let go", [&] { held.reset(); })
       .Wait("a record lands",
             [&] {
@@ -595,20 +573,9 @@ TEST_F(ShellTest, AFirstRaceLostAfterTheFileWasCreatedSetsTheRecord) {
       .Do("the first race is lost down to 950",
           [&] {
             player = p.state.PlayerName;
-            p.state.ChosenRacer = 2;
-            p.state.Winner = 3;
-            p.state.BetIndex = 0;
-            p.state.Money = 950;
-            p.state.FinishPending = true;
+            FinishARace(p, 950, 3);
           })
-      .Wait("the winner's box answered",
-            [&] {
-              if (p.messages.size() > answered && Application().TopModal()) {
-                answered = p.messages.size();
-                ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-              }
-              return answered == 1 && !Application().TopModal();
-            })
+      .Wait("the winner's box answered", [&] { return AnswerBoxesUpTo(p, answered, 1); })
       .Idle(5);
   p.Run();
   EXPECT_EQ(p.failure, "");
@@ -695,15 +662,7 @@ TEST(Languages, EveryTextOfAGameInItsLanguageAndTheTitlesAsTheyAre) {
     p.language = c.language;
     std::string nameLabel, aboutText, aboutTitle, dialogTitle, mainTitle;
     std::size_t answered = 0;
-    auto answerBoxes = [&](std::size_t upTo) {
-      return [&p, &answered, upTo] {
-        if (p.messages.size() > answered && Application().TopModal()) {
-          answered = p.messages.size();
-          ScriptedProgram::PressKey(*Application().TopModal(), SDLK_RETURN);
-        }
-        return answered == upTo && !Application().TopModal();
-      };
-    };
+    auto answerBoxes = [&](std::size_t upTo) { return [&p, &answered, upTo] { return AnswerBoxesUpTo(p, answered, upTo); }; };
     p.Wait("dialog open", [&] { return DialogOpen(p); })
         .Do("read the dialog",
             [&] {

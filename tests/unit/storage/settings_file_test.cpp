@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_within.h"
 #include "support/scratch_folder.h"
 #include "support/seams/textfile_faults.h"
 
@@ -248,18 +249,10 @@ TEST_F(SettingsFileTest, FileFaultsAreToldOrMendedAndNeverWrittenThrough) {
     std::string complaint = "stale";
     std::optional<StoredSettings> read;
     // Read by a child, so that a read that hangs fails the case instead of the whole run.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ReadSettings(File(), complaint);
-      _exit(0);
-    }
-    int status = -1;
-    for (int waited = 0; waited < 1000 && waitpid(child, &status, WNOHANG) == 0; ++waited)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (status == -1) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
+    if (!ExitOfChildWithin([&] {
+          ReadSettings(File(), complaint);
+          return 0;
+        })) {
       ADD_FAILURE() << "the read hangs";
       continue;
     }

@@ -21,6 +21,9 @@
 #include "platform/system/lock_wait.h"
 #include "support/scratch_folder.h"
 #include "support/seams/textfile_faults.h"
+#ifndef _WIN32
+#include "support/child_within.h"
+#endif
 
 namespace brimto {
 
@@ -407,23 +410,14 @@ TEST_F(TextFileDiskTest, OnlyAPlainFileIsOpenedForReadingAndNothingElseIsWaitedO
   const auto pipe = dir_ / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   // Opened by a child, so that an open waiting for a writer that never comes fails the test instead of hanging it.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const std::optional<int> refused = ExitOfChildWithin([&pipe] {
     TextFile in;
     in.OpenRead(pipe);
     std::string bytes;
-    _exit(!in.IsOpen() && in.LastError() == EINVAL && ReadFileStart(pipe, 10, bytes) == EINVAL ? 0 : 1);
-  }
-  int status = -1;
-  for (int waited = 0; waited < 1000 && waitpid(child, &status, WNOHANG) == 0; ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (status == -1) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    FAIL() << "the open waits for a writer";
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a pipe is refused with EINVAL";
+    return !in.IsOpen() && in.LastError() == EINVAL && ReadFileStart(pipe, 10, bytes) == EINVAL ? 0 : 1;
+  });
+  ASSERT_TRUE(refused.has_value()) << "the open waits for a writer";
+  EXPECT_EQ(*refused, 0) << "a pipe is refused with EINVAL";
 
   const struct {
     std::filesystem::path file;
