@@ -64,8 +64,8 @@ function(brimto_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  # The text files stand on the tests' fault layer over the system's calls (tests/support/seams), here only.
-  set_target_properties(${name} PROPERTIES BRIMTO_FILE_CALL_FAULTS ON)
+  # The text files and the full-screen switch stand on the tests' fault layers (tests/support/seams), here only.
+  set_target_properties(${name} PROPERTIES BRIMTO_CALL_FAULTS ON)
   target_compile_options(${name} PRIVATE ${brimto_test_options})
   if(BRIMTO_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM brimto_test_pch)

@@ -30,8 +30,9 @@ TMainForm::TMainForm(GameState& state, const ProgramSeams& seams)
       state_(state),
       clock_(seams.clock ? *seams.clock : SystemClock()),
       clockSeeds_(clock_),
-      observer_(MakeGameObserver(seams.recordGameTo)),
-      seeds_(seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_), *observer_),
+      recorder_(MakeGameObserver(seams.recordGameTo)),
+      observer_({recorder_.get(), seams.watch}),
+      seeds_(seams.seeds ? *seams.seeds : static_cast<SeedSource&>(clockSeeds_), observer_),
       rules_(state, field_, random_, seeds_),
       recordPath_(seams.recordPath),
       recordFile_(seams.recordPath, seams.formerRecordPaths) {
@@ -114,7 +115,7 @@ std::uint32_t ObservedSeedSource::Milliseconds() {
 TMainForm::~TMainForm() {
   DXTimer.SetEnabled(false);
   try {
-    observer_->Finished(recordPath_);
+    observer_.Finished(recordPath_);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brimto: %s\n", e.what());
   }
@@ -125,7 +126,7 @@ TMainForm::~TMainForm() {
 
 bool TMainForm::MainFrameOps::CanDraw() {
   const bool canDraw = form_.DXDraw.CanDraw();
-  if (canDraw) form_.observer_->Tick(form_.lagCount_);
+  if (canDraw) form_.observer_.Tick(form_.lagCount_);
   return canDraw;
 }
 
@@ -145,7 +146,10 @@ void TMainForm::MainFrameOps::Clear() {
   if (!form_.DXSpriteEngine.Engine().SurfaceCovered()) form_.DXDraw.BackSurface()->Fill(0);
 }
 
-void TMainForm::MainFrameOps::Draw() { form_.DXSpriteEngine.Draw(); }
+void TMainForm::MainFrameOps::Draw() {
+  form_.DXSpriteEngine.Draw();
+  form_.observer_.FrameDrawn();
+}
 
 void TMainForm::MainFrameOps::Settle() {
   // The settlement's message boxes run ticks of their own; this tick then draws its overlay over the last
@@ -155,12 +159,12 @@ void TMainForm::MainFrameOps::Settle() {
     ~ForgetShownKey() { key.Forget(); }
   } forget{form_.shownKey_};
   form_.rules_.SettleRace(form_.settlementActions_);
-  form_.observer_->RaceSettled(form_.state_.Winner, form_.state_.Money);
+  form_.observer_.RaceSettled(form_.state_.Winner, form_.state_.Money);
 }
 
 bool TMainForm::MainFrameOps::MainFormVisible() {
   const bool visible = form_.Visible();
-  if (!visible) form_.observer_->MainWindowHidden();
+  if (!visible) form_.observer_.MainWindowHidden();
   return visible;
 }
 
@@ -172,26 +176,26 @@ void TMainForm::MainFrameOps::Overlay() {
 void TMainForm::MainFrameOps::HidePointer() { form_.DXDraw.Cursor = crNone; }
 
 void TMainForm::MainFrameOps::Present() {
-  form_.observer_->FrameShown(*form_.DXDraw.BackSurface());
+  form_.observer_.FrameShown(*form_.DXDraw.BackSurface());
   if (form_.DXDraw.Flip()) form_.shownKey_.NextPresented();
 }
 
 void TMainForm::MainFrameOps::KeepFrame() {
   // The back surface still holds the frame on the screen: an observer sees one frame for every tick.
-  form_.observer_->FrameShown(*form_.DXDraw.BackSurface());
+  form_.observer_.FrameShown(*form_.DXDraw.BackSurface());
   form_.DXDraw.FlipUnchanged();
 }
 
 void TMainForm::MainSettlementActions::ShowMessage(const AnsiString& text) {
-  form_.observer_->MessageShown(text);
+  form_.observer_.MessageShown(text);
   Application().ShowMessage(text);
-  form_.observer_->ModalClosed();
+  form_.observer_.ModalClosed();
 }
 
 void TMainForm::MainSettlementActions::CloseMainWindow() { form_.CloseObserved(); }
 
 void TMainForm::MainSettlementActions::WriteRecord(const AnsiString& name, std::int32_t money) {
-  form_.observer_->NewRecord(name);
+  form_.observer_.NewRecord(name);
   // A settlement of a tick run while the write waits for the lock: the waiting write stores it, the higher one.
   if (form_.writingRecord_) {
     form_.pendingRecord_ = StoredRecord{name, money};
@@ -248,13 +252,13 @@ void TMainForm::MainDisplayModeTarget::SetFullScreenOption(bool on) {
 void TMainForm::MainDisplayModeTarget::InitializeDisplay() { form_.DXDraw.Initialize(); }
 
 void TMainForm::ShowModalObserved(TForm& form, const std::string& what) {
-  observer_->ModalOpened(what);
+  observer_.ModalOpened(what);
   form.ShowModal();
-  observer_->ModalClosed();
+  observer_.ModalClosed();
 }
 
 void TMainForm::CloseObserved() {
-  observer_->Closing();
+  observer_.Closing();
   Close();
 }
 
@@ -262,7 +266,7 @@ void TMainForm::FormCreate() {
   // Mended: a damaged or unreadable record file is reported, but the rest of the start-up still runs,
   // so the game starts with its money, its seed and its road. The record keeps what was read before
   // the failure.
-  observer_->Starting(recordPath_);
+  observer_.Starting(recordPath_);
   AnsiString recordName;
   std::int32_t recordMoney = 0;
   try {
@@ -277,7 +281,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::FormActivate() {
   if (!BuildField(rules_, DXSpriteEngine.Engine(), ImageList)) return;
-  observer_->FieldBuilt();
+  observer_.FieldBuilt();
   // The hand-over: the name dialog, modal; ticks keep running behind it.
   if (Form1) ShowModalObserved(*Form1, "name");
   // The mode the last run ended in comes back once the player has been asked the name.
@@ -288,7 +292,7 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::FormKeyDown(std::uint16_t& key, unsigned shift) {
-  observer_->KeyPressed(key, shift);
+  observer_.KeyPressed(key, shift);
   RunKeyCommands(key, shift, rules_, Client(), shellCommands_);
 }
 
@@ -299,14 +303,21 @@ void TMainForm::SwitchMode() {
 }
 
 void TMainForm::DXTimerTimer(int lagCount) {
+  observer_.TimerTicked(lagCount);
   lagCount_ = lagCount;
   screen_.PointerShown = !(WindowsShareOneSurface() && BehindModal());
   RunFrameTick(rules_, screen_, frameOps_, lagCount);
 }
 
-void TMainForm::DXDrawInitialize() { DXTimer.SetEnabled(true); }
+void TMainForm::DXDrawInitialize() {
+  DXTimer.SetEnabled(true);
+  observer_.DisplayInitialized();
+}
 
-void TMainForm::DXDrawFinalize() { DXTimer.SetEnabled(false); }
+void TMainForm::DXDrawFinalize() {
+  DXTimer.SetEnabled(false);
+  observer_.DisplayFinalized();
+}
 
 void TMainForm::DXTimerActivate() { SetCaption(Application().Title); }
 
@@ -315,13 +326,13 @@ void TMainForm::DXTimerDeactivate() { SetCaption(Application().Title + ""); }
 ClientSize TMainForm::Client() const { return {ClientWidth, ClientHeight}; }
 
 void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
-  observer_->PointerMoved(x, y);
+  observer_.PointerMoved(x, y);
   TrackPointer(screen_, state_, Client(), x, y);
 }
 
 void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int x, int y) {
   // Every button acts as the left one.
-  observer_->PointerPressed(x, y);
+  observer_.PointerPressed(x, y);
   PressPanels(rules_, shellCommands_, Client(), x, y);
 }
 

@@ -59,6 +59,8 @@ struct ProgramSeams {
   std::filesystem::path settingsPath;
   // The language of the texts and of the pictures with lettering.
   Language language = Language::Russian;
+  // Told everything the recorder is, after it (a caller's own watch on the game); none when null.
+  GameObserver* watch = nullptr;
 };
 
 // The reseeds' source in the program: the clock's high-resolution counter, read by nothing else through it.
@@ -208,7 +210,8 @@ class TMainForm : public TDXForm {
   ScreenState screen_;
   Clock& clock_;
   ClockSeedSource clockSeeds_;
-  std::unique_ptr<GameObserver> observer_;  // the recorder, or one that does nothing
+  std::unique_ptr<GameObserver> recorder_;  // the recorder, or one that does nothing
+  GameObservers observer_;                  // the recorder, then the seams' watcher
   ObservedSeedSource seeds_;                // the seams' seeds, or the clock's counter, told to the observer
   Game rules_;
   std::filesystem::path recordPath_;

@@ -81,6 +81,7 @@ class ScriptedProgram {
     seams.window = window;
     seams.settingsPath = settingsPath;
     seams.language = language;
+    seams.watch = &watchers_;
     ProgramHooks hooks;
     // The script runs from the start, so it also sees the boxes the main window's creation shows.
     hooks.BeforeCreate = [this] {
@@ -91,11 +92,6 @@ class ScriptedProgram {
       main = &m;
       form1 = &f;
       about = &a;
-      auto tick = m.DXTimer.OnTimer;
-      m.DXTimer.OnTimer = [this, tick](int lag) {
-        ++ticks;
-        tick(lag);
-      };
       if (beforeLoop) beforeLoop();
     };
     const int rc = RunProgram(state, seams, hooks);
@@ -106,6 +102,9 @@ class ScriptedProgram {
   }
 
   bool Finished() const { return next_ >= steps_.size(); }
+
+  // Another watch on the game, told its events from now on, after the recorder and the tick count.
+  void Watch(GameObserver& observer) { watchers_.Add(observer); }
 
   // Input, as the window system would deliver it.
   static void PushKey(TForm& form, SDL_Keycode sym, Uint16 mod = 0, bool down = true) {
@@ -186,6 +185,13 @@ class ScriptedProgram {
 
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  // Every tick of the frame timer counted, before it runs.
+  struct TickCount final : GameObserver {
+    int& ticks;
+    explicit TickCount(int& t) : ticks(t) {}
+    void TimerTicked(int) override { ++ticks; }
+  } tickCount_{ticks};
+  GameObservers watchers_{&tickCount_};
 };
 
 }  // namespace brimto

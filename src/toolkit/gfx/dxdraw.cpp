@@ -14,6 +14,7 @@
 #include "toolkit/gfx/frame_pacer.h"
 #include "toolkit/gfx/frame_scaler.h"
 #include "toolkit/gfx/pixels.h"
+#include "toolkit/gfx/window_mode_calls.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_system.h"
 
@@ -241,16 +242,13 @@ void TDXDraw::Initialize() {
   Finalize();
   busy_ = true;
   try {
-    if (InitializeFault) InitializeFault(Options.Contains(TDXDrawOption::FullScreen));
     back_ = std::make_unique<Surface>(SurfaceWidth, SurfaceHeight, PixelFormat::RGB565);
     shown_.reset();
     shownIn_ = ShownIn::None;
     begun_ = false;
     if (owner_ && owner_->Window()) {
       SDL_Window* window = owner_->Window();
-      if (SDL_SetWindowFullscreen(window,
-                                  Options.Contains(TDXDrawOption::FullScreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        throw std::runtime_error(std::string("Cannot set the display mode: ") + SDL_GetError());
+      window_mode_calls::SetFullScreen(window, Options.Contains(TDXDrawOption::FullScreen));
       if (Options.Contains(TDXDrawOption::FullScreen) && !CoversTheScreen(window))
         throw std::runtime_error("Cannot set the display mode: the desktop did not give the window the whole screen");
       // Creating a renderer can move the window back to the origin on X11: keep it where it is.

@@ -140,9 +140,6 @@ class TDXDraw {
   // The 256-entry colour table the display keeps (blue, green, red, 0 per entry).
   std::uint8_t ColorTable[256][4] = {};
 
-  // Test seam: called at the start of Initialize with the requested mode; throwing makes it fail.
-  std::function<void(bool fullScreen)> InitializeFault;
-
   // Platform side: called by the owner window.
   void HandleLostSurfaces();
   // The window was uncovered or resized: the next frame is shown even if it did not change.

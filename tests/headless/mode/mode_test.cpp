@@ -8,12 +8,15 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/dummy_full_screen.h"
+#include "support/game_watch.h"
 #include "support/scripted_program.h"
+#include "support/seams/window_mode_faults.h"
 
 namespace brimto {
 
@@ -29,6 +32,11 @@ ScriptedProgram& PastTheNameDialog(ScriptedProgram& p) {
       .Idle(5);
 }
 
+// A display that refuses full screen, from the moment the hook is set.
+void RefuseFullScreen(bool fullScreen) {
+  if (fullScreen) throw std::runtime_error("Cannot set the display mode 640x480x16");
+}
+
 void AltEnter(ScriptedProgram& p) { ScriptedProgram::PressKey(*p.main, SDLK_RETURN, KMOD_LALT); }
 
 bool WindowFullScreen(TMainForm& m) {
@@ -37,7 +45,7 @@ bool WindowFullScreen(TMainForm& m) {
 
 // What the real objects say at one moment of a switch.
 struct Snapshot {
-  std::string at;  // "finalized", "initializing" (the display's own start, before it builds anything), "initialized"
+  std::string at;  // "finalized", "initializing" (the window's mode switch, before the window changes), "initialized"
   bool option = false;
   TBorderStyle border = TBorderStyle::Single;
   bool placementStored = false;
@@ -49,7 +57,8 @@ struct Snapshot {
   std::uint32_t ms = 0;
 };
 
-// Records every finalise and initialise of the display, and every tick with its LagCount.
+// Records every finalise and initialise of the display, the start of each switch of the window's mode, and
+// every tick with its LagCount, from its Attach on.
 struct SwitchRecorder {
   std::vector<Snapshot> events;
   struct Tick {
@@ -59,6 +68,8 @@ struct SwitchRecorder {
   };
   std::vector<Tick> ticks;
   std::uint32_t pauseMs = 0;  // clock time that passes while the display is down, in each switch
+  GameWatch watch;
+  std::optional<ScopedWindowModeHook> switching;
 
   void Attach(ScriptedProgram& p) {
     TMainForm& m = *p.main;
@@ -67,27 +78,19 @@ struct SwitchRecorder {
                         m.DXTimer.Enabled(), m.DXDraw.Initialized(), WindowFullScreen(m), m.DXDraw.Cursor, p.ticks,
                         p.clock.ms});
     };
-    auto finalize = m.DXDraw.OnFinalize;
-    m.DXDraw.OnFinalize = [finalize, snap, &p, this] {
-      finalize();
+    watch.onDisplayFinalized = [snap, &p, this] {
       snap("finalized");
       p.clock.Advance(pauseMs);
     };
-    auto fault = m.DXDraw.InitializeFault;
-    m.DXDraw.InitializeFault = [fault, snap](bool fullScreen) {
-      snap("initializing");
-      if (fault) fault(fullScreen);
-    };
-    auto initialize = m.DXDraw.OnInitialize;
-    m.DXDraw.OnInitialize = [initialize, snap] {
-      initialize();
-      snap("initialized");
-    };
-    auto tick = m.DXTimer.OnTimer;
-    m.DXTimer.OnTimer = [tick, &p, this](int lag) {
+    watch.onDisplayInitialized = [snap] { snap("initialized"); };
+    watch.onTimerTicked = [&p, this](int lag) {
       ticks.push_back({lag, p.clock.ms, static_cast<int>(events.size())});
-      tick(lag);
     };
+    p.Watch(watch);
+    switching.emplace([snap, this](bool fullScreen) {
+      snap("initializing");
+      if (switching->Before()) switching->Before()(fullScreen);
+    });
   }
   // The first tick after events[n], and the last one before it.
   const Tick* FirstTickAfter(std::size_t n) const {
@@ -246,29 +249,29 @@ TEST(DisplayModeSwitch, ARacePausedByTheSwitchGoesOnWithoutAJump) {
       .Wait("25 racing ticks", [&] { return frames.size() >= 25; })
       .Do("Alt+Enter", [&] { AltEnter(p); })
       .Wait("ticks after the switch", [&] { return framesAtSwitch > 0 && frames.size() >= framesAtSwitch + 5; });
+  GameWatch raceWatch;
+  int lag = 0;
+  bool racing = false;
+  raceWatch.onTimerTicked = [&](int tickLag) {
+    lag = tickLag;
+    racing = p.state.Racing;
+  };
+  raceWatch.onFrameShown = [&] {  // the tick's last step
+    if (!racing) return;
+    Frame f{lag, p.main->ScreenView().PanelShift, p.state.HoldTicks, {}};
+    for (int n = 1; n <= 4; ++n) f.racerX[n] = racer(n)->X;
+    frames.push_back(f);
+  };
+  raceWatch.onDisplayFinalized = [&] {  // after the recorder's, which lets the pause pass on the clock
+    framesAtSwitch = frames.size();
+    hold(atFinalize);
+  };
+  raceWatch.onDisplayInitialized = [&] {
+    if (framesAtSwitch > 0) hold(atInitialize);
+  };
   p.Run([&] {
     rec.Attach(p);
-    TMainForm& m = *p.main;
-    auto tick = m.DXTimer.OnTimer;
-    m.DXTimer.OnTimer = [&, tick](int lag) {
-      const bool racing = p.state.Racing;
-      tick(lag);
-      if (!racing || !m.DXDraw.Initialized()) return;
-      Frame f{lag, p.main->ScreenView().PanelShift, p.state.HoldTicks, {}};
-      for (int n = 1; n <= 4; ++n) f.racerX[n] = racer(n)->X;
-      frames.push_back(f);
-    };
-    auto finalize = m.DXDraw.OnFinalize;
-    m.DXDraw.OnFinalize = [&, finalize] {
-      finalize();  // the recorder's: it lets the pause pass on the clock after this
-      framesAtSwitch = frames.size();
-      hold(atFinalize);
-    };
-    auto initialize = m.DXDraw.OnInitialize;
-    m.DXDraw.OnInitialize = [&, initialize] {
-      if (framesAtSwitch > 0) hold(atInitialize);
-      initialize();
-    };
+    p.Watch(raceWatch);
   });
   ASSERT_EQ(p.failure, "");
   ASSERT_TRUE(p.state.Racing) << "the race must still run for this test to show anything";
@@ -418,11 +421,8 @@ TEST(DisplayModeSwitch, ABoxClosedOverTheFrozenPictureLeavesTheFrameNotTheBox) {
       .Wait("box closed", [&] { return !Application().TopModal(); })
       .Idle(5)
       .Do("look", [&] { afterBox = WindowPixels(*p.main); });
-  p.Run([&] {
-    p.main->DXDraw.InitializeFault = [](bool fullScreen) {
-      if (fullScreen) throw std::runtime_error("Cannot set the display mode 640x480x16");
-    };
-  });
+  std::optional<ScopedWindowModeHook> refusing;
+  p.Run([&] { refusing.emplace(RefuseFullScreen); });
   ASSERT_EQ(p.failure, "");
   ASSERT_EQ(frame.size(), 640u * 480u);
   ASSERT_EQ(afterBox.size(), frame.size());
@@ -482,11 +482,8 @@ TEST(DisplayModeSwitch, AFailedSwitchLeavesTheGameStillUntilTheNextAltEnterBring
             reachedTheEnd = true;
           });
     }
-    p.Run([&] {
-      p.main->DXDraw.InitializeFault = [](bool fullScreen) {
-        if (fullScreen) throw std::runtime_error("Cannot set the display mode 640x480x16");
-      };
-    });
+    std::optional<ScopedWindowModeHook> refusing;
+    p.Run([&] { refusing.emplace(RefuseFullScreen); });
     ASSERT_EQ(p.failure, "");
     EXPECT_EQ(p.messages, std::vector<std::string>{"Cannot set the display mode 640x480x16."});
     EXPECT_EQ(ticksInBox, 0);
@@ -590,11 +587,9 @@ TEST(RememberedMode, TheModeAtExitComesBackAfterTheNameDialog) {
       p.Idle(10);
     }
     testing::internal::CaptureStderr();
+    std::optional<ScopedWindowModeHook> refusing;
     p.Run([&] {
-      if (c.play == Play::FailingAltEnter)
-        p.main->DXDraw.InitializeFault = [](bool fullScreen) {
-          if (fullScreen) throw std::runtime_error("Cannot set the display mode 640x480x16");
-        };
+      if (c.play == Play::FailingAltEnter) refusing.emplace(RefuseFullScreen);
     });
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(p.failure, "");

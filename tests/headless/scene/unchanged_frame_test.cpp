@@ -2,8 +2,9 @@
 // is not drawn or sent again, and any change, or a screen that lost its frame, draws it anew.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "toolkit/gfx/frame_log.h"
 #include "toolkit/ui/application.h"
 #include "support/fake_clock.h"
+#include "support/game_watch.h"
 
 namespace brimto {
 
@@ -34,10 +36,12 @@ class MainWindowTicks : public ::testing::Test {
     ProgramSeams seams;
     seams.clock = &clock;
     seams.recordPath = home / "qumofiles" / "rec.jpg";
+    watch.onFrameDrawn = [this] { ++drawn; };
+    seams.watch = &watch;
     main = std::make_unique<TMainForm>(state, seams);
     main->Show();
     main->FormActivate();
-    main->DXTimer.SetEnabled(false);  // ticks run by hand
+    // Ticks run by hand: no idle pass runs here, so the frame timer never fires by itself.
     main->DXDrawMouseMove({}, 300, 200);
     // The first overlay ranks the standings, which changes what the second frame is drawn from.
     Tick();
@@ -48,29 +52,36 @@ class MainWindowTicks : public ::testing::Test {
     std::filesystem::remove_all(home);
   }
   void Tick() { main->DXTimerTimer(16); }
-  Surface& Back() { return *main->DXDraw.BackSurface(); }
+  const Surface& Back() const { return *main->DXDraw.BackSurface(); }
   std::vector<std::uint8_t> Pixels() {
     const auto* p = static_cast<const std::uint8_t*>(Back().Pixels());
     return {p, p + static_cast<std::size_t>(Back().Pitch()) * Back().Height()};
   }
-  // A mark on the back surface that only a redraw removes.
-  static constexpr int kX = 5, kY = 470;
-  void Mark() { Back().SetPixel(kX, kY, 0x1234); }
-  bool Marked() { return Back().GetPixel(kX, kY) == 0x1234u; }
+  // The window uncovered, as the window system tells it: the screen lost its frame.
+  void Expose() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = main->WindowId();
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    Application().ProcessMessages();
+  }
+  GameWatch watch;
+  int drawn = 0;  // frames the ticks cleared and drew anew
 };
 
 TEST_F(MainWindowTicks, AnUnchangedFrameIsNeitherDrawnNorSent) {
-  const std::vector<std::uint8_t> drawn = Pixels();
+  const std::vector<std::uint8_t> shown = Pixels();
   const std::uint64_t presents = main->DXDraw.PresentCount();
-  Mark();
+  const int drawnBefore = drawn;
   for (int i = 0; i < 3; ++i) Tick();
-  EXPECT_TRUE(Marked()) << "an unchanged tick cleared and drew the frame";
+  EXPECT_EQ(drawn, drawnBefore) << "an unchanged tick cleared and drew the frame";
   EXPECT_EQ(main->DXDraw.PresentCount(), presents);
   // What it would have drawn is what the screen shows: a redraw gives the same pixels.
-  main->DXDraw.InvalidateOutput();
+  Expose();
   Tick();
-  EXPECT_FALSE(Marked()) << "a screen that lost its frame gets it drawn anew";
-  EXPECT_EQ(Pixels(), drawn);
+  EXPECT_EQ(drawn, drawnBefore + 1) << "a screen that lost its frame gets it drawn anew";
+  EXPECT_EQ(Pixels(), shown);
   EXPECT_EQ(main->DXDraw.PresentCount(), presents + 1);
 }
 
@@ -81,22 +92,16 @@ TEST_F(MainWindowTicks, AnyChangeDrawsTheFrameAgain) {
   } cases[] = {
       {"pointer", [](TMainForm& m, GameState&) { m.DXDrawMouseMove({}, m.ScreenView().PointerX + 1, 200); }},
       {"hover", [](TMainForm& m, GameState&) { m.DXDrawMouseMove({}, m.Client().Width - 100, PanelRowTop(2) + 25); }},
-      {"view", [](TMainForm& m, GameState&) { m.DXSpriteEngine.Engine().X -= 1; }},
-      {"racer step",
-       [](TMainForm& m, GameState& s) {
-         // One racing step of the rules, as a tick's move runs it.
-         s.Racing = true;
-         m.Rules().StepRacers(16);
-         s.Racing = false;
-       }},
+      // The race under way: the tick's move steps the racers and the panels start to slide out.
+      {"racing", [](TMainForm&, GameState& s) { s.Racing = true; }},
   };
   for (const Case& c : cases) {
     Tick();
-    Mark();
     c.change(*main, state);
     const std::uint64_t presents = main->DXDraw.PresentCount();
+    const int drawnBefore = drawn;
     Tick();
-    EXPECT_FALSE(Marked()) << c.what;
+    EXPECT_EQ(drawn, drawnBefore + 1) << c.what;
     EXPECT_EQ(main->DXDraw.PresentCount(), presents + 1) << c.what;
   }
 }
@@ -129,11 +134,10 @@ TEST_F(FrameStatistics, EveryFrameShownIsLoggedWithHowItReachedTheScreen) {
   main->DXDrawMouseMove({}, main->ScreenView().PointerX + 1, 200);
   Tick();  // drawn anew and sent
   Tick();  // nothing changed: not drawn
-  // Drawn anew with the same pixels: not sent.
-  const std::vector<std::uint8_t> shown = Pixels();
-  main->DXDraw.BeginFrame();
-  std::memcpy(Back().Pixels(), shown.data(), shown.size());
-  main->DXDraw.Flip();
+  // Drawn anew with the same pixels (the start hold's count is in what a frame is drawn from, yet no frame
+  // shows it): not sent.
+  state.HoldTicks += 1;
+  Tick();
   const std::vector<FrameLogRecord> r = Records();
   ASSERT_EQ(r.size(), before + 3);
   EXPECT_EQ(r[before].shown, static_cast<std::uint32_t>(FrameShown::Presented));

@@ -12,6 +12,7 @@
 
 #include "game/tables.h"
 #include "toolkit/ui/forms.h"
+#include "support/game_watch.h"
 #include "support/scripted_program.h"
 
 namespace brimto {
@@ -24,17 +25,18 @@ struct CloseWatch {
   int ticksAfterClose = 0;
   int framesAfterClose = 0;
   std::uint64_t framesBeforeClose = 0;
+  GameWatch watch;
 
-  void Attach(TMainForm& main) {
-    auto tick = main.DXTimer.OnTimer;
-    main.DXTimer.OnTimer = [this, tick, &main](int lag) {
+  void Attach(ScriptedProgram& p) {
+    watch.onTimerTicked = [this](int) {
       if (Application().Terminated()) ++ticksAfterClose;
-      tick(lag);
-      if (!Application().Terminated())
-        framesBeforeClose = main.DXDraw.PresentCount();
-      else
-        framesAfterClose = static_cast<int>(main.DXDraw.PresentCount() - framesBeforeClose);
     };
+    watch.onClosing = [this, &p] { framesBeforeClose = p.main->DXDraw.PresentCount(); };
+    // The main window's end: every frame it sent after the close counted.
+    watch.onFinished = [this, &p] {
+      framesAfterClose = static_cast<int>(p.main->DXDraw.PresentCount() - framesBeforeClose);
+    };
+    p.Watch(watch);
   }
 };
 
@@ -64,7 +66,7 @@ TEST(MessageLoop, EscEndsTheLoopWithNoTickNoFrameAndNoHandlerAfterIt) {
             ScriptedProgram::Click(*p.main, 540, 235);
           })
       .Wait("the program ends first", [] { return false; });
-  p.Run([&] { watch.Attach(*p.main); });
+  p.Run([&] { watch.Attach(p); });
   EXPECT_EQ(p.failure, "") << "the loop went on after Esc";
   EXPECT_GT(watch.framesBeforeClose, 0u) << "the game showed no frame before Esc";
   EXPECT_EQ(watch.ticksAfterClose, 0);
@@ -114,7 +116,7 @@ TEST(MessageLoop, GameOverRunsTheClosingTickToItsEndAndNoTickAfterItAlsoWhileAnE
           }
           return false;  // the program ends before the script does
         });
-    p.Run([&] { watch.Attach(*p.main); });
+    p.Run([&] { watch.Attach(p); });
     EXPECT_EQ(p.failure, "");
     EXPECT_EQ(answered, c.boxes);
     ASSERT_EQ(p.messages.size(), c.boxes);

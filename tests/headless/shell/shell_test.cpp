@@ -14,7 +14,9 @@
 #include "scene/frame_loop.h"
 #include "platform/system/textfile.h"
 #include "toolkit/ui/forms.h"
+#include "support/game_watch.h"
 #include "support/scripted_program.h"
+#include "support/seams/window_mode_faults.h"
 #include "support/watchdog.h"
 
 namespace brimto {
@@ -238,10 +240,11 @@ TEST_F(ShellTest, ADisplayThatCannotComeUpAtStartUpEndsTheRunWithItsErrorAndNoBo
   p.Wait("dialog open", [&] { return DialogOpen(p); }).Do("note", [&] { dialogOpened = true; });
   std::string error;
   try {
+    std::optional<ScopedWindowModeHook> failing;  // the display's first start after the main window's creation
     p.Run([&] {
-      p.main->DXDraw.InitializeFault = [](bool) {
+      failing.emplace([](bool) {
         throw std::runtime_error("Cannot initialize the display: Couldn't find matching render driver");
-      };
+      });
     });
   } catch (const std::runtime_error& e) {
     error = e.what();
@@ -403,13 +406,13 @@ TEST_F(ShellTest, AnErrorRepeatedByEveryTickOpensOneBoxAndTheTicksRunOnInsideIt)
           })
       .Wait("no box", [&] { return !Application().TopModal(); })
       .Idle(10);
-  p.Run([&] {
-    auto tick = p.main->DXTimer.OnTimer;
-    p.main->DXTimer.OnTimer = [tick, &failing](int lag) {
-      tick(lag);
-      if (failing) throw std::runtime_error("Disk full");
-    };
-  });
+  // As the recorder on a full disk: the tick's frame shown, then its write fails.
+  GameWatch recorder;
+  recorder.onFrameShown = [&failing] {
+    if (failing) throw std::runtime_error("Disk full");
+  };
+  p.Watch(recorder);
+  p.Run();
   EXPECT_EQ(p.failure, "");
   EXPECT_EQ(boxesAfterPasses, 1u);
   EXPECT_GE(ticksInBox, 150) << "the ticks stopped inside the error box";
