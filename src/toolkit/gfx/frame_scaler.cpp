@@ -52,7 +52,12 @@ void FrameScaler::Plan(const Surface& frame, int rows, int wholeFactor, int outW
   rows_ = SharpBilinearTaps(outHeight, rows, wholeFactor);
   columns_ = LayOutColumnTaps(SharpBilinearTaps(outWidth, frameWidth_, wholeFactor));
   widened_.assign(static_cast<std::size_t>(frameWidth_) + kAcrossSpare, 0);
-  for (auto& s : scaled_) s.assign(static_cast<std::size_t>(outWidth), 0);
+  for (int slot = 0; slot < 2; ++slot) {
+    std::vector<std::uint32_t>& store = scaledStore_[slot];
+    store.assign(static_cast<std::size_t>(outWidth) + 16, 0);
+    const auto misaligned = reinterpret_cast<std::uintptr_t>(store.data()) % 64 / sizeof(std::uint32_t);
+    scaled_[slot] = store.data() + (misaligned ? 16 - misaligned : 0);
+  }
 }
 
 void FrameScaler::ScaleAcross(const std::uint16_t* in, std::uint32_t* out) {
@@ -66,12 +71,12 @@ void FrameScaler::ScaleAcross(const std::uint16_t* in, std::uint32_t* out) {
 
 const std::uint32_t* FrameScaler::Row(const Surface& frame, int row) {
   for (int slot = 0; slot < 2; ++slot)
-    if (scaledRow_[slot] == row) return scaled_[slot].data();
+    if (scaledRow_[slot] == row) return scaled_[slot];
   // Rows are asked for top to bottom: the slot of the lower-numbered row is the one to reuse.
   const int slot = scaledRow_[0] < scaledRow_[1] ? 0 : 1;
-  ScaleAcross(FrameRow(frame, row), scaled_[slot].data());
+  ScaleAcross(FrameRow(frame, row), scaled_[slot]);
   scaledRow_[slot] = row;
-  return scaled_[slot].data();
+  return scaled_[slot];
 }
 
 void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight, void* out,

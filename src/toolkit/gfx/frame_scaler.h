@@ -32,7 +32,10 @@ class FrameScaler {
   std::vector<std::uint32_t> widened_;
   ColumnTaps columns_;
   std::vector<std::uint32_t*> enlargedRows_;  // the output rows of one frame row at a whole factor
-  std::vector<std::uint32_t> scaled_[2];      // the two frame rows the current output row blends
+  // The two frame rows the current output row blends, each at a 64-byte boundary within its store: the
+  // vector loads and stores of a row then never straddle two cache lines.
+  std::vector<std::uint32_t> scaledStore_[2];
+  std::uint32_t* scaled_[2] = {nullptr, nullptr};
   int scaledRow_[2] = {-1, -1};
 };
 

@@ -345,8 +345,8 @@ ColumnTaps LayOutColumnTaps(std::span<const ScaleTap> taps) {
       const ScaleTap& t = taps[g * 8 + j];
       const int left = (t.Weight == 256 ? t.To : t.From) - start, right = t.To - start;
       if (left < 0 || right < 0 || left > 7 || right > 7) laid.groupsFit = false;
-      laid.groupPicks[g * 16 + j] = static_cast<std::uint8_t>(left & 7);
-      laid.groupPicks[g * 16 + 8 + j] = static_cast<std::uint8_t>(right & 7);
+      laid.groupPicks[g * 16 + j] = left & 7;
+      laid.groupPicks[g * 16 + 8 + j] = right & 7;
       weight[j] = t.Weight == 256 ? 0 : t.Weight;
     }
     for (std::size_t q = 0; q < 8; ++q)

@@ -166,9 +166,9 @@ BRIMTO_AVX2 void ScaleAcrossAvx2(const std::uint32_t* widened, const ColumnTaps&
   const auto* weights = reinterpret_cast<const __m256i*>(taps.groupWeights.data());
   for (std::size_t g = 0; g < groups; ++g) {
     const __m256i source = Load(widened + taps.groupStart[g]);
-    const __m128i picks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps.groupPicks.data() + 16 * g));
-    const __m256i left = _mm256_permutevar8x32_epi32(source, _mm256_cvtepu8_epi32(picks));
-    const __m256i right = _mm256_permutevar8x32_epi32(source, _mm256_cvtepu8_epi32(_mm_srli_si128(picks, 8)));
+    const auto* picks = reinterpret_cast<const __m256i*>(taps.groupPicks.data() + 16 * g);
+    const __m256i left = _mm256_permutevar8x32_epi32(source, _mm256_loadu_si256(picks));
+    const __m256i right = _mm256_permutevar8x32_epi32(source, _mm256_loadu_si256(picks + 1));
     Put<false>(out + 8 * g,
                Mix8(left, right, _mm256_loadu_si256(weights + 2 * g), _mm256_loadu_si256(weights + 2 * g + 1)));
   }
