@@ -4,16 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/gfx/pixels.h"
 #include "toolkit/gfx/surface.h"
 
 namespace brimto {
-
-// One output column (or row) of a scaled frame: a blend of two frame pixels, `Weight` 256ths of `To`.
-struct ScaleTap {
-  int From = 0, To = 0;
-  int Weight = 0;
-  bool operator==(const ScaleTap&) const = default;
-};
 
 // The taps that enlarge frameSize pixels to outSize: nearest-neighbour by wholeFactor, then linear to
 // outSize, sampled at pixel centres and clamped at the edges. Where both taps of a blend fall on one
@@ -36,10 +30,12 @@ class FrameScaler {
   int outWidth_ = 0, outHeight_ = 0, frameWidth_ = 0, frameRows_ = 0, factor_ = 0;
   bool wholeAcross_ = false;  // the width is wholeFactor times the frame's: no blending across
   std::vector<std::uint32_t> widened_;
-  std::vector<std::int32_t> from_, to_;     // each output column's two frame columns (to_ is from_ or one more)
-  std::vector<std::uint16_t> weights_;      // each output column's weight of `to_`
-  std::vector<std::uint16_t> weightLanes_;  // the same laid out for the vector loop (see Plan)
-  std::vector<std::uint32_t> scaled_[2];    // the two frame rows the current output row blends
+  ColumnTaps columns_;
+  std::vector<std::uint32_t*> enlargedRows_;  // the output rows of one frame row at a whole factor
+  // The two frame rows the current output row blends, each at a 64-byte boundary within its store: the
+  // vector loads and stores of a row then never straddle two cache lines.
+  std::vector<std::uint32_t> scaledStore_[2];
+  std::uint32_t* scaled_[2] = {nullptr, nullptr};
   int scaledRow_[2] = {-1, -1};
 };
 

@@ -1,9 +1,11 @@
-// Pixel loops written so that -O2 gives vector code: memset where it can, SSE2 stores and shifts otherwise.
+// The plain and SSE2 pixel loops, the columns' layout for the loops across, and the choice of a loop set.
 #include "toolkit/gfx/pixels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <type_traits>
+
+#include "toolkit/gfx/pixel_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,8 +40,75 @@ void FillPixels32(std::uint32_t* pixels, std::size_t count, std::uint32_t value)
   std::fill(pixels + i, pixels + count, value);
 }
 
+// ---- The plain loops: the reference for the others, and what processors without SSE2 run.
+
+void WidenRgb565Plain(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = in[i];
+    const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    out[i] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+  }
+}
+
+void WidenRgb565EnlargedPlain(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor) {
+  const auto n = static_cast<std::size_t>(std::max(1, factor));
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t wide = 0;
+    WidenRgb565Plain(in + i, &wide, 1);
+    std::fill(out + i * n, out + (i + 1) * n, wide);
+  }
+}
+
+void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
+  const std::uint32_t wb = static_cast<std::uint32_t>(w), wa = 256 - wb;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t ca = (a[i] >> shift) & 0xFF, cb = (b[i] >> shift) & 0xFF;
+      mixed |= ((ca * wa + cb * wb + 128) >> 8) << shift;
+    }
+    out[i] = mixed;
+  }
+}
+
+namespace {
+
+void CopyPixelsPlain(const std::uint32_t* in, std::uint32_t* out, std::size_t count) { std::copy(in, in + count, out); }
+
+// The enlarged row made once in the first row and copied into the others.
+void WidenRgb565EnlargedIntoRowsPlain(const std::uint16_t* in, std::uint32_t* const* rows, int factor,
+                                      std::size_t count) {
+  const int n = std::max(1, factor);
+  WidenRgb565EnlargedPlain(in, rows[0], count, n);
+  for (int k = 1; k < n; ++k) std::copy(rows[0], rows[0] + count * static_cast<std::size_t>(n), rows[k]);
+}
+
+// a and b mixed per channel, w 256ths of b, rounded: two channels at a time in the gaps between them.
+inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t wa = 256 - w;
+  const std::uint32_t br = (((a & 0xFF00FFu) * wa + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t xg = ((((a >> 8) & 0xFF00FFu) * wa + ((b >> 8) & 0xFF00FFu) * w + 0x800080u)) & 0xFF00FF00u;
+  return br | xg;
+}
+
+void ScaleAcrossPlain(const std::uint32_t* widened, const ColumnTaps& taps, std::uint32_t* out) {
+  for (std::size_t x = 0; x < taps.from.size(); ++x)
+    out[x] = Blend(widened[taps.from[x]], widened[taps.to[x]], taps.weights[x]);
+}
+
+constexpr PixelLoops kPlainLoops{
+    "plain",        WidenRgb565Plain, WidenRgb565EnlargedPlain,         BlendRowsPlain,  WidenRgb565Plain,
+    BlendRowsPlain, CopyPixelsPlain,  WidenRgb565EnlargedIntoRowsPlain, ScaleAcrossPlain};
+
+}  // namespace
+
+const PixelLoops& PlainPixelLoops() { return kPlainLoops; }
+
+// ---- SSE2, four pixels to a vector: every x86-64 processor.
+
 #if defined(__SSE2__)
 namespace {
+
 // Eight pixels widened at once, each channel built in its own 16-bit lanes: red = top 5 bits shifted into
 // place with their top 3 repeated below, and so on; then green|blue and red interleave into 32 bits, pixels
 // 0-3 in lo and 4-7 in hi.
@@ -64,34 +133,59 @@ inline void Widen8Doubled(const std::uint16_t* at, __m128i (&doubled)[4]) {
   doubled[2] = _mm_unpacklo_epi32(hi, hi);
   doubled[3] = _mm_unpackhi_epi32(hi, hi);
 }
-}  // namespace
-#endif
 
-void WidenRgb565Plain(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t p = in[i];
-    const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-    out[i] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-  }
+// Stores of a row this core will not read again (the window's surface, which the windowing system reads
+// next) are streamed past the cache where the address allows, so the lines are not first read in, and the
+// frame does not push the back surface and the sprites out.
+template <bool kStreamed>
+inline void Put(std::uint32_t* at, __m128i v) {
+  if constexpr (kStreamed)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
+  else
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
 }
 
-void WidenRgb565EnlargedPlain(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor) {
-  const auto n = static_cast<std::size_t>(std::max(1, factor));
-  for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t wide = 0;
-    WidenRgb565Plain(in + i, &wide, 1);
-    std::fill(out + i * n, out + (i + 1) * n, wide);
-  }
+// Four pixels of a and b (eight channels of each, in 16-bit lanes) mixed by weights w in the same lanes:
+// a * 256 + (b - a) * w + 128 is a(256 - w) + bw + 128 with one multiply, and wrapping 16-bit arithmetic gives
+// it exactly because the true value stays below 65536. (a << 8) + 128 is a's byte unpacked above 0x80.
+inline __m128i MixLanes(__m128i a, __m128i b, __m128i w, bool high) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i a16 = high ? _mm_unpackhi_epi8(a, zero) : _mm_unpacklo_epi8(a, zero);
+  const __m128i b16 = high ? _mm_unpackhi_epi8(b, zero) : _mm_unpacklo_epi8(b, zero);
+  const __m128i rounded = high ? _mm_unpackhi_epi8(half, a) : _mm_unpacklo_epi8(half, a);
+  return _mm_srli_epi16(_mm_add_epi16(rounded, _mm_mullo_epi16(_mm_sub_epi16(b16, a16), w)), 8);
 }
 
-void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor) {
+void WidenRgb565Sse2(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m128i lo, hi;
+    Widen8(in + i, lo, hi);
+    Put<false>(out + i, lo);
+    Put<false>(out + i + 4, hi);
+  }
+  WidenRgb565Plain(in + i, out + i, count - i);
+}
+
+void WidenRgb565StreamedSse2(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  std::size_t i = PixelsBeforeAligned(out, count, 16);
+  WidenRgb565Plain(in, out, i);
+  for (; i + 8 <= count; i += 8) {
+    __m128i lo, hi;
+    Widen8(in + i, lo, hi);
+    Put<true>(out + i, lo);
+    Put<true>(out + i + 4, hi);
+  }
+  WidenRgb565Plain(in + i, out + i, count - i);
+}
+
+void WidenRgb565EnlargedSse2(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor) {
   if (factor <= 1) {
-    WidenRgb565(in, out, count);
+    WidenRgb565Sse2(in, out, count);
     return;
   }
   const auto n = static_cast<std::size_t>(factor);
   std::size_t i = 0;
-#if defined(__SSE2__)
   // Eight pixels widened at a time, then each spread over its n places.
   auto* o = reinterpret_cast<__m128i*>(out);
   if (n == 2) {
@@ -116,116 +210,27 @@ void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_
       }
     }
   }
-#endif
   WidenRgb565EnlargedPlain(in + i, out + i * n, count - i, factor);
 }
 
-void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-  const std::uint32_t wb = static_cast<std::uint32_t>(w), wa = 256 - wb;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t mixed = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const std::uint32_t ca = (a[i] >> shift) & 0xFF, cb = (b[i] >> shift) & 0xFF;
-      mixed |= ((ca * wa + cb * wb + 128) >> 8) << shift;
-    }
-    out[i] = mixed;
-  }
-}
-
-namespace {
-
-// The stores of a row this core will not read again (the window's surface, which the windowing system reads
-// next): streamed past the cache where the address allows, so the lines are not first read in, and the
-// frame does not push the back surface and the sprites out. Without SSE2 both are the plain loop's.
-struct CachedStore {
-#if defined(__SSE2__)
-  static void Put(std::uint32_t* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); }
-#endif
-};
-struct StreamedStore {
-#if defined(__SSE2__)
-  static void Put(std::uint32_t* at, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(at), v); }
-#endif
-};
-
-#if defined(__SSE2__)
-
-// How many pixels come before `out` reaches a 16-byte boundary (streamed stores need one).
-std::size_t PixelsBeforeAligned(const std::uint32_t* out, std::size_t count) {
-  const auto misaligned = reinterpret_cast<std::uintptr_t>(out) % 16;
-  if (misaligned % 4 != 0) return count;  // never aligned: the whole row the plain way
-  return std::min(count, misaligned ? (16 - misaligned) / 4 : 0);
-}
-#endif
-
-template <class Store>
-void WidenRgb565With(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+template <bool kStreamed>
+void BlendRowsSse2(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
   std::size_t i = 0;
-#if defined(__SSE2__)
-  if constexpr (std::is_same_v<Store, StreamedStore>) {
-    i = PixelsBeforeAligned(out, count);
-    WidenRgb565Plain(in, out, i);
-  }
-  for (; i + 8 <= count; i += 8) {
-    __m128i lo, hi;
-    Widen8(in + i, lo, hi);
-    Store::Put(out + i, lo);
-    Store::Put(out + i + 4, hi);
-  }
-#endif
-  WidenRgb565Plain(in + i, out + i, count - i);
-}
-
-template <class Store>
-void BlendRowsWith(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  if constexpr (std::is_same_v<Store, StreamedStore>) {
-    i = PixelsBeforeAligned(out, count);
+  if constexpr (kStreamed) {
+    i = PixelsBeforeAligned(out, count, 16);
     BlendRowsPlain(a, b, w, out, i);
   }
-  // Four pixels at a time in 16-bit lanes: a * (256 - w) + b * w + 128 stays below 65536.
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-  const __m128i wb = _mm_set1_epi16(static_cast<short>(w)), wa = _mm_set1_epi16(static_cast<short>(256 - w));
+  const __m128i weight = _mm_set1_epi16(static_cast<short>(w));
   for (; i + 4 <= count; i += 4) {
     const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
     const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
-                                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
-                                                    half),
-                                      8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
-                                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
-                                                    half),
-                                      8);
-    Store::Put(out + i, _mm_packus_epi16(lo, hi));
+    Put<kStreamed>(out + i, _mm_packus_epi16(MixLanes(pa, pb, weight, false), MixLanes(pa, pb, weight, true)));
   }
-#endif
   BlendRowsPlain(a + i, b + i, w, out + i, count - i);
 }
 
-}  // namespace
-
-void WidenRgb565(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
-  WidenRgb565With<CachedStore>(in, out, count);
-}
-
-void WidenRgb565Streamed(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
-  WidenRgb565With<StreamedStore>(in, out, count);
-}
-
-void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-  BlendRowsWith<CachedStore>(a, b, w, out, count);
-}
-
-void BlendRowsStreamed(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-  BlendRowsWith<StreamedStore>(a, b, w, out, count);
-}
-
-void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  i = PixelsBeforeAligned(out, count);
+void CopyPixelsStreamedSse2(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
+  std::size_t i = PixelsBeforeAligned(out, count, 16);
   std::copy(in, in + i, out);
   for (; i + 16 <= count; i += 16) {
     const auto* from = reinterpret_cast<const __m128i*>(in + i);
@@ -237,31 +242,167 @@ void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t
     _mm_stream_si128(to + 2, v2);
     _mm_stream_si128(to + 3, v3);
   }
-#endif
   std::copy(in + i, in + count, out + i);
+}
+
+// Doubled rows go straight from the registers into both rows: no row made in the cache and copied twice.
+// Other factors, and rows that do not start on a 16-byte boundary (a frame at an odd place), have the
+// enlarged row made in the first row and streamed into the others.
+void WidenRgb565EnlargedStreamedSse2(const std::uint16_t* in, std::uint32_t* const* rows, int factor,
+                                     std::size_t count) {
+  if (factor <= 1) {
+    WidenRgb565StreamedSse2(in, rows[0], count);
+    return;
+  }
+  const auto n = static_cast<std::size_t>(factor);
+  if (n == 2 && (reinterpret_cast<std::uintptr_t>(rows[0]) | reinterpret_cast<std::uintptr_t>(rows[1])) % 16 == 0) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+      __m128i doubled[4];
+      Widen8Doubled(in + i, doubled);
+      auto* first = reinterpret_cast<__m128i*>(rows[0] + 2 * i);
+      auto* second = reinterpret_cast<__m128i*>(rows[1] + 2 * i);
+      for (int k = 0; k < 4; ++k) {
+        _mm_stream_si128(first + k, doubled[k]);
+        _mm_stream_si128(second + k, doubled[k]);
+      }
+    }
+    WidenRgb565EnlargedPlain(in + i, rows[0] + 2 * i, count - i, 2);
+    std::copy(rows[0] + 2 * i, rows[0] + 2 * count, rows[1] + 2 * i);
+    return;
+  }
+  WidenRgb565EnlargedSse2(in, rows[0], count, factor);
+  for (std::size_t k = 1; k < n; ++k) CopyPixelsStreamedSse2(rows[0], rows[k], count * n);
+}
+
+// Four output pixels at a time. Each one's two widened pixels sit side by side (To is From or From + 1, and
+// the row has pixels to spare at its end), so one 64-bit load fetches both; two such pairs sorted into the four
+// left and the four right pixels, then mixed with the weights laid out beforehand.
+void ScaleAcrossSse2(const std::uint32_t* widened, const ColumnTaps& taps, std::uint32_t* out) {
+  const std::int32_t* from = taps.from.data();
+  const auto* weights = reinterpret_cast<const __m128i*>(taps.pairWeights.data());
+  auto pair = [widened](std::int32_t f) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(widened + f)); };
+  const std::size_t width = taps.from.size();
+  std::size_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(from[x]), pair(from[x + 1])));
+    const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(from[x + 2]), pair(from[x + 3])));
+    const __m128i pa = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i pb = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i* w = weights + x / 2;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_packus_epi16(MixLanes(pa, pb, w[0], false), MixLanes(pa, pb, w[1], true)));
+  }
+  for (; x < width; ++x) out[x] = Blend(widened[from[x]], widened[taps.to[x]], taps.weights[x]);
+}
+
+constexpr PixelLoops kSse2Loops{"sse2",
+                                WidenRgb565Sse2,
+                                WidenRgb565EnlargedSse2,
+                                BlendRowsSse2<false>,
+                                WidenRgb565StreamedSse2,
+                                BlendRowsSse2<true>,
+                                CopyPixelsStreamedSse2,
+                                WidenRgb565EnlargedStreamedSse2,
+                                ScaleAcrossSse2};
+
+}  // namespace
+
+const PixelLoops* Sse2PixelLoops() { return &kSse2Loops; }
+#else
+const PixelLoops* Sse2PixelLoops() { return nullptr; }
+#endif
+
+// ---- The columns' layout, and the choice.
+
+ColumnTaps LayOutColumnTaps(std::span<const ScaleTap> taps) {
+  ColumnTaps laid;
+  const std::size_t width = taps.size();
+  laid.from.resize(width);
+  laid.to.resize(width);
+  laid.weights.resize(width);
+  laid.pairWeights.assign((width + 3) / 4 * 16, 0);
+  for (std::size_t x = 0; x < width; ++x) {
+    laid.from[x] = taps[x].From;
+    laid.to[x] = taps[x].To;
+    laid.weights[x] = static_cast<std::uint16_t>(taps[x].Weight);
+    const std::size_t pixel = x % 4;
+    std::fill_n(laid.pairWeights.begin() + static_cast<std::ptrdiff_t>(x / 4 * 16 + pixel / 2 * 8 + pixel % 2 * 4), 4,
+                laid.weights[x]);
+  }
+  // A weight of 256 is the right pixel alone: picked as both, with weight 0, it needs no lane for 256 * 128.
+  constexpr std::array<std::size_t, 8> kLaneOrder{0, 1, 4, 5, 2, 3, 6, 7};
+  const std::size_t groups = width / 8;
+  laid.groupStart.resize(groups);
+  laid.groupPicks.resize(groups * 16);
+  laid.groupWeights.resize(groups * 32);
+  laid.groupsFit = true;
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::int32_t start = laid.from[g * 8];
+    laid.groupStart[g] = start;
+    std::array<int, 8> weight{};
+    for (std::size_t j = 0; j < 8; ++j) {
+      const ScaleTap& t = taps[g * 8 + j];
+      const int left = (t.Weight == 256 ? t.To : t.From) - start, right = t.To - start;
+      if (left < 0 || right < 0 || left > 7 || right > 7) laid.groupsFit = false;
+      laid.groupPicks[g * 16 + j] = left & 7;
+      laid.groupPicks[g * 16 + 8 + j] = right & 7;
+      weight[j] = t.Weight == 256 ? 0 : t.Weight;
+    }
+    for (std::size_t q = 0; q < 8; ++q)
+      std::fill_n(laid.groupWeights.begin() + static_cast<std::ptrdiff_t>(g * 32 + q * 4), 4,
+                  static_cast<std::int16_t>(weight[kLaneOrder[q]] * 128));
+  }
+  return laid;
+}
+
+std::span<const PixelLoops* const> PixelPaths() {
+  static const std::vector<const PixelLoops*> paths = [] {
+    std::vector<const PixelLoops*> all{&PlainPixelLoops()};
+    for (const PixelLoops* wider : {Sse2PixelLoops(), Avx2PixelLoops()})
+      if (wider) all.push_back(wider);
+    return all;
+  }();
+  return paths;
+}
+
+const PixelLoops& ChosenPixelLoops() {
+  static const PixelLoops& chosen = *PixelPaths().back();
+  return chosen;
+}
+
+void WidenRgb565(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  ChosenPixelLoops().widen(in, out, count);
+}
+
+void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor) {
+  ChosenPixelLoops().widenEnlarged(in, out, count, factor);
+}
+
+void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
+  ChosenPixelLoops().blendRows(a, b, w, out, count);
+}
+
+void WidenRgb565Streamed(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
+  ChosenPixelLoops().widenStreamed(in, out, count);
+}
+
+void BlendRowsStreamed(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
+  ChosenPixelLoops().blendRowsStreamed(a, b, w, out, count);
+}
+
+void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
+  ChosenPixelLoops().copyStreamed(in, out, count);
 }
 
 void WidenRgb565DoubledStreamed(const std::uint16_t* in, std::uint32_t* first, std::uint32_t* second,
                                 std::size_t count) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Straight from the registers into both rows: no row made in the cache and copied twice. Rows that do
-  // not start on a 16-byte boundary (a frame at an odd place) take the plain way.
-  if ((reinterpret_cast<std::uintptr_t>(first) | reinterpret_cast<std::uintptr_t>(second)) % 16 == 0) {
-    for (; i + 8 <= count; i += 8) {
-      __m128i doubled[4];
-      Widen8Doubled(in + i, doubled);
-      auto* a = reinterpret_cast<__m128i*>(first + 2 * i);
-      auto* b = reinterpret_cast<__m128i*>(second + 2 * i);
-      for (int k = 0; k < 4; ++k) {
-        _mm_stream_si128(a + k, doubled[k]);
-        _mm_stream_si128(b + k, doubled[k]);
-      }
-    }
-  }
-#endif
-  WidenRgb565EnlargedPlain(in + i, first + 2 * i, count - i, 2);
-  std::copy(first + 2 * i, first + 2 * count, second + 2 * i);
+  std::uint32_t* const rows[2] = {first, second};
+  ChosenPixelLoops().widenEnlargedStreamed(in, rows, 2, count);
+}
+
+void WidenRgb565EnlargedStreamed(const std::uint16_t* in, std::uint32_t* const* rows, int factor, std::size_t count) {
+  ChosenPixelLoops().widenEnlargedStreamed(in, rows, factor, count);
 }
 
 void FinishStreamedStores() {
