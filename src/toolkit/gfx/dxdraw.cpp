@@ -36,6 +36,7 @@ struct TDXDraw::Output {
   // them (an expose, the renderer's own path) clears barsDrawn.
   bool barsDrawn = false;
   bool layersShown = false;  // the last present drew layers over the frame
+  FrameFit shownFit;          // where the last present into the window's surface put the frame
   SDL_Surface* barsSurface = nullptr;
   int barsWidth = 0, barsHeight = 0;
   FramePacer pacer;
@@ -399,7 +400,7 @@ bool TDXDraw::Flip() {
   }
   const std::uint64_t presentStart = PacingClock().PaceNanoseconds();
   frameLog_.Add(presentStart, FrameShown::Presented);
-  if (!PresentToWindowSurface(*back_, ow, oh, ww, wh)) PresentThroughRenderer(*back_, ow, oh, ww, wh);
+  if (!PresentToWindowSurface(*back_, ow, oh, ww, wh, changedRows_)) PresentThroughRenderer(*back_, ow, oh, ww, wh);
   ++presents_;
   PaceAfterPresent(presentStart);
   return true;
@@ -424,7 +425,7 @@ bool TDXDraw::Recompose() {
 }
 
 bool TDXDraw::PresentToWindowSurface(const Surface& frame, int outputWidth, int outputHeight, int windowWidth,
-                                     int windowHeight) {
+                                     int windowHeight, FrameRows changed) {
   // Only SDL's software renderer draws into the window's surface: there the frame is scaled straight into
   // it in one pass, at every size, which saves the texture upload, the renderer's stretch and its clear.
   if (!PresentStraightToWindow || !output_->software || outputWidth != windowWidth || outputHeight != windowHeight)
@@ -446,9 +447,14 @@ bool TDXDraw::PresentToWindowSurface(const Surface& frame, int outputWidth, int 
   const bool drawBars = !output_->barsDrawn || output_->barsSurface != surface || output_->barsWidth != surface->w ||
                         output_->barsHeight != surface->h || !layers.empty() || output_->layersShown;
   if (drawBars) FillBars(surface, fit);
+  // The rows of the frame that did not change are on the surface already, unless it was drawn anew, at
+  // another fit, or under layers.
+  const bool holdsTheRest = !drawBars && layers.empty() && !output_->layersShown && output_->shownFit == fit;
+  if (!holdsTheRest) changed = {};
+  output_->shownFit = fit;
   auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(fit.Y) * surface->pitch +
              static_cast<std::ptrdiff_t>(fit.X) * 4;
-  output_->scaler.Scale(frame, fh, plan.WholeFactor, fit.W, fit.H, at, surface->pitch);
+  const OutputRows written = output_->scaler.Scale(frame, fh, plan.WholeFactor, fit.W, fit.H, at, surface->pitch, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   for (const WindowLayer& layer : layers) {
     SDL_Rect to{layer.X, layer.Y, layer.Picture->Width(), layer.Picture->Height()};
@@ -460,7 +466,8 @@ bool TDXDraw::PresentToWindowSurface(const Surface& frame, int outputWidth, int 
   output_->barsWidth = surface->w;
   output_->barsHeight = surface->h;
   if (drawBars) return SDL_UpdateWindowSurface(window) == 0;
-  const FrameFit rows = ShownRows(fit, surface->w);
+  const FrameFit rows = ShownRows({fit.X, fit.Y + written.Begin, fit.W, written.End - written.Begin}, surface->w);
+  if (rows.H <= 0) return true;
   const SDL_Rect shown{rows.X, rows.Y, rows.W, rows.H};
   return SDL_UpdateWindowSurfaceRects(window, &shown, 1) == 0;
 }
@@ -595,6 +602,10 @@ bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
   if (comparable)
     while (y < rows && std::memcmp(shownRow(y), backRow(y), rowBytes) == 0) ++y;
   if (y == rows) return false;  // the screen shows it already
+  int last = rows - 1;
+  if (comparable)
+    while (last > y && std::memcmp(shownRow(last), backRow(last), rowBytes) == 0) --last;
+  changedRows_ = comparable ? FrameRows{y, last} : FrameRows{};
   if (begun) {
     // Drawn anew after a swap: the back surface is the frame on the screen now, kept without a copy.
     shownIn_ = ShownIn::Back;

@@ -8,6 +8,7 @@
 
 #include "toolkit/gfx/display_owner.h"
 #include "toolkit/gfx/frame_log.h"
+#include "toolkit/gfx/frame_scaler.h"
 #include "toolkit/gfx/surface.h"
 #include "toolkit/gfx/text.h"
 #include "platform/system/shift_state.h"
@@ -44,6 +45,7 @@ constexpr int crNone = -1;
 // Where the frame lands inside an output area: scaled to fit, aspect kept, centred.
 struct FrameFit {
   int X = 0, Y = 0, W = 0, H = 0;
+  bool operator==(const FrameFit&) const = default;
 };
 // With wholeFactors, only whole multiples of the frame's size (the rest of the area stays border);
 // an area smaller than the frame still gets the frame shrunk to fit.
@@ -162,11 +164,13 @@ class TDXDraw {
   void UpdateCursor();
   // One record of the frame statistics, when they were asked for.
   void LogFrame(FrameShown shown);
-  // Records the back surface as the frame on the screen; false when the screen already shows it.
+  // Records the back surface as the frame on the screen; false when the screen already shows it. The rows
+  // it differs in from the one the screen shows go to changedRows_ (all of them where that is not known).
   bool KeepShownFrame(int outputWidth, int outputHeight);
-  // Both show `frame` (the back surface, or the copy of the frame on the screen) with the owner's layers over it.
+  // Both show `frame` (the back surface, or the copy of the frame on the screen) with the owner's layers over
+  // it. The window's surface is given only the rows that show `changed` where it holds the rest already.
   bool PresentToWindowSurface(const Surface& frame, int outputWidth, int outputHeight, int windowWidth,
-                              int windowHeight);
+                              int windowHeight, FrameRows changed = {});
   void PresentThroughRenderer(const Surface& frame, int outputWidth, int outputHeight, int windowWidth,
                               int windowHeight);
   // Draws the owner's layers through the renderer, scaled from window to output pixels.
@@ -188,6 +192,7 @@ class TDXDraw {
   std::unique_ptr<Surface> shown_;
   ShownIn shownIn_ = ShownIn::None;
   bool begun_ = false;  // BeginFrame since the last Flip
+  FrameRows changedRows_;
   TCanvas canvas_;
   std::unique_ptr<Output> output_;
   bool initialized_ = false;

@@ -79,11 +79,14 @@ const std::uint32_t* FrameScaler::Row(const Surface& frame, int row) {
   return scaled_[slot];
 }
 
-void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight, void* out,
-                        int outPitch) {
-  if (frame.Format() != PixelFormat::RGB565 || rows <= 0 || outWidth <= 0 || outHeight <= 0) return;
+OutputRows FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight, void* out,
+                              int outPitch, FrameRows changed) {
+  if (frame.Format() != PixelFormat::RGB565 || rows <= 0 || outWidth <= 0 || outHeight <= 0) return {};
   rows = std::min(rows, frame.Height());
   wholeFactor = std::max(1, wholeFactor);
+  changed.First = std::max(changed.First, 0);
+  changed.Last = std::min(changed.Last, rows - 1);
+  if (changed.First > changed.Last) return {};
   if (outWidth != outWidth_ || outHeight != outHeight_ || frame.Width() != frameWidth_ || rows != frameRows_ ||
       wholeFactor != factor_)
     Plan(frame, rows, wholeFactor, outWidth, outHeight);
@@ -94,17 +97,18 @@ void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int out
     // A whole factor both ways (1 included): each frame row widened and enlarged straight from the registers
     // into its output rows, with no row made in the cache and copied.
     enlargedRows_.resize(static_cast<std::size_t>(wholeFactor));
-    for (int y = 0; y < rows; ++y) {
+    for (int y = changed.First; y <= changed.Last; ++y) {
       for (int k = 0; k < wholeFactor; ++k)
         enlargedRows_[static_cast<std::size_t>(k)] = OutRow(out, outPitch, y * wholeFactor + k);
       WidenRgb565EnlargedStreamed(FrameRow(frame, y), enlargedRows_.data(), wholeFactor,
                                   static_cast<std::size_t>(frameWidth_));
     }
     FinishStreamedStores();
-    return;
+    return {changed.First * wholeFactor, (changed.Last + 1) * wholeFactor};
   }
   scaledRow_[0] = scaledRow_[1] = -1;  // a new frame
-  for (int y = 0; y < outHeight; ++y) {
+  const OutputRows shown = RowsShowing(changed);
+  for (int y = shown.Begin; y < shown.End; ++y) {
     const ScaleTap& t = rows_[static_cast<std::size_t>(y)];
     std::uint32_t* dst = OutRow(out, outPitch, y);
     const std::uint32_t* upper = Row(frame, t.From);
@@ -116,6 +120,19 @@ void FrameScaler::Scale(const Surface& frame, int rows, int wholeFactor, int out
     BlendRowsStreamed(upper, lower, t.Weight, dst, width);
   }
   FinishStreamedStores();
+  return shown;
+}
+
+OutputRows FrameScaler::RowsShowing(FrameRows changed) const {
+  // An output row shows its taps' frame rows, which go down with it (To is From or the row below).
+  OutputRows shown{outHeight_, outHeight_};
+  for (int y = 0; y < outHeight_; ++y) {
+    const ScaleTap& t = rows_[static_cast<std::size_t>(y)];
+    if (t.To < changed.First || t.From > changed.Last) continue;
+    if (shown.Begin == outHeight_) shown.Begin = y;
+    shown.End = y + 1;
+  }
+  return shown;
 }
 
 }  // namespace brimto

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "toolkit/gfx/pixels.h"
@@ -18,13 +19,27 @@ std::vector<ScaleTap> SharpBilinearTaps(int outSize, int frameSize, int wholeFac
 // each frame row is read once, widened and enlarged across (by wholeFactor, then linearly to outWidth where
 // that is not yet the width), and each output row is that row or a blend of two of them. At exactly
 // wholeFactor times the frame's size it is a nearest-neighbour enlargement.
+// Frame rows First to Last, both included; all of them unless told otherwise.
+struct FrameRows {
+  int First = 0, Last = std::numeric_limits<int>::max();
+};
+// Output rows Begin up to End, End not included.
+struct OutputRows {
+  int Begin = 0, End = 0;
+  bool operator==(const OutputRows&) const = default;
+};
+
 class FrameScaler {
  public:
-  void Scale(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight, void* out, int outPitch);
+  // Only the output rows that show the frame rows `changed` are written (what the scale of an output
+  // already holding the frame's other rows needs); they are returned.
+  OutputRows Scale(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight, void* out,
+                   int outPitch, FrameRows changed = {});
 
  private:
   void Plan(const Surface& frame, int rows, int wholeFactor, int outWidth, int outHeight);
   const std::uint32_t* Row(const Surface& frame, int row);  // frame row `row`, widened and scaled across
+  OutputRows RowsShowing(FrameRows changed) const;          // by the taps down
   void ScaleAcross(const std::uint16_t* in, std::uint32_t* out);
   std::vector<ScaleTap> rows_;
   int outWidth_ = 0, outHeight_ = 0, frameWidth_ = 0, frameRows_ = 0, factor_ = 0;

@@ -140,6 +140,48 @@ TEST(ScaledOutput, EveryScaleShowsExactlyTheEnlargedFrameInBlackBars) {
     }
 }
 
+// A frame that differs from the one on the screen in a few rows only: the window shows it exactly, and the
+// rows of the window that show none of those frame rows are left as they are, not made again.
+TEST(ScaledOutput, AFrameChangedInAFewRowsIsScaledAndSentInTheRowsThatShowThemAlone) {
+  Application().Initialize();
+  struct Band {
+    int first, last;
+  };
+  // The top and bottom rows, one row, and rows that end and start a whole-factor block of the sharp scales.
+  const Band bands[] = {{0, 0}, {479, 479}, {200, 200}, {101, 102}, {10, 300}};
+  const Size sizes[] = {{640, 480, false},  {1280, 960, false}, {1920, 1440, false},
+                        {1920, 1080, true}, {1024, 768, false}, {1920, 1080, false}};
+  for (const Size& s : sizes)
+    for (const Band& band : bands) {
+      const std::string what = Name(s, true) + ", rows " + std::to_string(band.first) + "-" + std::to_string(band.last);
+      ScaledWindow win(s.w, s.h, s.integerScale, true);
+      Surface& back = *win.draw.BackSurface();
+      PaintFrame(back, 5);
+      win.draw.Flip();
+      // The next frame, drawn anew as a tick draws it, differs in the band's rows alone.
+      std::vector<std::uint32_t> before;
+      for (int y = 0; y <= kH; ++y)
+        for (int x = 0; x < kW; ++x) before.push_back(back.GetPixel(x, y));
+      win.draw.BeginFrame();
+      for (int y = 0; y <= kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const std::uint32_t p = before[static_cast<std::size_t>(y) * kW + x];
+          back.SetPixel(x, y, y >= band.first && y <= band.last ? ~p & 0xFFFF : p);
+        }
+      // A mark in a window row far from the band, which a present of every row would paint over.
+      const FrameFit fit = FitFrame(s.w, s.h, kW, kH, s.integerScale);
+      const int farRow = band.first > kH / 2 ? fit.Y : fit.Y + fit.H - 1;
+      SDL_Surface* surface = SDL_GetWindowSurface(win.form.Window());
+      auto* mark = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + farRow * surface->pitch) +
+                   fit.X;
+      *mark = 0x123456;
+      win.draw.Flip();
+      EXPECT_EQ(*mark & 0xFFFFFF, 0x123456u) << what << ": a row that shows no changed frame row was made again";
+      *mark = Expected(back, s.w, s.h, s.integerScale)[static_cast<std::size_t>(farRow) * s.w + fit.X];
+      EXPECT_EQ(FirstDifference(Shown(win.form.Window()), Expected(back, s.w, s.h, s.integerScale), s.w), "") << what;
+    }
+}
+
 TEST(ScaledOutput, BarsAreDrawnAgainWhenTheScreenLostThemAndAfterAResize) {
   Application().Initialize();
   ScaledWindow win(1920, 1080, false, true);
