@@ -444,17 +444,18 @@ bool TDXDraw::PresentToWindowSurface(const Surface& frame, int outputWidth, int 
   // frame, mode switch, resize) or an expose.
   // Layers may lie over the bars, and a layer gone or moved leaves its pixels there.
   const std::vector<WindowLayer> layers = owner_->Layers();
+  // A frame put at another place or size (the whole-factor choice changed) leaves its old pixels outside the new.
   const bool drawBars = !output_->barsDrawn || output_->barsSurface != surface || output_->barsWidth != surface->w ||
-                        output_->barsHeight != surface->h || !layers.empty() || output_->layersShown;
+                        output_->barsHeight != surface->h || !layers.empty() || output_->layersShown ||
+                        !(output_->shownFit == fit);
   if (drawBars) FillBars(surface, fit);
-  // The rows of the frame that did not change are on the surface already, unless it was drawn anew, at
-  // another fit, or under layers.
-  const bool holdsTheRest = !drawBars && layers.empty() && !output_->layersShown && output_->shownFit == fit;
-  if (!holdsTheRest) changed = {};
+  // The rows of the frame that did not change are on the surface already, unless it is drawn anew.
+  if (drawBars) changed = {};
   output_->shownFit = fit;
   auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(fit.Y) * surface->pitch +
              static_cast<std::ptrdiff_t>(fit.X) * 4;
-  const OutputRows written = output_->scaler.Scale(frame, fh, plan.WholeFactor, fit.W, fit.H, at, surface->pitch, changed);
+  const OutputRows written =
+      output_->scaler.Scale(frame, fh, plan.WholeFactor, fit.W, fit.H, at, surface->pitch, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   for (const WindowLayer& layer : layers) {
     SDL_Rect to{layer.X, layer.Y, layer.Picture->Width(), layer.Picture->Height()};

@@ -58,8 +58,9 @@ struct ColumnTaps {
   // each), then 2 and 3's.
   std::vector<std::uint16_t> pairWeights;
   // For each group of eight columns: the first widened pixel it reads, then which of the eight from there each
-  // column mixes (eight 32-bit picks of the left pixels, eight of the right: lane permutations), and its weights times 128 in two vectors
-  // of sixteen 16-bit lanes laid out as a 256-bit unpack leaves them (columns 0, 1, 4, 5; then 2, 3, 6, 7).
+  // column mixes (eight 32-bit picks of the left pixels, eight of the right: lane permutations), and its
+  // weights times 128 in two vectors of sixteen 16-bit lanes laid out as a 256-bit unpack leaves them
+  // (columns 0, 1, 4, 5; then 2, 3, 6, 7).
   // groupsFit says every group reads within eight pixels (a row enlarged, not reduced).
   std::vector<std::int32_t> groupStart;
   std::vector<std::int32_t> groupPicks;

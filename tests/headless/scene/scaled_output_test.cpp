@@ -82,9 +82,15 @@ std::string FirstDifference(const std::vector<std::uint32_t>& got, const std::ve
   return text;
 }
 
+// A window with pictures over its frame, as windows drawn inside one surface are.
+struct LayeredForm : TForm {
+  std::vector<WindowLayer> layers;
+  std::vector<WindowLayer> Layers() const override { return layers; }
+};
+
 struct ScaledWindow {
   FakeClock clock;
-  TForm form;
+  LayeredForm form;
   TDXDraw draw;
   ScaledWindow(int w, int h, bool integerScale, bool straight) {
     form.ClientWidth = w;
@@ -172,14 +178,53 @@ TEST(ScaledOutput, AFrameChangedInAFewRowsIsScaledAndSentInTheRowsThatShowThemAl
       const FrameFit fit = FitFrame(s.w, s.h, kW, kH, s.integerScale);
       const int farRow = band.first > kH / 2 ? fit.Y : fit.Y + fit.H - 1;
       SDL_Surface* surface = SDL_GetWindowSurface(win.form.Window());
-      auto* mark = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + farRow * surface->pitch) +
-                   fit.X;
+      auto* mark =
+          reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + farRow * surface->pitch) + fit.X;
       *mark = 0x123456;
       win.draw.Flip();
       EXPECT_EQ(*mark & 0xFFFFFF, 0x123456u) << what << ": a row that shows no changed frame row was made again";
       *mark = Expected(back, s.w, s.h, s.integerScale)[static_cast<std::size_t>(farRow) * s.w + fit.X];
       EXPECT_EQ(FirstDifference(Shown(win.form.Window()), Expected(back, s.w, s.h, s.integerScale), s.w), "") << what;
     }
+}
+
+// A picture over the frame taken away, and the next frame changed in rows far from it: none of it stays.
+TEST(ScaledOutput, APictureOverTheFrameLeavesNoTraceWhenTheNextFrameChangesElsewhere) {
+  Application().Initialize();
+  for (const Size& s : {Size{1920, 1080, false}, Size{1280, 960, false}}) {
+    ScaledWindow win(s.w, s.h, s.integerScale, true);
+    Surface& back = *win.draw.BackSurface();
+    PaintFrame(back, 3);
+    Surface picture(60, 40, PixelFormat::RGB565);
+    picture.Fill(0xF81F);
+    const FrameFit fit = FitFrame(s.w, s.h, kW, kH, s.integerScale);
+    win.form.layers = {{&picture, fit.X + 30, fit.Y + 20}};
+    win.draw.Flip();
+    win.form.layers.clear();
+    win.draw.BeginFrame();
+    for (int x = 0; x < kW; ++x) back.SetPixel(x, 470, ~back.GetPixel(x, 470) & 0xFFFF);
+    win.draw.Flip();
+    EXPECT_EQ(FirstDifference(Shown(win.form.Window()), Expected(back, s.w, s.h, s.integerScale), s.w), "")
+        << Name(s, true);
+  }
+}
+
+// The whole-factor choice changed between two frames in the same window: the frame at its new place and size,
+// with nothing of the old one around it, though the frame itself changed in one row only.
+TEST(ScaledOutput, AFrameMovedByTheWholeFactorChoiceLeavesNothingOfItsOldPlace) {
+  Application().Initialize();
+  for (const bool integerScale : {false, true}) {
+    ScaledWindow win(1920, 1080, integerScale, true);
+    Surface& back = *win.draw.BackSurface();
+    PaintFrame(back, 11);
+    win.draw.Flip();
+    win.draw.IntegerScale = !integerScale;
+    win.draw.BeginFrame();
+    for (int x = 0; x < kW; ++x) back.SetPixel(x, 240, ~back.GetPixel(x, 240) & 0xFFFF);
+    win.draw.Flip();
+    EXPECT_EQ(FirstDifference(Shown(win.form.Window()), Expected(back, 1920, 1080, !integerScale), 1920), "")
+        << (integerScale ? "whole factors, then sharp" : "sharp, then whole factors");
+  }
 }
 
 TEST(ScaledOutput, BarsAreDrawnAgainWhenTheScreenLostThemAndAfterAResize) {
