@@ -393,14 +393,15 @@ bool TDXDraw::Flip() {
   SDL_GetWindowSize(owner_->Window(), &ww, &wh);
   // A frame the screen already shows is not sent again: between races most frames are alike, and
   // uploading and presenting them is most of an idle frame's cost. The pacing still runs.
-  if (!KeepShownFrame(ow, oh)) {
+  const std::optional<FrameRows> changed = KeepShownFrame(ow, oh);
+  if (!changed) {
     LogFrame(FrameShown::SamePixels);
     Pace();
     return true;
   }
   const std::uint64_t presentStart = PacingClock().PaceNanoseconds();
   frameLog_.Add(presentStart, FrameShown::Presented);
-  if (!PresentToWindowSurface(*back_, ow, oh, ww, wh, changedRows_)) PresentThroughRenderer(*back_, ow, oh, ww, wh);
+  if (!PresentToWindowSurface(*back_, ow, oh, ww, wh, *changed)) PresentThroughRenderer(*back_, ow, oh, ww, wh);
   ++presents_;
   PaceAfterPresent(presentStart);
   return true;
@@ -582,7 +583,7 @@ void TDXDraw::BeginFrame() {
   begun_ = true;
 }
 
-bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
+std::optional<FrameRows> TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
   const int w = SurfaceWidth, rows = SurfaceHeight - 1;
   const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(std::uint16_t);
   const bool begun = begun_;
@@ -602,21 +603,21 @@ bool TDXDraw::KeepShownFrame(int outputWidth, int outputHeight) {
   int y = 0;
   if (comparable)
     while (y < rows && std::memcmp(shownRow(y), backRow(y), rowBytes) == 0) ++y;
-  if (y == rows) return false;  // the screen shows it already
+  if (y == rows) return std::nullopt;  // the screen shows it already
   int last = rows - 1;
   if (comparable)
     while (last > y && std::memcmp(shownRow(last), backRow(last), rowBytes) == 0) --last;
-  changedRows_ = comparable ? FrameRows{y, last} : FrameRows{};
+  const FrameRows changed = comparable ? FrameRows{y, last} : FrameRows{};
   if (begun) {
     // Drawn anew after a swap: the back surface is the frame on the screen now, kept without a copy.
     shownIn_ = ShownIn::Back;
-    return true;
+    return changed;
   }
   // Drawn over in place (a test, the overlay over the frames of a nested tick): the rows from the first
   // that differs are copied, as there is no other buffer to keep the frame in.
   for (; y < rows; ++y) std::memcpy(shownRow(y), backRow(y), rowBytes);
   shownIn_ = ShownIn::Copy;
-  return true;
+  return changed;
 }
 
 void TDXDraw::InvalidateOutput() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "toolkit/gfx/display_owner.h"
 #include "toolkit/gfx/frame_log.h"
@@ -164,9 +165,9 @@ class TDXDraw {
   void UpdateCursor();
   // One record of the frame statistics, when they were asked for.
   void LogFrame(FrameShown shown);
-  // Records the back surface as the frame on the screen; false when the screen already shows it. The rows
-  // it differs in from the one the screen shows go to changedRows_ (all of them where that is not known).
-  bool KeepShownFrame(int outputWidth, int outputHeight);
+  // Records the back surface as the frame on the screen, with the rows it differs in from the one the screen
+  // showed (all of them where that is not known); none when the screen already shows it.
+  std::optional<FrameRows> KeepShownFrame(int outputWidth, int outputHeight);
   // Both show `frame` (the back surface, or the copy of the frame on the screen) with the owner's layers over
   // it. The window's surface is given only the rows that show `changed` where it holds the rest already.
   bool PresentToWindowSurface(const Surface& frame, int outputWidth, int outputHeight, int windowWidth,
@@ -192,7 +193,6 @@ class TDXDraw {
   std::unique_ptr<Surface> shown_;
   ShownIn shownIn_ = ShownIn::None;
   bool begun_ = false;  // BeginFrame since the last Flip
-  FrameRows changedRows_;
   TCanvas canvas_;
   std::unique_ptr<Output> output_;
   bool initialized_ = false;

@@ -26,7 +26,6 @@ struct FrameRows {
 // Output rows Begin up to End, End not included.
 struct OutputRows {
   int Begin = 0, End = 0;
-  bool operator==(const OutputRows&) const = default;
 };
 
 class FrameScaler {

@@ -59,16 +59,21 @@ void WidenRgb565EnlargedPlain(const std::uint16_t* in, std::uint32_t* out, std::
   }
 }
 
+namespace {
+
+// a and b mixed per channel, w 256ths of b, rounded: two channels at a time in the gaps between them (each
+// channel's a(256 - w) + bw + 128 stays below 65536, so none runs into the next).
+inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t wa = 256 - w;
+  const std::uint32_t br = (((a & 0xFF00FFu) * wa + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t xg = ((((a >> 8) & 0xFF00FFu) * wa + ((b >> 8) & 0xFF00FFu) * w + 0x800080u)) & 0xFF00FF00u;
+  return br | xg;
+}
+
+}  // namespace
+
 void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-  const std::uint32_t wb = static_cast<std::uint32_t>(w), wa = 256 - wb;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t mixed = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const std::uint32_t ca = (a[i] >> shift) & 0xFF, cb = (b[i] >> shift) & 0xFF;
-      mixed |= ((ca * wa + cb * wb + 128) >> 8) << shift;
-    }
-    out[i] = mixed;
-  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = Blend(a[i], b[i], static_cast<std::uint32_t>(w));
 }
 
 namespace {
@@ -83,22 +88,18 @@ void WidenRgb565EnlargedIntoRowsPlain(const std::uint16_t* in, std::uint32_t* co
   for (int k = 1; k < n; ++k) std::copy(rows[0], rows[0] + count * static_cast<std::size_t>(n), rows[k]);
 }
 
-// a and b mixed per channel, w 256ths of b, rounded: two channels at a time in the gaps between them.
-inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-  const std::uint32_t wa = 256 - w;
-  const std::uint32_t br = (((a & 0xFF00FFu) * wa + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
-  const std::uint32_t xg = ((((a >> 8) & 0xFF00FFu) * wa + ((b >> 8) & 0xFF00FFu) * w + 0x800080u)) & 0xFF00FF00u;
-  return br | xg;
-}
-
 void ScaleAcrossPlain(const std::uint32_t* widened, const ColumnTaps& taps, std::uint32_t* out) {
   for (std::size_t x = 0; x < taps.from.size(); ++x)
     out[x] = Blend(widened[taps.from[x]], widened[taps.to[x]], taps.weights[x]);
 }
 
-constexpr PixelLoops kPlainLoops{
-    "plain",        WidenRgb565Plain, WidenRgb565EnlargedPlain,         BlendRowsPlain,  WidenRgb565Plain,
-    BlendRowsPlain, CopyPixelsPlain,  WidenRgb565EnlargedIntoRowsPlain, ScaleAcrossPlain};
+constexpr PixelLoops kPlainLoops{"plain",
+                                 WidenRgb565Plain,
+                                 WidenRgb565EnlargedPlain,
+                                 BlendRowsPlain,
+                                 CopyPixelsPlain,
+                                 WidenRgb565EnlargedIntoRowsPlain,
+                                 ScaleAcrossPlain};
 
 }  // namespace
 
@@ -213,18 +214,15 @@ void WidenRgb565EnlargedSse2(const std::uint16_t* in, std::uint32_t* out, std::s
   WidenRgb565EnlargedPlain(in + i, out + i * n, count - i, factor);
 }
 
-template <bool kStreamed>
-void BlendRowsSse2(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-  std::size_t i = 0;
-  if constexpr (kStreamed) {
-    i = PixelsBeforeAligned(out, count, 16);
-    BlendRowsPlain(a, b, w, out, i);
-  }
+void BlendRowsStreamedSse2(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out,
+                           std::size_t count) {
+  std::size_t i = PixelsBeforeAligned(out, count, 16);
+  BlendRowsPlain(a, b, w, out, i);
   const __m128i weight = _mm_set1_epi16(static_cast<short>(w));
   for (; i + 4 <= count; i += 4) {
     const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
     const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    Put<kStreamed>(out + i, _mm_packus_epi16(MixLanes(pa, pb, weight, false), MixLanes(pa, pb, weight, true)));
+    Put<true>(out + i, _mm_packus_epi16(MixLanes(pa, pb, weight, false), MixLanes(pa, pb, weight, true)));
   }
   BlendRowsPlain(a + i, b + i, w, out + i, count - i);
 }
@@ -299,9 +297,7 @@ void ScaleAcrossSse2(const std::uint32_t* widened, const ColumnTaps& taps, std::
 constexpr PixelLoops kSse2Loops{"sse2",
                                 WidenRgb565Sse2,
                                 WidenRgb565EnlargedSse2,
-                                BlendRowsSse2<false>,
-                                WidenRgb565StreamedSse2,
-                                BlendRowsSse2<true>,
+                                BlendRowsStreamedSse2,
                                 CopyPixelsStreamedSse2,
                                 WidenRgb565EnlargedStreamedSse2,
                                 ScaleAcrossSse2};
@@ -379,26 +375,12 @@ void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_
   ChosenPixelLoops().widenEnlarged(in, out, count, factor);
 }
 
-void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
-  ChosenPixelLoops().blendRows(a, b, w, out, count);
-}
-
-void WidenRgb565Streamed(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
-  ChosenPixelLoops().widenStreamed(in, out, count);
-}
-
 void BlendRowsStreamed(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count) {
   ChosenPixelLoops().blendRowsStreamed(a, b, w, out, count);
 }
 
 void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
   ChosenPixelLoops().copyStreamed(in, out, count);
-}
-
-void WidenRgb565DoubledStreamed(const std::uint16_t* in, std::uint32_t* first, std::uint32_t* second,
-                                std::size_t count) {
-  std::uint32_t* const rows[2] = {first, second};
-  ChosenPixelLoops().widenEnlargedStreamed(in, rows, 2, count);
 }
 
 void WidenRgb565EnlargedStreamed(const std::uint16_t* in, std::uint32_t* const* rows, int factor, std::size_t count) {

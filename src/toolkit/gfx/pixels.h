@@ -24,20 +24,15 @@ void WidenRgb565Enlarged(const std::uint16_t* in, std::uint32_t* out, std::size_
 void WidenRgb565EnlargedPlain(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor);
 
 // Pixels of a and b mixed channel by channel, w 256ths of b (0..256), rounded: (a(256 - w) + bw + 128) / 256.
-void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
+// The plain loop, the reference for the others.
 void BlendRowsPlain(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
 
-// For rows written once and not read again by this core (the window's surface): the same pixels as
-// WidenRgb565, BlendRows and a plain copy, stored past the cache. FinishStreamedStores orders them before anything
-// written after it; call it once the surface is complete.
-void WidenRgb565Streamed(const std::uint16_t* in, std::uint32_t* out, std::size_t count);
+// For rows written once and not read again by this core (the window's surface), stored past the cache:
+// BlendRowsPlain's pixels, a plain copy, and a row widened and enlarged across by `factor` into each of the
+// `factor` rows at `rows` (a frame row enlarged by a whole factor both ways; 1 is the row widened).
+// FinishStreamedStores orders them before anything written after it; call it once the surface is complete.
 void BlendRowsStreamed(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
 void CopyPixelsStreamed(const std::uint32_t* in, std::uint32_t* out, std::size_t count);
-// A row widened and doubled across (as WidenRgb565Enlarged by 2) into two rows at once, streamed.
-void WidenRgb565DoubledStreamed(const std::uint16_t* in, std::uint32_t* first, std::uint32_t* second,
-                                std::size_t count);
-// A row widened and enlarged across by `factor` into each of the `factor` rows at `rows`, streamed: a frame row
-// enlarged by a whole factor both ways.
 void WidenRgb565EnlargedStreamed(const std::uint16_t* in, std::uint32_t* const* rows, int factor, std::size_t count);
 void FinishStreamedStores();
 
@@ -75,8 +70,6 @@ struct PixelLoops {
   const char* name;
   void (*widen)(const std::uint16_t* in, std::uint32_t* out, std::size_t count);
   void (*widenEnlarged)(const std::uint16_t* in, std::uint32_t* out, std::size_t count, int factor);
-  void (*blendRows)(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, std::size_t count);
-  void (*widenStreamed)(const std::uint16_t* in, std::uint32_t* out, std::size_t count);
   void (*blendRowsStreamed)(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out,
                             std::size_t count);
   void (*copyStreamed)(const std::uint32_t* in, std::uint32_t* out, std::size_t count);

@@ -77,38 +77,30 @@ BRIMTO_AVX2 void WidenRgb565Avx2(const std::uint16_t* in, std::uint32_t* out, st
   WidenRgb565Plain(in + i, out + i, count - i);
 }
 
-template <bool kStreamed>
-BRIMTO_AVX2 void CopyPixelsAvx2(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
-  std::size_t i = 0;
-  if constexpr (kStreamed) {
-    i = PixelsBeforeAligned(out, count, 32);
-    std::copy(in, in + i, out);
-  }
+BRIMTO_AVX2 void CopyPixelsStreamedAvx2(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
+  std::size_t i = PixelsBeforeAligned(out, count, 32);
+  std::copy(in, in + i, out);
   for (; i + 32 <= count; i += 32) {
     const __m256i v0 = Load(in + i), v1 = Load(in + i + 8), v2 = Load(in + i + 16), v3 = Load(in + i + 24);
-    Put<kStreamed>(out + i, v0);
-    Put<kStreamed>(out + i + 8, v1);
-    Put<kStreamed>(out + i + 16, v2);
-    Put<kStreamed>(out + i + 24, v3);
+    Put<true>(out + i, v0);
+    Put<true>(out + i + 8, v1);
+    Put<true>(out + i + 16, v2);
+    Put<true>(out + i + 24, v3);
   }
   std::copy(in + i, in + count, out + i);
 }
 
 // The ends of the weights are copies: 0 is a, and 256 (which the rounding multiply cannot take) is b.
-template <bool kStreamed>
-BRIMTO_AVX2 void BlendRowsAvx2(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out,
-                               std::size_t count) {
+BRIMTO_AVX2 void BlendRowsStreamedAvx2(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out,
+                                       std::size_t count) {
   if (w <= 0 || w >= 256) {
-    CopyPixelsAvx2<kStreamed>(w <= 0 ? a : b, out, count);
+    CopyPixelsStreamedAvx2(w <= 0 ? a : b, out, count);
     return;
   }
-  std::size_t i = 0;
-  if constexpr (kStreamed) {
-    i = PixelsBeforeAligned(out, count, 32);
-    BlendRowsPlain(a, b, w, out, i);
-  }
+  std::size_t i = PixelsBeforeAligned(out, count, 32);
+  BlendRowsPlain(a, b, w, out, i);
   const __m256i weight = _mm256_set1_epi16(static_cast<short>(w * 128));
-  for (; i + 8 <= count; i += 8) Put<kStreamed>(out + i, Mix8(Load(a + i), Load(b + i), weight, weight));
+  for (; i + 8 <= count; i += 8) Put<true>(out + i, Mix8(Load(a + i), Load(b + i), weight, weight));
   BlendRowsPlain(a + i, b + i, w, out + i, count - i);
 }
 
@@ -184,10 +176,8 @@ void WidenRgb565EnlargedBySse2(const std::uint16_t* in, std::uint32_t* out, std:
 constexpr PixelLoops kAvx2Loops{"avx2",
                                 WidenRgb565Avx2<false>,
                                 WidenRgb565EnlargedBySse2,
-                                BlendRowsAvx2<false>,
-                                WidenRgb565Avx2<true>,
-                                BlendRowsAvx2<true>,
-                                CopyPixelsAvx2<true>,
+                                BlendRowsStreamedAvx2,
+                                CopyPixelsStreamedAvx2,
                                 WidenRgb565EnlargedStreamedAvx2,
                                 ScaleAcrossAvx2};
 

@@ -89,9 +89,13 @@ TEST(PixelPaths, WideningMatchesThePlainLoopAtEveryLengthAndPlace) {
     for (const std::size_t count : kWidths)
       for (std::size_t offset = 0; offset < 16; offset += 3) {
         const std::vector<std::uint32_t> expected(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(count));
-        for (const auto widen : {loops->widen, loops->widenStreamed}) {
+        for (const bool streamed : {false, true}) {
           GuardedRow out(count, offset);
-          widen(frame.data(), out.data(), count);
+          std::uint32_t* const row[] = {out.data()};
+          if (streamed)  // a row widened and streamed is one enlarged by 1 into one row
+            loops->widenEnlargedStreamed(frame.data(), row, 1, count);
+          else
+            loops->widen(frame.data(), out.data(), count);
           FinishStreamedStores();
           EXPECT_EQ(out.Pixels(), expected) << Where(*loops, count, offset);
           EXPECT_TRUE(out.GuardsHold()) << Where(*loops, count, offset);
@@ -141,13 +145,11 @@ TEST(PixelPaths, BlendsAndCopiesMatchThePlainLoopsAtEveryLengthPlaceAndWeight) {
         for (const int w : kWeights) {
           std::vector<std::uint32_t> want(count);
           BlendRowsPlain(a.data(), b.data(), w, want.data(), count);
-          for (const auto blend : {loops->blendRows, loops->blendRowsStreamed}) {
-            GuardedRow out(count, offset);
-            blend(a.data(), b.data(), w, out.data(), count);
-            FinishStreamedStores();
-            EXPECT_EQ(out.Pixels(), want) << Where(*loops, count, offset) << ", weight " << w;
-            EXPECT_TRUE(out.GuardsHold()) << Where(*loops, count, offset) << ", weight " << w;
-          }
+          GuardedRow out(count, offset);
+          loops->blendRowsStreamed(a.data(), b.data(), w, out.data(), count);
+          FinishStreamedStores();
+          EXPECT_EQ(out.Pixels(), want) << Where(*loops, count, offset) << ", weight " << w;
+          EXPECT_TRUE(out.GuardsHold()) << Where(*loops, count, offset) << ", weight " << w;
         }
         GuardedRow copied(count, offset);
         loops->copyStreamed(a.data(), copied.data(), count);
@@ -173,7 +175,8 @@ TEST(PixelPaths, EveryPairOfChannelsAtEveryWeightRoundsAsTheReference) {
     for (std::size_t i = 0; i < a.size(); ++i) want[i] = Mix(a[i], b[i], w) | (Mix(a[i] >> 24, b[i] >> 24, w) << 24);
     for (const PixelLoops* loops : PixelPaths()) {
       std::vector<std::uint32_t> got(a.size());
-      loops->blendRows(a.data(), b.data(), w, got.data(), a.size());
+      loops->blendRowsStreamed(a.data(), b.data(), w, got.data(), a.size());
+      FinishStreamedStores();
       ASSERT_EQ(got, want) << loops->name << ", weight " << w;
     }
   }

@@ -101,7 +101,8 @@ TEST(BlendRows, EachChannelIsMixedByTheWeightAndRounded) {
   FillTwoRowsAtRandom(a, b, 99);
   for (const int w : {0, 1, 14, 128, 185, 255, 256}) {
     std::vector<std::uint32_t> fast(a.size() + 1, kGuard), plain(a.size() + 1, kGuard);
-    BlendRows(a.data(), b.data(), w, fast.data(), a.size());
+    BlendRowsStreamed(a.data(), b.data(), w, fast.data(), a.size());
+    FinishStreamedStores();
     BlendRowsPlain(a.data(), b.data(), w, plain.data(), a.size());
     EXPECT_EQ(fast, plain) << "weight " << w;
   }
@@ -135,7 +136,8 @@ TEST(StreamedRows, BlendCopyAndWideningMatchThePlainLoopsAtEveryAlignmentAndLeng
           << "copy at offset " << offset << ", " << count << " pixels";
       std::fill(std::begin(streamed), std::end(streamed), kGuard);
       std::fill(std::begin(plain), std::end(plain), kGuard);
-      WidenRgb565Streamed(frame.data(), streamed + offset, count);
+      std::uint32_t* const row[] = {streamed + offset};
+      WidenRgb565EnlargedStreamed(frame.data(), row, 1, count);
       FinishStreamedStores();
       WidenRgb565Plain(frame.data(), plain + offset, count);
       EXPECT_TRUE(std::equal(std::begin(streamed), std::end(streamed), std::begin(plain)))
@@ -156,7 +158,8 @@ TEST(StreamedRows, ADoubledRowGoesIntoBothRowsAsTheEnlargingLoopMakesIt) {
       std::fill(std::begin(second), std::end(second), kGuard);
       std::vector<std::uint32_t> want(2 * count + 1, kGuard);
       WidenRgb565EnlargedPlain(frame.data(), want.data(), count, 2);
-      WidenRgb565DoubledStreamed(frame.data(), first + firstOffset, second + secondOffset, count);
+      std::uint32_t* const rows[] = {first + firstOffset, second + secondOffset};
+      WidenRgb565EnlargedStreamed(frame.data(), rows, 2, count);
       FinishStreamedStores();
       for (const auto& [row, offset] : {std::pair{first, firstOffset}, {second, secondOffset}}) {
         EXPECT_TRUE(std::equal(want.begin(), want.end(), row + offset))
